@@ -1,0 +1,415 @@
+#include "engine/loop/world.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/tween/tweens.h"
+
+namespace engine {
+namespace {
+
+World* g_current = nullptr;
+
+constexpr int kMaxFixedStepsPerFrame = 8;
+
+}  // namespace
+
+World::World()
+    : tweens_(std::make_unique<TweenSystem>(time_)),
+      kept_(std::make_unique<Scene>(*this, "Kept", -1)),
+      previousCurrent_(g_current) {
+    g_current = this;
+}
+
+World::~World() {
+    // Run the destruction steps while everything still exists, then free.
+    for (Scene* s : {active_.get(), kept_.get()}) {
+        if (!s) continue;
+        for (auto& root : s->roots_) TearDown(*root);
+    }
+    if (active_) active_->roots_.clear();
+    kept_->roots_.clear();
+    if (g_current == this) g_current = previousCurrent_;
+}
+
+World* World::Current() { return g_current; }
+
+// --- lifecycle ----------------------------------------------------------------
+
+void World::OnAttached(Component& c) {
+    if (!c.object().activeInHierarchy()) return;  // waits for activation
+    if (buildDepth_ > 0) {
+        pendingCreate_.push_back(Ref<Component>(&c));
+        return;
+    }
+    Create(c);
+}
+
+void World::OnActivated(Component& c) {
+    if (!c.created_) {
+        if (buildDepth_ > 0)
+            pendingCreate_.push_back(Ref<Component>(&c));
+        else
+            Create(c);
+        return;
+    }
+    if (c.enabled_ && !c.enabledCalled_ && !c.destroyed_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+        QueueStart(c);
+    }
+}
+
+void World::Create(Component& c) {
+    if (c.created_ || c.destroyed_) return;
+    c.created_ = true;
+    updateIncoming_.push_back(&c);
+    c.OnCreate();
+    if (c.destroyed_ || c.pendingDestroy_) return;
+    if (c.enabled_ && c.object().activeInHierarchy() && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+        QueueStart(c);
+    }
+}
+
+void World::FlushCreation() {
+    while (!pendingCreate_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingCreate_);
+        std::erase_if(batch, [](const Ref<Component>& r) { return !r; });
+        std::sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+            if (a->executionOrder_ != b->executionOrder_)
+                return a->executionOrder_ < b->executionOrder_;
+            return a->sequence_ < b->sequence_;
+        });
+        // Refs, because a creation step may destroy a later member of the batch.
+        for (auto& r : batch)
+            if (Component* c = r.Get(); c && c->object().activeInHierarchy()) Create(*c);
+    }
+}
+
+void World::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    startQueue_.push_back(Ref<Component>(&c));
+}
+
+void World::OnComponentGone(Component& c) {
+    if (c.updateIndex_ < updateOrder_.size() && updateOrder_[c.updateIndex_] == &c) {
+        updateOrder_[c.updateIndex_] = nullptr;
+        updateOrderHasHoles_ = true;
+    } else {
+        std::erase(updateIncoming_, &c);
+    }
+    routines_.StopAll(c);
+    routines_.Cancel(c, 0);
+}
+
+void World::MergeUpdateOrder() {
+    if (updateOrderHasHoles_) {
+        std::erase(updateOrder_, nullptr);
+        updateOrderHasHoles_ = false;
+    } else if (updateIncoming_.empty()) {
+        return;
+    }
+    if (!updateIncoming_.empty()) {
+        updateOrder_.insert(updateOrder_.end(), updateIncoming_.begin(), updateIncoming_.end());
+        updateIncoming_.clear();
+        std::sort(updateOrder_.begin(), updateOrder_.end(),
+                  [](const Component* a, const Component* b) {
+                      if (a->executionOrder_ != b->executionOrder_)
+                          return a->executionOrder_ < b->executionOrder_;
+                      return a->sequence_ < b->sequence_;
+                  });
+    }
+    for (std::size_t i = 0; i < updateOrder_.size(); ++i) updateOrder_[i]->updateIndex_ = i;
+}
+
+std::size_t World::LiveComponentCount() const {
+    std::size_t n = updateIncoming_.size();
+    for (auto* c : updateOrder_)
+        if (c) ++n;
+    return n;
+}
+
+// --- frame ----------------------------------------------------------------------
+
+void World::Step(float deltaTime) {
+    World* outer = g_current;
+    g_current = this;
+
+    time_.deltaTime = deltaTime;
+    time_.time += deltaTime;
+    time_.unscaledTime += deltaTime;
+    ++time_.frameCount;
+
+    if (pendingLoad_) {
+        int index = *pendingLoad_;
+        pendingLoad_.reset();
+        DoLoadScene(index);
+    }
+    RunStartSteps();
+    RunFixedSteps();
+    for (std::size_t i = 0; i < inputHooks_.size(); ++i) inputHooks_[i](*this);
+
+    const std::size_t n = updateOrder_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = updateOrder_[i];
+        if (c && c->started_ && c->enabledCalled_) c->OnUpdate();
+    }
+    routines_.RunDue();
+    tweens_->Update(deltaTime);
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = updateOrder_[i];
+        if (c && c->started_ && c->enabledCalled_) c->OnLateUpdate();
+    }
+    if (drawHook_) drawHook_(*this);
+    routines_.RunEndOfFrame();
+    RunDestruction();
+    MergeUpdateOrder();
+    input_.EndFrame();
+
+    g_current = outer ? outer : this;
+}
+
+void World::RunStartSteps() {
+    MergeUpdateOrder();
+    // Start steps may create components whose start also belongs to this frame.
+    for (int rounds = 0; !startQueue_.empty() && rounds < 16; ++rounds) {
+        std::vector<Component*> batch;
+        batch.reserve(startQueue_.size());
+        for (auto& r : startQueue_)
+            if (Component* c = r.Get()) batch.push_back(c);
+        startQueue_.clear();
+        std::sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+            if (a->executionOrder_ != b->executionOrder_)
+                return a->executionOrder_ < b->executionOrder_;
+            return a->sequence_ < b->sequence_;
+        });
+        std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+        for (auto& r : refs) {
+            Component* c = r.Get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
+            c->started_ = true;
+            c->OnStart();
+        }
+        MergeUpdateOrder();
+    }
+}
+
+void World::RunFixedSteps() {
+    fixedAccumulator_ += time_.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        time_.fixedTime += time_.fixedDeltaTime;
+        ++steps;
+        const std::size_t n = updateOrder_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = updateOrder_[i];
+            if (c && c->started_ && c->enabledCalled_) c->OnFixedUpdate();
+        }
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // a long stall: drop the backlog
+}
+
+// --- destruction ------------------------------------------------------------------
+
+void World::Destroy(Object& object, double delaySeconds) {
+    if (delaySeconds > 0) {
+        timedDestroys_.push_back({Ref<Object>(&object), time_.time + delaySeconds});
+        return;
+    }
+    if (object.pendingDestroy_) return;
+    object.pendingDestroy_ = true;
+    destroyQueue_.push_back(Ref<Object>(&object));
+}
+
+void World::Destroy(Component& component) {
+    if (component.pendingDestroy_) return;
+    component.pendingDestroy_ = true;
+    componentDestroyQueue_.push_back(Ref<Component>(&component));
+}
+
+void World::DestroyImmediate(Object& object) {
+    TearDown(object);
+    EraseObject(object);
+}
+
+void World::TearDown(Object& object) {
+    // Disable steps for the whole hierarchy first, then destruction steps,
+    // parents before children in both passes.
+    auto disable = [](auto& self, Object& o) -> void {
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (c.enabledCalled_) {
+                c.enabledCalled_ = false;
+                c.OnDisable();
+            }
+        }
+        for (std::size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i]);
+    };
+    auto destroy = [this](auto& self, Object& o) -> void {
+        o.pendingDestroy_ = true;
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            routines_.StopAll(c);
+            routines_.Cancel(c, 0);
+            if (c.created_ && !c.destroyed_) {
+                c.destroyed_ = true;
+                c.OnDestroy();
+            }
+            c.destroyed_ = true;
+        }
+        for (std::size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i]);
+    };
+    disable(disable, object);
+    destroy(destroy, object);
+}
+
+void World::EraseObject(Object& object) {
+    std::vector<std::unique_ptr<Object>>* list = nullptr;
+    if (object.parent_)
+        list = &object.parent_->children_;
+    else if (object.scene_)
+        list = &object.scene_->roots_;
+    if (!list) return;
+    auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == &object; });
+    if (it == list->end()) return;
+    std::unique_ptr<Object> doomed = std::move(*it);
+    list->erase(it);
+    doomed.reset();
+}
+
+void World::RunDestruction() {
+    if (!timedDestroys_.empty()) {
+        for (auto& t : timedDestroys_) {
+            if (Object* o = t.object.Get(); o && time_.time + 1e-6 >= t.due) {
+                Destroy(*o);
+                t.object = nullptr;
+            }
+        }
+        std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return !t.object; });
+    }
+    while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        while (!componentDestroyQueue_.empty()) {
+            Ref<Component> r = componentDestroyQueue_.back();
+            componentDestroyQueue_.pop_back();
+            Component* c = r.Get();
+            if (!c) continue;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->created_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                c->OnDestroy();
+            }
+            c->destroyed_ = true;
+            if ((c = r.Get())) {
+                auto& list = c->object_->components_;
+                std::erase_if(list, [&](auto& p) { return p.get() == c; });
+            }
+        }
+        if (destroyQueue_.empty()) break;
+        std::vector<Ref<Object>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& r : batch) {
+            Object* o = r.Get();
+            if (!o) continue;
+            TearDown(*o);
+            if ((o = r.Get())) EraseObject(*o);
+        }
+    }
+}
+
+// --- scenes ---------------------------------------------------------------------
+
+void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+    sceneCatalog_[buildIndex] = {std::move(name), std::move(builder)};
+}
+
+void World::LoadScene(int buildIndex) { pendingLoad_ = buildIndex; }
+
+void World::LoadScene(const std::string& name) {
+    for (auto& [index, entry] : sceneCatalog_) {
+        if (entry.name == name) {
+            pendingLoad_ = index;
+            return;
+        }
+    }
+    Log::Error("Scene '" + name + "' is not registered");
+}
+
+void World::LoadSceneNow(int buildIndex) { DoLoadScene(buildIndex); }
+
+void World::DoLoadScene(int buildIndex) {
+    auto it = sceneCatalog_.find(buildIndex);
+    if (it == sceneCatalog_.end()) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+        return;
+    }
+    if (active_) {
+        for (auto& root : active_->roots_) TearDown(*root);
+        active_->roots_.clear();
+    }
+    active_ = std::make_unique<Scene>(*this, it->second.name, buildIndex);
+    Build build(*this);
+    it->second.builder(*active_);
+}
+
+void World::KeepAcrossLoads(Object& object) {
+    Object& root = object.transform().root().object();
+    if (root.scene_ == kept_.get()) return;
+    auto& list = root.scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &root; });
+    if (it == list.end()) return;
+    std::unique_ptr<Object> moved = std::move(*it);
+    list.erase(it);
+    Transform::MoveToScene(root, kept_.get());
+    kept_->roots_.push_back(std::move(moved));
+}
+
+Scene& World::DefaultScene() {
+    if (!active_) active_ = std::make_unique<Scene>(*this, "Untitled", -1);
+    return *active_;
+}
+
+Object& World::Instantiate(const Template& source, Transform* parent) {
+    Build build(*this);
+    Object& root = parent ? parent->object().CreateChild(source.name)
+                          : DefaultScene().CreateObject(source.name);
+    if (source.build) source.build(root);
+    return root;
+}
+
+Object& World::Instantiate(const Template& source, Vector3 position, Quaternion rotation,
+                           Transform* parent) {
+    Build build(*this);
+    Object& root = Instantiate(source, parent);
+    root.transform().SetPosition(position);
+    root.transform().SetRotation(rotation);
+    return root;
+}
+
+// --- application ------------------------------------------------------------------
+
+void World::SendApplicationPause(bool paused) {
+    MergeUpdateOrder();
+    std::vector<Ref<Component>> all(updateOrder_.begin(), updateOrder_.end());
+    for (auto& r : all)
+        if (Component* c = r.Get()) c->OnApplicationPause(paused);
+}
+
+void World::SendApplicationQuit() {
+    MergeUpdateOrder();
+    std::vector<Ref<Component>> all(updateOrder_.begin(), updateOrder_.end());
+    for (auto& r : all)
+        if (Component* c = r.Get()) c->OnApplicationQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/loop/time.h"
+#include "engine/routines/scheduler.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+class TweenSystem;
+
+/// Pixel size of the screen (or window). Halves and sevenths of the width are
+/// integer divisions, as the game expects.
+struct Screen {
+    int width = 1080;
+    int height = 1920;
+};
+
+/// The world: scenes, the frame loop, time, input, sequences and tweens.
+///
+/// One Step(dt) runs, in this order:
+///   1. a pending scene load;
+///   2. start steps of components created since the last start step;
+///   3. fixed steps (0.02 s of physics time each, as many as fit);
+///   4. input hooks (pointer events of colliders and of the UI);
+///   5. updates;
+///   6. timed sequences and delayed calls that are due;
+///   7. tweens;
+///   8. late updates;
+///   9. drawing (the front end reads the scene);
+///  10. sequences waiting for the end of the frame;
+///  11. deferred destruction (also destructions whose delay has run out).
+///
+/// Objects and components are destroyed at the end of the frame; a Ref to
+/// them reads as none from then on. DestroyImmediate exists for the rare
+/// caller that cannot wait.
+///
+/// One world is "current" at a time (the last one constructed and still
+/// alive); class-wide lookups that have no object at hand use it.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The current world; null when none exists.
+    static World* Current();
+
+    // --- frame -------------------------------------------------------------
+    void Step(float deltaTime);
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    Screen& screen() { return screen_; }
+    RoutineScheduler& routines() { return routines_; }
+    TweenSystem& tweens() { return *tweens_; }
+
+    using Hook = std::function<void(World&)>;
+    /// Runs in the input step of every frame, in the order added.
+    void AddInputHook(Hook hook) { inputHooks_.push_back(std::move(hook)); }
+    /// Runs in the drawing step of every frame.
+    void SetDrawHook(Hook hook) { drawHook_ = std::move(hook); }
+
+    // --- scenes ------------------------------------------------------------
+    /// Registers a scene that LoadScene can load by build index or name.
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    /// Loads a scene at the start of the next frame, replacing the current
+    /// one (objects kept across loads survive). Unknown scenes are logged.
+    void LoadScene(int buildIndex);
+    void LoadScene(const std::string& name);
+    /// Loads now (tests and the start-up); same as the pending load.
+    void LoadSceneNow(int buildIndex);
+    Scene* activeScene() const { return active_.get(); }
+    /// Objects moved here survive scene loads.
+    Scene& keptScene() { return *kept_; }
+    void KeepAcrossLoads(Object& root);
+    /// The scene to create objects in when none is given: the active scene,
+    /// or an unnamed one made on first use.
+    Scene& DefaultScene();
+
+    /// First component of type T in the active scene, then in the kept one.
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        if (active_)
+            if (T* t = active_->FindComponent<T>(includeInactive)) return t;
+        return kept_->FindComponent<T>(includeInactive);
+    }
+
+    // --- objects -----------------------------------------------------------
+    Object& CreateObject(std::string name) { return DefaultScene().CreateObject(std::move(name)); }
+    /// A fresh copy of a template under `parent` (or at the scene root).
+    Object& Instantiate(const Template& source, Transform* parent = nullptr);
+    Object& Instantiate(const Template& source, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+    void Destroy(Object& object, double delaySeconds = 0);
+    void Destroy(Component& component);
+    void DestroyImmediate(Object& object);
+
+    /// While a build is open, creation and enable steps wait; closing the
+    /// outermost build runs them for everything created meanwhile, by
+    /// execution order and then creation order. Scene loads and template
+    /// copies are builds, so fields can be set before any creation step.
+    class Build {
+    public:
+        explicit Build(World& w) : world_(w) { ++world_.buildDepth_; }
+        ~Build() {
+            if (--world_.buildDepth_ == 0) world_.FlushCreation();
+        }
+        Build(const Build&) = delete;
+        Build& operator=(const Build&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // --- application -------------------------------------------------------
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    /// Every live component that has had its creation step, in update order.
+    std::size_t LiveComponentCount() const;
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class Scene;
+
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+
+    // Called by objects and components.
+    void OnAttached(Component& c);
+    void OnActivated(Component& c);  // the component's object became active
+    void OnComponentGone(Component& c);
+    void Create(Component& c);
+    void FlushCreation();
+    void QueueStart(Component& c);
+
+    void MergeUpdateOrder();
+    void RunStartSteps();
+    void RunFixedSteps();
+    void RunDestruction();
+    void DoLoadScene(int buildIndex);
+    void TearDown(Object& object);
+    void EraseObject(Object& object);
+
+    Time time_;
+    Input input_;
+    Screen screen_;
+    RoutineScheduler routines_{time_};
+    std::unique_ptr<TweenSystem> tweens_;
+    std::vector<Hook> inputHooks_;
+    Hook drawHook_;
+
+    std::map<int, SceneEntry> sceneCatalog_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> kept_;
+    std::optional<int> pendingLoad_;
+
+    // Created components in update order (execution order, then creation
+    // order). Removal leaves a hole that is compacted when the frame ends;
+    // components created meanwhile wait in updateIncoming_ and are merged
+    // before the next start step, so the update walk never shifts.
+    std::vector<Component*> updateOrder_;
+    std::vector<Component*> updateIncoming_;
+    bool updateOrderHasHoles_ = false;
+    std::vector<Ref<Component>> pendingCreate_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    struct TimedDestroy {
+        Ref<Object> object;
+        double due;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+
+    double fixedAccumulator_ = 0;
+    std::uint64_t nextSequence_ = 1;
+    int buildDepth_ = 0;
+    World* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine

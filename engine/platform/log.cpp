@@ -1,0 +1,43 @@
+#include "engine/platform/log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+std::function<void(const LogLine&)>& Sink() {
+    static std::function<void(const LogLine&)> sink;
+    return sink;
+}
+
+void Write(LogLevel level, std::string_view text) {
+    LogLine line{level, std::string(text)};
+    if (Sink()) {
+        Sink()(line);
+        return;
+    }
+    std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "error: " : "", line.text.c_str());
+}
+
+}  // namespace
+
+namespace Log {
+void Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void SetSink(std::function<void(const LogLine&)> sink) { Sink() = std::move(sink); }
+}  // namespace Log
+
+LogCapture::LogCapture() : previous_(Sink()) {
+    Sink() = [this](const LogLine& line) { lines_.push_back(line); };
+}
+
+LogCapture::~LogCapture() { Sink() = std::move(previous_); }
+
+int LogCapture::Count(std::string_view fragment) const {
+    int n = 0;
+    for (const auto& l : lines_)
+        if (l.text.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "engine/platform/preferences.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <variant>
+
+#include "engine/platform/data_folder.h"
+#include "engine/platform/log.h"
+
+namespace engine::Preferences {
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+struct Store {
+    std::string folder;
+    bool loaded = false;
+    std::map<std::string, Value> values;
+};
+
+std::string PathIn(const std::string& folder) { return folder + "/preferences.json"; }
+
+Store& Current() {
+    static Store store;
+    const std::string& folder = PersistentDataFolder();
+    if (store.loaded && store.folder == folder) return store;
+    store = Store{folder, true, {}};
+    std::ifstream in(PathIn(folder));
+    if (!in) return store;
+    try {
+        nlohmann::json j = nlohmann::json::parse(in);
+        for (auto& [key, entry] : j.items()) {
+            const std::string type = entry.at("type").get<std::string>();
+            if (type == "int")
+                store.values[key] = entry.at("value").get<int>();
+            else if (type == "float")
+                store.values[key] = entry.at("value").get<float>();
+            else if (type == "string")
+                store.values[key] = entry.at("value").get<std::string>();
+        }
+    } catch (const std::exception& e) {
+        Log::Error("Preferences file " + PathIn(folder) + " is unreadable (" + e.what() +
+                   "); starting empty");
+        store.values.clear();
+    }
+    return store;
+}
+
+void Persist(const Store& store) {
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [key, value] : store.values) {
+        if (auto* i = std::get_if<int>(&value))
+            j[key] = {{"type", "int"}, {"value", *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            j[key] = {{"type", "float"}, {"value", *f}};
+        else
+            j[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+    }
+    const std::string path = PathIn(store.folder);
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << j.dump(2) << '\n';
+        if (!out) {
+            Log::Error("Could not write preferences to " + temp);
+            return;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0)
+        Log::Error("Could not replace preferences file " + path);
+}
+
+template <class T>
+T Get(const std::string& key, T fallback) {
+    Store& s = Current();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return fallback;
+    if (auto* v = std::get_if<T>(&it->second)) return *v;
+    return fallback;
+}
+
+template <class T>
+void Set(const std::string& key, T value) {
+    Store& s = Current();
+    s.values[key] = std::move(value);
+    Persist(s);
+}
+
+}  // namespace
+
+bool HasKey(const std::string& key) { return Current().values.count(key) > 0; }
+int GetInt(const std::string& key, int defaultValue) { return Get<int>(key, defaultValue); }
+float GetFloat(const std::string& key, float defaultValue) {
+    return Get<float>(key, defaultValue);
+}
+std::string GetString(const std::string& key, const std::string& defaultValue) {
+    return Get<std::string>(key, defaultValue);
+}
+void SetInt(const std::string& key, int value) { Set(key, value); }
+void SetFloat(const std::string& key, float value) { Set(key, value); }
+void SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+void DeleteKey(const std::string& key) {
+    Store& s = Current();
+    if (s.values.erase(key)) Persist(s);
+}
+
+void DeleteAll() {
+    Store& s = Current();
+    s.values.clear();
+    Persist(s);
+}
+
+}  // namespace engine::Preferences

@@ -1,0 +1,108 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/routines/routine.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+
+class Object;
+class Transform;
+class World;
+
+/// Base of every behaviour. Owned by its object. Override the steps you need;
+/// the world calls them in the order documented in world.h:
+///   OnCreate    once, when the object is first active in the hierarchy
+///   OnEnable    each time the component becomes enabled and active
+///   OnStart     once, in the start step of the frame after creation,
+///               before the first OnUpdate; only while enabled
+///   OnFixedUpdate / OnUpdate / OnLateUpdate   every frame while enabled and active
+///   OnDisable   each time it stops being enabled and active (also before destruction)
+///   OnDestroy   once, when destroyed, if OnCreate ran
+///   OnApplicationPause / OnApplicationQuit   sent to every created component
+/// Components run in execution order (lower first), then in creation order.
+class Component : public Trackable {
+public:
+    Component() = default;
+    ~Component() override;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    /// Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool IsCreated() const { return created_; }
+
+    int executionOrder() const { return executionOrder_; }
+    /// Only meaningful before the creation step (scene assembly sets it).
+    void SetExecutionOrder(int order) { executionOrder_ = order; }
+
+    /// Starts a timed sequence owned by this component. It runs at once up to
+    /// its first wait. Starting allocates the coroutine; running does not.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    /// Calls `method` on this component after `seconds` of game time, once.
+    /// Several may be pending at once. Cancelled when the component is destroyed.
+    template <class C>
+    void Invoke(void (C::*method)(), double seconds) {
+        C* self = static_cast<C*>(this);
+        Schedule(
+            [self, method] { (self->*method)(); }, seconds, MethodKey(method));
+    }
+    /// Cancels every pending delayed call of this component.
+    void CancelInvoke();
+    template <class C>
+    void CancelInvoke(void (C::*method)()) {
+        CancelScheduled(MethodKey(method));
+    }
+    bool IsInvoking() const;
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class Object;
+    friend class World;
+
+    template <class M>
+    static std::uint64_t MethodKey(M method) {
+        // A stable key for "this method": hash of the pointer-to-member bytes.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&method);
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::size_t i = 0; i < sizeof(method); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+        return h;
+    }
+    void Schedule(std::function<void()> call, double seconds, std::uint64_t key);
+    void CancelScheduled(std::uint64_t key);
+
+    Object* object_ = nullptr;
+    std::uint64_t sequence_ = 0;  // creation order, set when attached
+    std::size_t updateIndex_ = SIZE_MAX;  // slot in the world's update order
+    int executionOrder_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyed_ = false;
+    bool pendingDestroy_ = false;
+};
+
+}  // namespace engine

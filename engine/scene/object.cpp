@@ -1,0 +1,73 @@
+#include "engine/scene/object.h"
+
+#include "engine/loop/world.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+Object::Object(World& world, Scene* scene, std::string name)
+    : world_(world), scene_(scene), name_(std::move(name)), transform_(*this) {}
+
+Object::~Object() {
+    // Children go first (declared after the components), then the components.
+    children_.clear();
+    components_.clear();
+}
+
+void Object::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    c.sequence_ = world_.nextSequence_++;
+    components_.push_back(std::move(component));
+    world_.OnAttached(c);
+}
+
+void Object::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void Object::RefreshActiveInHierarchy(bool parentActive) {
+    const bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Index walks: a step may add components or children to this object.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (now) {
+            world_.OnActivated(c);
+        } else {
+            if (c.enabledCalled_) {
+                c.enabledCalled_ = false;
+                c.OnDisable();
+            }
+            world_.routines().StopAll(c);
+        }
+        if (activeInHierarchy_ != now) return;  // a step switched us back
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->RefreshActiveInHierarchy(activeInHierarchy_);
+}
+
+Object& Object::CreateChild(std::string name) {
+    auto child = std::make_unique<Object>(world_, scene_, std::move(name));
+    Object& ref = *child;
+    child->parent_ = this;
+    child->activeInHierarchy_ = activeInHierarchy_;
+    children_.push_back(std::move(child));
+    return ref;
+}
+
+Object* Object::FindChild(const std::string& path) const {
+    const auto slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (auto& child : children_) {
+        if (child->name_ != head) continue;
+        if (slash == std::string::npos) return child.get();
+        if (Object* found = child->FindChild(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

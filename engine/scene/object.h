@@ -1,0 +1,129 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+class Scene;
+class World;
+
+/// A scene object: a name, a transform, components and children, all owned
+/// by it. The object itself is owned by its parent, or by its scene when it
+/// is a root. Hold other objects through Ref<Object>.
+///
+/// Lifecycle (run by the world, see world.h for the whole order):
+/// - a component added to an object that is active in the hierarchy gets its
+///   creation step and then, when enabled, its enable step, at once unless
+///   the world is building (then at the end of the build, by execution order);
+/// - a component on an inactive object waits for its creation step until the
+///   object first becomes active in the hierarchy;
+/// - deactivating an object runs the disable step of its enabled components
+///   (parents before children) and stops their timed sequences.
+class Object : public Trackable {
+public:
+    Object(World& world, Scene* scene, std::string name);
+    ~Object() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    World& world() const { return world_; }
+    Scene* scene() const { return scene_; }
+
+    int layer = 0;
+    std::string tag;
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    /// True from Destroy() until the object is actually removed.
+    bool IsPendingDestroy() const { return pendingDestroy_; }
+
+    /// Adds a component built from `args`. Returns a plain pointer that stays
+    /// valid as long as the component lives (take a Ref to keep it).
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        if constexpr (requires { T::kExecutionOrder; }) raw->SetExecutionOrder(T::kExecutionOrder);
+        Attach(std::move(owned));
+        return raw;
+    }
+
+    /// The first component of type T on this object, or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    /// Depth-first, this object first; inactive objects are skipped unless
+    /// includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& child : children_)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    /// Creates an empty child object (in the same scene).
+    Object& CreateChild(std::string name);
+    /// Finds a direct or indirect child by name ("a/b" walks levels).
+    Object* FindChild(const std::string& path) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+    Object* parent() const { return parent_; }
+
+private:
+    friend class Transform;
+    friend class World;
+    friend class Scene;
+    friend class Component;
+
+    void Attach(std::unique_ptr<Component> component);
+    void RefreshActiveInHierarchy(bool parentActive);
+
+    World& world_;
+    Scene* scene_;
+    std::string name_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Object>> children_;
+    Object* parent_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // set when placed in a scene
+    bool pendingDestroy_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "tests/support/fixture_world.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "engine/platform/data_folder.h"
+
+namespace testing_support {
+namespace {
+
+std::filesystem::path FreshFolder() {
+    static std::atomic<int> counter{0};
+    auto path = std::filesystem::temp_directory_path() /
+                ("quizduel-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+}  // namespace
+
+FixtureWorld::FixtureWorld(std::uint32_t seed) : dataFolder_(FreshFolder()) {
+    engine::SetPersistentDataFolder(dataFolder_.string());
+    engine::Random::Seed(seed);
+}
+
+FixtureWorld::~FixtureWorld() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder_, ignored);
+}
+
+void FixtureWorld::RunFor(double seconds) {
+    const double end = world.time().time + seconds - 1e-9;
+    while (world.time().time < end) Frame();
+}
+
+void FixtureWorld::Press(engine::Vector2 at) {
+    pointer_ = at;
+    world.input().PressPointer(at);
+    Frame();
+}
+
+void FixtureWorld::MoveTo(engine::Vector2 to, int frames) {
+    const engine::Vector2 from = pointer_;
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        pointer_ = from + (to - from) * t;
+        world.input().MovePointer(pointer_);
+        Frame();
+    }
+    pointer_ = to;
+}
+
+void FixtureWorld::Release() {
+    world.input().ReleasePointer(pointer_);
+    Frame();
+}
+
+void FixtureWorld::Drag(engine::Vector2 from, engine::Vector2 to, int frames) {
+    Press(from);
+    MoveTo(to, frames);
+    Release();
+}
+
+void FixtureWorld::Tap(engine::Vector2 at) {
+    Press(at);
+    Release();
+}
+
+void FixtureWorld::Key(engine::Key key) {
+    world.input().PressKey(key);
+    Frame();
+}
+
+}  // namespace testing_support
