@@ -1,0 +1,80 @@
+#include "game/persistence/data_manager.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/platform/data_folder.h"
+
+namespace Dovra::SaveLoadManager {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+void CloseQuietly(FileSystem& fileSystem, FileSystem::Handle file) noexcept {
+    try {
+        fileSystem.Close(file);
+    } catch (...) {
+        // Already failing; the first error is the one worth reporting.
+    }
+}
+
+}  // namespace
+
+void WriteGameDataFile(FileSystem& fileSystem, const std::string& path, const GameData& gameData) {
+    const std::vector<std::uint8_t> bytes = WriteGameDataStream(gameData);
+    const std::string temp = path + ".tmp";
+    try {
+        FileSystem::Handle file = fileSystem.CreateForWrite(temp);
+        try {
+            fileSystem.Write(file, bytes);
+            // The data must be durable before the rename publishes it, or a
+            // power cut could leave the new name pointing at empty blocks.
+            fileSystem.Sync(file);
+        } catch (...) {
+            CloseQuietly(fileSystem, file);
+            throw;
+        }
+        fileSystem.Close(file);
+        fileSystem.Rename(temp, path);
+    } catch (const std::exception& e) {
+        fileSystem.Remove(temp);
+        throw SaveFileError("cannot save " + path + ": " + e.what());
+    }
+    try {
+        fileSystem.SyncFolder(FolderOf(path));
+    } catch (const std::exception& e) {
+        throw SaveFileError("saved " + path + " but could not make the save durable: " + e.what());
+    }
+}
+
+std::shared_ptr<GameData> ReadGameDataFile(FileSystem& fileSystem, const std::string& path) {
+    std::vector<std::uint8_t> bytes = fileSystem.ReadFile(path, kMaxSaveFileBytes);
+    try {
+        return ReadGameDataStream(bytes);
+    } catch (const SaveFormatError& e) {
+        throw SaveFormatError(path + ": " + e.what(), e.offset());
+    }
+}
+
+DataManager::DataManager(FileSystem& fileSystem, std::string folder)
+    : fileSystem_(&fileSystem), folder_(std::move(folder)) {}
+
+std::string DataManager::PathOf(const std::string& fileName) const {
+    const std::string& folder = folder_ ? *folder_ : engine::PersistentDataFolder();
+    return folder + "/" + fileName + ".dovra";
+}
+
+void DataManager::SaveData(const GameData& gameData, const std::string& fileName) {
+    WriteGameDataFile(*fileSystem_, PathOf(fileName), gameData);
+}
+
+std::shared_ptr<GameData> DataManager::LoadGameData(const std::string& fileName) {
+    return ReadGameDataFile(*fileSystem_, PathOf(fileName));
+}
+
+}  // namespace Dovra::SaveLoadManager

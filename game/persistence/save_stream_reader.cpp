@@ -1,0 +1,761 @@
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/persistence/save_stream.h"
+#include "game/persistence/save_stream_layout.h"
+
+// A reader for untrusted bytes. It knows only the five saved classes and
+// their primitive members; everything else is rejected with the byte offset
+// where it was found. Two phases: parsing records into flat tables (an
+// explicit stack follows objects written inline, so input depth never turns
+// into call depth), then checking every reference by id and building the
+// GameData from the root.
+
+namespace Dovra::SaveLoadManager {
+
+SaveFormatError::SaveFormatError(std::size_t offset, const std::string& problem)
+    : std::runtime_error("at byte " + std::to_string(offset) + ": " + problem), offset_(offset) {}
+
+SaveFormatError::SaveFormatError(const std::string& message, std::size_t offset)
+    : std::runtime_error(message), offset_(offset) {}
+
+namespace {
+
+using namespace layout;
+
+// Limits of what a saved game may contain. A real save has 14 or 15 objects
+// and one library; the caps only bound the work a hostile stream can cause.
+constexpr std::size_t kMaxObjects = 256;
+constexpr std::size_t kMaxLibraries = 16;
+// Offsets are kept in 32 bits; nothing valid comes near this.
+constexpr std::size_t kMaxInput = std::size_t{1} << 31;
+
+[[noreturn]] void Fail(std::size_t offset, const std::string& problem) {
+    throw SaveFormatError(offset, problem);
+}
+
+std::string Quoted(std::string_view s) {
+    constexpr std::size_t kShown = 40;
+    std::string out = "'";
+    out.append(s.substr(0, kShown));
+    if (s.size() > kShown) out += "...";
+    return out + "'";
+}
+
+const char* RecordName(std::uint8_t type) {
+    switch (type) {
+        case kSerializationHeader:
+            return "SerializationHeader";
+        case kClassWithId:
+            return "ClassWithId";
+        case kSystemClassWithMembers:
+            return "SystemClassWithMembers";
+        case kClassWithMembers:
+            return "ClassWithMembers";
+        case kSystemClassWithMembersAndTypes:
+            return "SystemClassWithMembersAndTypes";
+        case kClassWithMembersAndTypes:
+            return "ClassWithMembersAndTypes";
+        case kBinaryObjectString:
+            return "BinaryObjectString";
+        case kBinaryArray:
+            return "BinaryArray";
+        case kMemberPrimitiveTyped:
+            return "MemberPrimitiveTyped";
+        case kMemberReference:
+            return "MemberReference";
+        case kObjectNull:
+            return "ObjectNull";
+        case kMessageEnd:
+            return "MessageEnd";
+        case kBinaryLibrary:
+            return "BinaryLibrary";
+        case kObjectNullMultiple256:
+            return "ObjectNullMultiple256";
+        case kObjectNullMultiple:
+            return "ObjectNullMultiple";
+        case kArraySinglePrimitive:
+            return "ArraySinglePrimitive";
+        case kArraySingleObject:
+            return "ArraySingleObject";
+        case kArraySingleString:
+            return "ArraySingleString";
+        case kMethodCall:
+            return "MethodCall";
+        case kMethodReturn:
+            return "MethodReturn";
+        default:
+            return "unknown";
+    }
+}
+
+std::string RecordText(std::uint8_t type) {
+    return "record type " + std::to_string(type) + " (" + RecordName(type) + ")";
+}
+
+class Cursor {
+  public:
+    explicit Cursor(std::span<const std::uint8_t> bytes)
+        : begin_(bytes.data()),
+          at_(bytes.data()),
+          end_(bytes.data() + std::min(bytes.size(), kMaxInput)) {}
+
+    std::size_t offset() const { return static_cast<std::size_t>(at_ - begin_); }
+    std::size_t left() const { return static_cast<std::size_t>(end_ - at_); }
+    const std::uint8_t* begin() const { return begin_; }
+
+    void Need(std::size_t n, const char* what) const {
+        if (left() < n) {
+            Fail(offset(), std::string(what) + " needs " + std::to_string(n) + " byte" +
+                               (n == 1 ? "" : "s") + ", " + std::to_string(left()) + " left");
+        }
+    }
+    std::uint8_t U8(const char* what) {
+        Need(1, what);
+        return *at_++;
+    }
+    std::uint32_t U32(const char* what) {
+        Need(4, what);
+        std::uint32_t v = std::uint32_t{at_[0]} | std::uint32_t{at_[1]} << 8 |
+                          std::uint32_t{at_[2]} << 16 | std::uint32_t{at_[3]} << 24;
+        at_ += 4;
+        return v;
+    }
+    std::int32_t I32(const char* what) { return static_cast<std::int32_t>(U32(what)); }
+
+    /// A length-prefixed string: 7-bit variable-length byte count, then the bytes.
+    std::string_view LengthPrefixed(const char* what) {
+        const std::size_t start = offset();
+        std::uint32_t length = 0;
+        for (int i = 0;; ++i) {
+            std::uint8_t b = U8(what);
+            if (i == 4 && b > 0x07) Fail(start, std::string(what) + ": malformed length prefix");
+            length |= std::uint32_t{b & 0x7Fu} << (7 * i);
+            if ((b & 0x80) == 0) break;
+        }
+        if (length > left()) {
+            Fail(start, std::string(what) + " length " + std::to_string(length) +
+                            " exceeds remaining input (" + std::to_string(left()) + " bytes)");
+        }
+        std::string_view s(reinterpret_cast<const char*>(at_), length);
+        at_ += length;
+        return s;
+    }
+
+  private:
+    const std::uint8_t* begin_;
+    const std::uint8_t* at_;
+    const std::uint8_t* end_;
+};
+
+/// A list that keeps its first N entries in place, so a normal save parses
+/// without touching the heap.
+template <class T, std::size_t N>
+class SmallList {
+  public:
+    std::size_t size() const { return size_; }
+    T& operator[](std::size_t i) { return heap_.empty() ? inline_[i] : heap_[i]; }
+    const T& operator[](std::size_t i) const { return heap_.empty() ? inline_[i] : heap_[i]; }
+    T* begin() { return heap_.empty() ? inline_ : heap_.data(); }
+    T* end() { return begin() + size_; }
+
+    void push_back(const T& v) {
+        if (heap_.empty() && size_ < N) {
+            inline_[size_++] = v;
+            return;
+        }
+        if (heap_.empty()) {
+            heap_.reserve(2 * N);
+            heap_.assign(inline_, inline_ + N);
+        }
+        heap_.push_back(v);
+        ++size_;
+    }
+
+  private:
+    T inline_[N] = {};
+    std::vector<T> heap_;
+    std::size_t size_ = 0;
+};
+
+enum class SlotState : std::uint8_t { Unset, Bits, Reference, Null };
+
+// One member value as read: raw bits of a primitive, or the id of the object
+// a reference names (inline objects and strings are references too, to the id
+// they were given).
+struct Slot {
+    SlotState state = SlotState::Unset;
+    std::uint32_t value = 0;
+    std::uint32_t offset = 0;  // where the value stands, for messages
+};
+
+// A string object has no class; it is told apart by this marker.
+constexpr std::uint8_t kStringObject = kSavedClassCount;
+
+struct ParsedObject {
+    std::int32_t id = 0;
+    std::uint8_t kind = 0;  // a SavedClass, or kStringObject
+    std::uint32_t offset = 0;
+    std::uint32_t first = 0;   // class: index of its first slot; string: offset of its text
+    std::uint32_t length = 0;  // string: byte length of its text
+};
+
+// The member list of one class record, kept for the ClassWithId records that
+// point back at it. `order[i]` is the layout index of the i-th member in the
+// stream (writers may order members differently; BinaryFormatter does not).
+struct Metadata {
+    std::int32_t id = 0;
+    SavedClass savedClass = SavedClass::GameData;
+    std::uint8_t order[kMaxMembers] = {};
+};
+
+struct Frame {
+    std::uint32_t object = 0;  // index into the object table
+    std::uint32_t metadata = 0;
+    std::uint8_t next = 0;   // stream index of the next member to read
+    std::uint8_t count = 0;  // members of this class
+    std::uint32_t pendingNulls = 0;
+};
+
+// Objects written inline sit inside their referrer's member values. Every
+// inline object must be of its member's class, and the classes nest at most
+// three deep (GameData > SettingsData > Vector3DataType).
+constexpr std::size_t kMaxFrames = 4;
+
+float FloatFromBits(std::uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+class Parser {
+  public:
+    explicit Parser(std::span<const std::uint8_t> bytes) : in_(bytes) {}
+
+    bool Read(GameData& out) {
+        ReadHeader();
+        ReadRecords();
+        CheckIds();
+        CheckReferences();
+        if (rootId_ == 0) return false;
+        const ParsedObject* root = Find(rootId_);
+        if (root == nullptr)
+            Fail(kRootIdOffset, "root object " + std::to_string(rootId_) + " is not in the stream");
+        if (root->kind != static_cast<std::uint8_t>(SavedClass::GameData))
+            Fail(root->offset, "the root object is a " + KindName(root->kind) + ", not a GameData");
+        BuildGameData(*root, out);
+        return true;
+    }
+
+  private:
+    static constexpr std::size_t kRootIdOffset = 1;
+
+    static std::string KindName(std::uint8_t kind) {
+        if (kind == kStringObject) return "string";
+        return std::string(LayoutOf(static_cast<SavedClass>(kind)).name);
+    }
+
+    void ReadHeader() {
+        std::uint8_t type = in_.U8("serialization header");
+        if (type != kSerializationHeader)
+            Fail(0, "not a save stream: it starts with " + RecordText(type));
+        rootId_ = in_.I32("root id");
+        if (rootId_ < 0) Fail(kRootIdOffset, "negative root id " + std::to_string(rootId_));
+        in_.I32("header id");
+        const std::size_t versionAt = in_.offset();
+        std::int32_t major = in_.I32("major version");
+        std::int32_t minor = in_.I32("minor version");
+        if (major != 1 || minor != 0) {
+            Fail(versionAt, "format version " + std::to_string(major) + "." +
+                                std::to_string(minor) + ", expected 1.0");
+        }
+    }
+
+    void ReadRecords() {
+        for (;;) {
+            if (depth_ == 0) {
+                const std::size_t at = in_.offset();
+                std::uint8_t type = in_.U8("record type (the stream ends before its message end)");
+                switch (type) {
+                    case kMessageEnd:
+                        return;
+                    case kBinaryLibrary:
+                        ReadLibrary(at);
+                        break;
+                    case kClassWithMembersAndTypes:
+                    case kClassWithId:
+                        ReadClassRecord(type, at, nullptr);
+                        break;
+                    case kBinaryObjectString:
+                        ReadStringObject(at);
+                        break;
+                    default:
+                        Fail(at, RecordText(type) + " is not part of a saved game");
+                }
+                continue;
+            }
+            Frame& frame = frames_[depth_ - 1];
+            if (frame.next == frame.count) {
+                --depth_;
+                continue;
+            }
+            ReadMember(frame);
+        }
+    }
+
+    void ReadLibrary(std::size_t at) {
+        std::int32_t id = in_.I32("library id");
+        in_.LengthPrefixed("library name");  // any assembly name will do
+        for (std::int32_t known : libraries_) {
+            if (known == id) Fail(at, "library id " + std::to_string(id) + " is defined twice");
+        }
+        if (libraries_.size() == kMaxLibraries)
+            Fail(at, "more than " + std::to_string(kMaxLibraries) + " library records");
+        libraries_.push_back(id);
+    }
+
+    void CheckLibrary(std::size_t at, std::int32_t id) {
+        for (std::int32_t known : libraries_) {
+            if (known == id) return;
+        }
+        Fail(at, "library id " + std::to_string(id) + " names no earlier library record");
+    }
+
+    std::int32_t ObjectId(const char* what) {
+        const std::size_t at = in_.offset();
+        std::int32_t id = in_.I32(what);
+        if (id <= 0) Fail(at, std::string(what) + " " + std::to_string(id) + " is not positive");
+        return id;
+    }
+
+    std::uint32_t AddObject(const ParsedObject& object) {
+        if (objects_.size() == kMaxObjects)
+            Fail(object.offset, "more than " + std::to_string(kMaxObjects) + " objects");
+        objects_.push_back(object);
+        return static_cast<std::uint32_t>(objects_.size() - 1);
+    }
+
+    /// A ClassWithMembersAndTypes or ClassWithId record whose type byte was read
+    /// at `at`. `expected` is the class its member demands when it stands
+    /// inline; null at the top level. Pushes a frame for its member values.
+    void ReadClassRecord(std::uint8_t type, std::size_t at, const SavedClass* expected) {
+        const std::int32_t id = ObjectId("object id");
+        std::uint32_t metadataIndex;
+        if (type == kClassWithMembersAndTypes) {
+            metadataIndex = ReadMemberList(id);
+        } else {
+            const std::size_t metaAt = in_.offset();
+            std::int32_t metadataId = in_.I32("metadata id");
+            metadataIndex = FindMetadata(metaAt, metadataId);
+        }
+        const Metadata& metadata = metadata_[metadataIndex];
+        if (expected != nullptr && metadata.savedClass != *expected) {
+            Fail(at, "an inline " + KindName(static_cast<std::uint8_t>(metadata.savedClass)) +
+                         " stands where a " + KindName(static_cast<std::uint8_t>(*expected)) +
+                         " is expected");
+        }
+        const Class& c = LayoutOf(metadata.savedClass);
+        ParsedObject object;
+        object.id = id;
+        object.kind = static_cast<std::uint8_t>(metadata.savedClass);
+        object.offset = static_cast<std::uint32_t>(at);
+        object.first = static_cast<std::uint32_t>(slots_.size());
+        std::uint32_t index = AddObject(object);
+        for (std::size_t i = 0; i < c.members.size(); ++i) slots_.push_back(Slot{});
+
+        if (depth_ == kMaxFrames) Fail(at, "objects nested too deep");  // unreachable by layout
+        Frame& frame = frames_[depth_++];
+        frame = Frame{};
+        frame.object = index;
+        frame.metadata = metadataIndex;
+        frame.count = static_cast<std::uint8_t>(c.members.size());
+    }
+
+    std::uint32_t FindMetadata(std::size_t at, std::int32_t metadataId) {
+        for (std::size_t i = 0; i < metadata_.size(); ++i) {
+            if (metadata_[i].id == metadataId) return static_cast<std::uint32_t>(i);
+        }
+        Fail(at, "metadata id " + std::to_string(metadataId) + " names no earlier class record");
+    }
+
+    /// Class name, member names and member types of a ClassWithMembersAndTypes
+    /// record; they must be exactly one of the saved classes.
+    std::uint32_t ReadMemberList(std::int32_t id) {
+        const std::size_t nameAt = in_.offset();
+        std::string_view name = in_.LengthPrefixed("class name");
+        int found = -1;
+        for (int i = 0; i < kSavedClassCount; ++i) {
+            if (LayoutOf(static_cast<SavedClass>(i)).name == name) found = i;
+        }
+        if (found < 0) Fail(nameAt, "unknown class " + Quoted(name));
+        Metadata metadata;
+        metadata.id = id;
+        metadata.savedClass = static_cast<SavedClass>(found);
+        const Class& c = LayoutOf(metadata.savedClass);
+
+        const std::size_t countAt = in_.offset();
+        std::int32_t count = in_.I32("member count");
+        if (count < 0) Fail(countAt, "negative member count " + std::to_string(count));
+        if (static_cast<std::size_t>(count) > in_.left()) {
+            Fail(countAt, "member count " + std::to_string(count) + " exceeds remaining input (" +
+                              std::to_string(in_.left()) + " bytes)");
+        }
+        if (static_cast<std::size_t>(count) != c.members.size()) {
+            Fail(countAt, std::string(c.name) + " with " + std::to_string(count) +
+                              " members, expected " + std::to_string(c.members.size()));
+        }
+
+        bool seen[kMaxMembers] = {};
+        for (std::size_t i = 0; i < c.members.size(); ++i) {
+            const std::size_t memberAt = in_.offset();
+            std::string_view member = in_.LengthPrefixed("member name");
+            std::size_t index = i;  // writers keep declaration order; look further only if not
+            if (c.members[i].name != member) {
+                index = c.members.size();
+                for (std::size_t j = 0; j < c.members.size(); ++j) {
+                    if (c.members[j].name == member) index = j;
+                }
+            }
+            if (index == c.members.size())
+                Fail(memberAt, std::string(c.name) + " has no member " + Quoted(member));
+            if (seen[index]) Fail(memberAt, "member " + Quoted(member) + " appears twice");
+            seen[index] = true;
+            metadata.order[i] = static_cast<std::uint8_t>(index);
+        }
+
+        const std::size_t typesAt = in_.offset();
+        in_.Need(c.members.size(), "member types");
+        for (std::size_t i = 0; i < c.members.size(); ++i) {
+            const Member& m = c.members[metadata.order[i]];
+            std::uint8_t binaryType = in_.U8("member type");
+            if (binaryType != BinaryTypeOf(m.kind)) {
+                Fail(typesAt + i, std::string(c.name) + "." + std::string(m.name) +
+                                      " has binary type " + std::to_string(binaryType) +
+                                      ", expected " + std::to_string(BinaryTypeOf(m.kind)));
+            }
+        }
+        for (std::size_t i = 0; i < c.members.size(); ++i) {
+            const Member& m = c.members[metadata.order[i]];
+            const std::size_t infoAt = in_.offset();
+            if (m.kind == MemberKind::String) continue;
+            if (m.kind == MemberKind::Object) {
+                std::string_view typeName = in_.LengthPrefixed("member class name");
+                std::string_view expected = LayoutOf(m.objectClass).name;
+                if (typeName != expected) {
+                    Fail(infoAt, std::string(c.name) + "." + std::string(m.name) +
+                                     " is declared as " + Quoted(typeName) + ", expected '" +
+                                     std::string(expected) + "'");
+                }
+                const std::size_t libraryAt = in_.offset();
+                CheckLibrary(libraryAt, in_.I32("member library id"));
+            } else {
+                std::uint8_t primitive = in_.U8("member primitive type");
+                if (primitive != PrimitiveTypeOf(m.kind)) {
+                    Fail(infoAt, std::string(c.name) + "." + std::string(m.name) +
+                                     " has primitive type " + std::to_string(primitive) +
+                                     ", expected " + std::to_string(PrimitiveTypeOf(m.kind)));
+                }
+            }
+        }
+        const std::size_t libraryAt = in_.offset();
+        CheckLibrary(libraryAt, in_.I32("library id"));
+
+        if (metadata_.size() == kMaxObjects)
+            Fail(nameAt, "more than " + std::to_string(kMaxObjects) + " class records");
+        metadata_.push_back(metadata);
+        return static_cast<std::uint32_t>(metadata_.size() - 1);
+    }
+
+    std::int32_t ReadStringObject(std::size_t at) {
+        std::int32_t id = ObjectId("string id");
+        std::string_view text = in_.LengthPrefixed("string");
+        ParsedObject object;
+        object.id = id;
+        object.kind = kStringObject;
+        object.offset = static_cast<std::uint32_t>(at);
+        object.first = static_cast<std::uint32_t>(in_.offset() - text.size());
+        object.length = static_cast<std::uint32_t>(text.size());
+        AddObject(object);
+        return id;
+    }
+
+    std::string MemberText(const Class& c, const Member& m) const {
+        return std::string(c.name) + "." + std::string(m.name);
+    }
+
+    /// Reads the value of `frame`'s next member. May push a frame for an
+    /// object written inline, which is read before this frame continues.
+    void ReadMember(Frame& frame) {
+        const Metadata& metadata = metadata_[frame.metadata];
+        const Class& c = LayoutOf(metadata.savedClass);
+        const std::uint8_t layoutIndex = metadata.order[frame.next];
+        const Member& m = c.members[layoutIndex];
+        const std::size_t at = in_.offset();
+        const std::uint32_t slotIndex = objects_[frame.object].first + layoutIndex;
+        Slot slot;
+        slot.offset = static_cast<std::uint32_t>(at);
+
+        if (frame.pendingNulls > 0) {
+            if (m.kind != MemberKind::String)
+                Fail(at, "a run of nulls covers " + MemberText(c, m) + ", which cannot be null");
+            --frame.pendingNulls;
+            slot.state = SlotState::Null;
+            slots_[slotIndex] = slot;
+            ++frame.next;
+            return;
+        }
+
+        switch (m.kind) {
+            case MemberKind::Boolean: {
+                std::uint8_t b = in_.U8("boolean value");
+                if (b > 1)
+                    Fail(at, MemberText(c, m) + " holds " + std::to_string(b) + ", not 0 or 1");
+                slot.state = SlotState::Bits;
+                slot.value = b;
+                break;
+            }
+            case MemberKind::Int32:
+            case MemberKind::Single:
+                slot.state = SlotState::Bits;
+                slot.value = in_.U32("member value");
+                break;
+            case MemberKind::String: {
+                std::uint8_t type = in_.U8("string member record");
+                switch (type) {
+                    case kBinaryObjectString:
+                        slot.state = SlotState::Reference;
+                        slot.value = static_cast<std::uint32_t>(ReadStringObject(at));
+                        break;
+                    case kMemberReference:
+                        slot.state = SlotState::Reference;
+                        slot.value = static_cast<std::uint32_t>(ObjectId("referenced id"));
+                        break;
+                    case kObjectNull:
+                        slot.state = SlotState::Null;
+                        break;
+                    case kObjectNullMultiple256:
+                    case kObjectNullMultiple: {
+                        std::int64_t count = type == kObjectNullMultiple256 ? in_.U8("null count")
+                                                                            : in_.I32("null count");
+                        std::int64_t remaining = frame.count - frame.next;
+                        if (count < 1 || count > remaining) {
+                            Fail(at, "null count " + std::to_string(count) + " for " +
+                                         std::to_string(remaining) + " remaining members");
+                        }
+                        frame.pendingNulls = static_cast<std::uint32_t>(count - 1);
+                        slot.state = SlotState::Null;
+                        break;
+                    }
+                    default:
+                        Fail(at,
+                             RecordText(type) + " cannot stand for the string " + MemberText(c, m));
+                }
+                break;
+            }
+            case MemberKind::Object: {
+                std::uint8_t type = in_.U8("object member record");
+                switch (type) {
+                    case kMemberReference:
+                        slot.state = SlotState::Reference;
+                        slot.value = static_cast<std::uint32_t>(ObjectId("referenced id"));
+                        break;
+                    case kBinaryLibrary:
+                        // A library may precede an object written inline; the
+                        // member's value follows it.
+                        ReadLibrary(at);
+                        return;
+                    case kClassWithMembersAndTypes:
+                    case kClassWithId: {
+                        // Count this member as read before the inline object's
+                        // own members take over.
+                        ++frame.next;
+                        std::size_t before = objects_.size();
+                        ReadClassRecord(type, at, &m.objectClass);
+                        slot.state = SlotState::Reference;
+                        slot.value = static_cast<std::uint32_t>(objects_[before].id);
+                        slots_[slotIndex] = slot;
+                        return;
+                    }
+                    case kObjectNull:
+                    case kObjectNullMultiple256:
+                    case kObjectNullMultiple:
+                        Fail(at, MemberText(c, m) + " is null");
+                    default:
+                        Fail(at,
+                             RecordText(type) + " cannot stand for the object " + MemberText(c, m));
+                }
+                break;
+            }
+        }
+        slots_[slotIndex] = slot;
+        ++frame.next;
+    }
+
+    // Ids are unique across class objects and strings.
+    void CheckIds() {
+        for (std::uint32_t i = 0; i < objects_.size(); ++i) index_.push_back({objects_[i].id, i});
+        std::sort(index_.begin(), index_.end(), [](const IdEntry& a, const IdEntry& b) {
+            return a.id != b.id ? a.id < b.id : a.object < b.object;
+        });
+        for (std::size_t i = 1; i < index_.size(); ++i) {
+            if (index_[i].id == index_[i - 1].id) {
+                const ParsedObject& first = objects_[index_[i - 1].object];
+                const ParsedObject& again = objects_[index_[i].object];
+                Fail(again.offset, "object id " + std::to_string(again.id) +
+                                       " is already used by the object at byte " +
+                                       std::to_string(first.offset));
+            }
+        }
+    }
+
+    const ParsedObject* Find(std::int32_t id) const {
+        std::size_t lo = 0;
+        std::size_t hi = index_.size();
+        while (lo < hi) {
+            std::size_t mid = (lo + hi) / 2;
+            if (index_[mid].id < id) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        if (lo < index_.size() && index_[lo].id == id) return &objects_[index_[lo].object];
+        return nullptr;
+    }
+
+    // Every reference of every object (reachable from the root or not) must
+    // name an object of the member's class. Since a class member accepts only
+    // its own class and the classes nest strictly, no cycle can pass.
+    void CheckReferences() {
+        for (std::size_t o = 0; o < objects_.size(); ++o) {
+            const ParsedObject& object = objects_[o];
+            if (object.kind == kStringObject) continue;
+            const Class& c = LayoutOf(static_cast<SavedClass>(object.kind));
+            for (std::size_t i = 0; i < c.members.size(); ++i) {
+                const Slot& slot = slots_[object.first + i];
+                if (slot.state != SlotState::Reference) continue;
+                const Member& m = c.members[i];
+                const auto id = static_cast<std::int32_t>(slot.value);
+                const ParsedObject* target = Find(id);
+                if (target == nullptr) {
+                    Fail(slot.offset, MemberText(c, m) + " refers to object " + std::to_string(id) +
+                                          ", which the stream lacks");
+                }
+                std::uint8_t wanted = m.kind == MemberKind::String
+                                          ? kStringObject
+                                          : static_cast<std::uint8_t>(m.objectClass);
+                if (target->kind != wanted) {
+                    Fail(slot.offset, MemberText(c, m) + " refers to object " + std::to_string(id) +
+                                          ", a " + KindName(target->kind) + ", expected a " +
+                                          KindName(wanted));
+                }
+            }
+        }
+    }
+
+    // Building trusts the checks above: every reference resolves to its class.
+    const Slot& SlotOf(const ParsedObject& object, std::size_t member) const {
+        return slots_[object.first + member];
+    }
+    float F(const ParsedObject& object, std::size_t member) const {
+        return FloatFromBits(SlotOf(object, member).value);
+    }
+    bool B(const ParsedObject& object, std::size_t member) const {
+        return SlotOf(object, member).value != 0;
+    }
+    std::int32_t I(const ParsedObject& object, std::size_t member) const {
+        return static_cast<std::int32_t>(SlotOf(object, member).value);
+    }
+    const ParsedObject& Target(const ParsedObject& object, std::size_t member) const {
+        return *Find(static_cast<std::int32_t>(SlotOf(object, member).value));
+    }
+    Vector3DataType V3(const ParsedObject& object, std::size_t member) const {
+        const ParsedObject& v = Target(object, member);
+        return {F(v, 0), F(v, 1), F(v, 2)};
+    }
+
+    void BuildGameData(const ParsedObject& root, GameData& out) const {
+        const ParsedObject& settings = Target(root, 0);
+        const ParsedObject& player = Target(root, 1);
+        out.LevelNumber = I(root, 2);
+
+        SettingsData& s = out.Settings;
+        s.Sounds = B(settings, 0);
+        s.Vibration = B(settings, 1);
+        s.CameraMoveMin = F(settings, 2);
+        s.CameraMoveMax = F(settings, 3);
+        s.FreeCameraCameraMoveFactor = F(settings, 4);
+        s.FreeCameraCameraMoveFactorDefault = F(settings, 5);
+        s.FreeCameraMoveFactor = F(settings, 6);
+        s.FreeCameraMoveFactorDefault = F(settings, 7);
+        s.FreeCameraSpeed = F(settings, 8);
+        s.FreeCameraSpeedDefault = F(settings, 9);
+        s.FreeCameraPositionOffset = V3(settings, 10);
+        s.FreeCameraPositionOffsetDefault = V3(settings, 11);
+        s.FreeCameraAngles = V3(settings, 12);
+        s.FreeCameraAnglesDefault = V3(settings, 13);
+        s.TargetCameraPosOffset = V3(settings, 14);
+        s.TargetCameraPosOffsetDefault = V3(settings, 15);
+        s.TargetCameraLookOffset = V3(settings, 16);
+        s.TargetCameraLookOffsetDefault = V3(settings, 17);
+        s.TargetCameraFollowSpeed = F(settings, 18);
+        s.TargetCameraFollowSpeedDefault = F(settings, 19);
+        s.TargetCameraLookSpeed = F(settings, 20);
+        s.TargetCameraLookSpeedDefault = F(settings, 21);
+        if (SlotOf(settings, 22).state == SlotState::Null) {
+            s.RemoteLevelOrder.reset();
+        } else {
+            const ParsedObject& text = Target(settings, 22);
+            const char* chars = reinterpret_cast<const char*>(in_.begin()) + text.first;
+            // Kept byte for byte: rejecting odd UTF-8 here would throw away a whole save.
+            if (s.RemoteLevelOrder) {
+                s.RemoteLevelOrder->assign(chars, text.length);
+            } else {
+                s.RemoteLevelOrder.emplace(chars, text.length);
+            }
+        }
+
+        PlayerData& p = out.Player;
+        p.Money = I(player, 0);
+        p.PlayerPosition = V3(player, 1);
+        const ParsedObject& rotation = Target(player, 2);
+        p.PlayerRotation = {F(rotation, 0), F(rotation, 1), F(rotation, 2), F(rotation, 3)};
+        p.PlayerSpeed = F(player, 3);
+        p.TutorialFinished = B(player, 4);
+    }
+
+    struct IdEntry {
+        std::int32_t id = 0;
+        std::uint32_t object = 0;
+    };
+
+    Cursor in_;
+    std::int32_t rootId_ = 0;
+    SmallList<std::int32_t, 2> libraries_;
+    SmallList<ParsedObject, 16> objects_;
+    SmallList<Metadata, 4> metadata_;
+    SmallList<Slot, 72> slots_;
+    SmallList<IdEntry, 16> index_;
+    Frame frames_[kMaxFrames];
+    std::size_t depth_ = 0;
+};
+
+}  // namespace
+
+bool ReadGameDataStream(std::span<const std::uint8_t> bytes, GameData& out) {
+    // Every check runs before `out` is touched, so a failure leaves it as it was.
+    Parser parser(bytes);
+    return parser.Read(out);
+}
+
+std::shared_ptr<GameData> ReadGameDataStream(std::span<const std::uint8_t> bytes) {
+    auto gameData =
+        std::make_shared<GameData>(0.0f, 0.0f, Vector3DataType{}, Vector3DataType{}, 0.0f,
+                                   Vector3DataType{}, Vector3DataType{}, 0.0f, 0.0f);
+    if (!ReadGameDataStream(bytes, *gameData)) return nullptr;
+    return gameData;
+}
+
+}  // namespace Dovra::SaveLoadManager
