@@ -21,15 +21,14 @@ namespace engine {
 /// - Listeners may raise this or other events re-entrantly.
 template <class... Args>
 class Event {
-public:
+  public:
     using Function = std::function<void(Args...)>;
 
     /// Adds a code listener bound to a member function of `target`.
     template <class T>
     void Add(T* target, void (T::*method)(Args...)) {
-        Insert(false, MakeKey(target, method), [target, method](Args... a) {
-            (target->*method)(std::forward<Args>(a)...);
-        });
+        Insert(false, MakeKey(target, method),
+               [target, method](Args... a) { (target->*method)(std::forward<Args>(a)...); });
     }
     template <class T>
     void Remove(T* target, void (T::*method)(Args...)) {
@@ -46,9 +45,8 @@ public:
     /// A listener wired by the scene assembly: runs before every code listener.
     template <class T>
     void AddWired(T* target, void (T::*method)(Args...)) {
-        Insert(true, MakeKey(target, method), [target, method](Args... a) {
-            (target->*method)(std::forward<Args>(a)...);
-        });
+        Insert(true, MakeKey(target, method),
+               [target, method](Args... a) { (target->*method)(std::forward<Args>(a)...); });
     }
     void AddWired(Function fn) { Insert(true, Key{nullptr, {}, ++nextId_}, std::move(fn)); }
 
@@ -61,7 +59,7 @@ public:
     std::size_t Count() const { return list_ ? list_->items.size() : 0; }
     void Clear() { list_.reset(); }
 
-private:
+  private:
     struct Key {
         const void* target;
         unsigned char method[2 * sizeof(void*)];
@@ -101,7 +99,8 @@ private:
         auto& items = Writable().items;
         auto at = items.end();
         if (wired)
-            at = std::find_if(items.begin(), items.end(), [](const Listener& l) { return !l.wired; });
+            at = std::find_if(items.begin(), items.end(),
+                              [](const Listener& l) { return !l.wired; });
         items.insert(at, Listener{key, wired, std::move(fn)});
     }
 

@@ -8,9 +8,50 @@
 namespace engine {
 
 enum class Key : std::uint8_t {
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
-    Space, Escape, Enter, Backspace, Left, Right, Up, Down,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Space,
+    Escape,
+    Enter,
+    Backspace,
+    Left,
+    Right,
+    Up,
+    Down,
     Count
 };
 
@@ -29,7 +70,7 @@ struct Touch {
 /// is the mouse or the first finger. Per-frame flags (went down, went up,
 /// keys that went down) are cleared when the frame ends.
 class Input {
-public:
+  public:
     // --- read side -------------------------------------------------------
     bool GetPointerDown() const { return pointerDown_; }
     bool GetPointer() const { return pointerHeld_; }
@@ -63,7 +104,7 @@ public:
         touches_.clear();
     }
 
-private:
+  private:
     bool pointerDown_ = false;
     bool pointerHeld_ = false;
     bool pointerUp_ = false;

@@ -12,7 +12,9 @@ std::mt19937& Generator() {
 
 }  // namespace
 
-void Seed(std::uint32_t seed) { Generator().seed(seed); }
+void Seed(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
 int Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -29,6 +31,8 @@ float Range(float minInclusive, float maxInclusive) {
     return std::min(d(Generator()), maxInclusive);
 }
 
-float Value() { return Range(0.0f, 1.0f); }
+float Value() {
+    return Range(0.0f, 1.0f);
+}
 
 }  // namespace engine::Random

@@ -33,7 +33,14 @@ World::~World() {
     if (g_current == this) g_current = previousCurrent_;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
+
+bool World::RunsBefore(const Component* a, const Component* b) {
+    if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
+    return a->sequence_ < b->sequence_;
+}
 
 // --- lifecycle ----------------------------------------------------------------
 
@@ -64,7 +71,8 @@ void World::OnActivated(Component& c) {
 void World::Create(Component& c) {
     if (c.created_ || c.destroyed_) return;
     c.created_ = true;
-    updateIncoming_.push_back(&c);
+    incoming_.push_back(&c);
+    ++createdCount_;
     c.OnCreate();
     if (c.destroyed_ || c.pendingDestroy_) return;
     if (c.enabled_ && c.object().activeInHierarchy() && !c.enabledCalled_) {
@@ -80,9 +88,7 @@ void World::FlushCreation() {
         batch.swap(pendingCreate_);
         std::erase_if(batch, [](const Ref<Component>& r) { return !r; });
         std::sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-            if (a->executionOrder_ != b->executionOrder_)
-                return a->executionOrder_ < b->executionOrder_;
-            return a->sequence_ < b->sequence_;
+            return RunsBefore(a.Get(), b.Get());
         });
         // Refs, because a creation step may destroy a later member of the batch.
         for (auto& r : batch)
@@ -97,41 +103,85 @@ void World::QueueStart(Component& c) {
 }
 
 void World::OnComponentGone(Component& c) {
-    if (c.updateIndex_ < updateOrder_.size() && updateOrder_[c.updateIndex_] == &c) {
-        updateOrder_[c.updateIndex_] = nullptr;
-        updateOrderHasHoles_ = true;
-    } else {
-        std::erase(updateIncoming_, &c);
+    if (c.created_) {
+        --createdCount_;
+        bool listed = false;
+        for (int k = 0; k < 3; ++k) {
+            auto& list = steps_[k];
+            const std::size_t i = c.stepIndex_[k];
+            if (i < list.items.size() && list.items[i] == &c) {
+                list.items[i] = nullptr;
+                list.holes = true;
+                listed = true;
+            }
+        }
+        if (!listed) std::erase(incoming_, &c);
     }
     routines_.StopAll(c);
     routines_.Cancel(c, 0);
 }
 
 void World::MergeUpdateOrder() {
-    if (updateOrderHasHoles_) {
-        std::erase(updateOrder_, nullptr);
-        updateOrderHasHoles_ = false;
-    } else if (updateIncoming_.empty()) {
-        return;
+    constexpr std::uint8_t kBits[3] = {Component::kFixedStep, Component::kUpdateStep,
+                                       Component::kLateStep};
+    const bool merging = !incoming_.empty();
+    for (int k = 0; k < 3; ++k) {
+        StepList& list = steps_[k];
+        if (!list.holes && !merging) continue;
+        if (list.holes) std::erase(list.items, nullptr);
+        list.holes = false;
+        if (merging) {
+            for (Component* c : incoming_)
+                if (!(c->noSteps_ & kBits[k])) list.items.push_back(c);
+            std::sort(list.items.begin(), list.items.end(), RunsBefore);
+        }
+        for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->stepIndex_[k] = i;
     }
-    if (!updateIncoming_.empty()) {
-        updateOrder_.insert(updateOrder_.end(), updateIncoming_.begin(), updateIncoming_.end());
-        updateIncoming_.clear();
-        std::sort(updateOrder_.begin(), updateOrder_.end(),
-                  [](const Component* a, const Component* b) {
-                      if (a->executionOrder_ != b->executionOrder_)
-                          return a->executionOrder_ < b->executionOrder_;
-                      return a->sequence_ < b->sequence_;
-                  });
-    }
-    for (std::size_t i = 0; i < updateOrder_.size(); ++i) updateOrder_[i]->updateIndex_ = i;
+    incoming_.clear();
 }
 
 std::size_t World::LiveComponentCount() const {
-    std::size_t n = updateIncoming_.size();
-    for (auto* c : updateOrder_)
-        if (c) ++n;
-    return n;
+    return createdCount_;
+}
+
+template <int kStep>
+void World::RunStep() {
+    constexpr std::uint8_t kBit = kStep == 0   ? Component::kFixedStep
+                                  : kStep == 1 ? Component::kUpdateStep
+                                               : Component::kLateStep;
+    StepList& list = steps_[kStep];
+    const std::size_t n = list.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list.items[i];
+        if (!c || !c->started_ || !c->enabledCalled_) continue;
+        if constexpr (kStep == 0)
+            c->OnFixedUpdate();
+        else if constexpr (kStep == 1)
+            c->OnUpdate();
+        else
+            c->OnLateUpdate();
+        // The base step ran: this component has no such step. (If the step
+        // destroyed the component, its slot is already empty.)
+        if (list.items[i] == c && (c->noSteps_ & kBit)) {
+            list.items[i] = nullptr;
+            list.holes = true;
+        }
+    }
+}
+
+void World::ForEachCreated(const std::function<void(Component&)>& fn) {
+    std::vector<Ref<Component>> all;
+    auto collect = [&all](auto& self, Object& o) -> void {
+        for (auto& c : o.components_)
+            if (c->created_ && !c->destroyed_) all.emplace_back(c.get());
+        for (auto& child : o.children_) self(self, *child);
+    };
+    for (Scene* s : {active_.get(), kept_.get()}) {
+        if (!s) continue;
+        for (auto& root : s->roots_) collect(collect, *root);
+    }
+    for (auto& r : all)
+        if (Component* c = r.Get()) fn(*c);
 }
 
 // --- frame ----------------------------------------------------------------------
@@ -154,17 +204,10 @@ void World::Step(float deltaTime) {
     RunFixedSteps();
     for (std::size_t i = 0; i < inputHooks_.size(); ++i) inputHooks_[i](*this);
 
-    const std::size_t n = updateOrder_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updateOrder_[i];
-        if (c && c->started_ && c->enabledCalled_) c->OnUpdate();
-    }
+    RunStep<1>();
     routines_.RunDue();
     tweens_->Update(deltaTime);
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updateOrder_[i];
-        if (c && c->started_ && c->enabledCalled_) c->OnLateUpdate();
-    }
+    RunStep<2>();
     if (drawHook_) drawHook_(*this);
     routines_.RunEndOfFrame();
     RunDestruction();
@@ -183,11 +226,7 @@ void World::RunStartSteps() {
         for (auto& r : startQueue_)
             if (Component* c = r.Get()) batch.push_back(c);
         startQueue_.clear();
-        std::sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
-            if (a->executionOrder_ != b->executionOrder_)
-                return a->executionOrder_ < b->executionOrder_;
-            return a->sequence_ < b->sequence_;
-        });
+        std::sort(batch.begin(), batch.end(), RunsBefore);
         std::vector<Ref<Component>> refs(batch.begin(), batch.end());
         for (auto& r : refs) {
             Component* c = r.Get();
@@ -208,11 +247,7 @@ void World::RunFixedSteps() {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         ++steps;
-        const std::size_t n = updateOrder_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = updateOrder_[i];
-            if (c && c->started_ && c->enabledCalled_) c->OnFixedUpdate();
-        }
+        RunStep<0>();
     }
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // a long stall: drop the backlog
 }
@@ -333,7 +368,9 @@ void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder
     sceneCatalog_[buildIndex] = {std::move(name), std::move(builder)};
 }
 
-void World::LoadScene(int buildIndex) { pendingLoad_ = buildIndex; }
+void World::LoadScene(int buildIndex) {
+    pendingLoad_ = buildIndex;
+}
 
 void World::LoadScene(const std::string& name) {
     for (auto& [index, entry] : sceneCatalog_) {
@@ -345,7 +382,9 @@ void World::LoadScene(const std::string& name) {
     Log::Error("Scene '" + name + "' is not registered");
 }
 
-void World::LoadSceneNow(int buildIndex) { DoLoadScene(buildIndex); }
+void World::LoadSceneNow(int buildIndex) {
+    DoLoadScene(buildIndex);
+}
 
 void World::DoLoadScene(int buildIndex) {
     auto it = sceneCatalog_.find(buildIndex);
@@ -399,17 +438,11 @@ Object& World::Instantiate(const Template& source, Vector3 position, Quaternion 
 // --- application ------------------------------------------------------------------
 
 void World::SendApplicationPause(bool paused) {
-    MergeUpdateOrder();
-    std::vector<Ref<Component>> all(updateOrder_.begin(), updateOrder_.end());
-    for (auto& r : all)
-        if (Component* c = r.Get()) c->OnApplicationPause(paused);
+    ForEachCreated([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void World::SendApplicationQuit() {
-    MergeUpdateOrder();
-    std::vector<Ref<Component>> all(updateOrder_.begin(), updateOrder_.end());
-    for (auto& r : all)
-        if (Component* c = r.Get()) c->OnApplicationQuit();
+    ForEachCreated([](Component& c) { c.OnApplicationQuit(); });
 }
 
 }  // namespace engine

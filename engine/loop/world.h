@@ -46,7 +46,7 @@ struct Screen {
 /// One world is "current" at a time (the last one constructed and still
 /// alive); class-wide lookups that have no object at hand use it.
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -110,7 +110,7 @@ public:
     /// execution order and then creation order. Scene loads and template
     /// copies are builds, so fields can be set before any creation step.
     class Build {
-    public:
+      public:
         explicit Build(World& w) : world_(w) { ++world_.buildDepth_; }
         ~Build() {
             if (--world_.buildDepth_ == 0) world_.FlushCreation();
@@ -118,7 +118,7 @@ public:
         Build(const Build&) = delete;
         Build& operator=(const Build&) = delete;
 
-    private:
+      private:
         World& world_;
     };
 
@@ -129,7 +129,7 @@ public:
     /// Every live component that has had its creation step, in update order.
     std::size_t LiveComponentCount() const;
 
-private:
+  private:
     friend class Object;
     friend class Component;
     friend class Scene;
@@ -147,7 +147,12 @@ private:
     void FlushCreation();
     void QueueStart(Component& c);
 
+    /// Update order: execution order, then creation order.
+    static bool RunsBefore(const Component* a, const Component* b);
     void MergeUpdateOrder();
+    template <int kStep>
+    void RunStep();
+    void ForEachCreated(const std::function<void(Component&)>& fn);
     void RunStartSteps();
     void RunFixedSteps();
     void RunDestruction();
@@ -168,13 +173,19 @@ private:
     std::unique_ptr<Scene> kept_;
     std::optional<int> pendingLoad_;
 
-    // Created components in update order (execution order, then creation
-    // order). Removal leaves a hole that is compacted when the frame ends;
-    // components created meanwhile wait in updateIncoming_ and are merged
-    // before the next start step, so the update walk never shifts.
-    std::vector<Component*> updateOrder_;
-    std::vector<Component*> updateIncoming_;
-    bool updateOrderHasHoles_ = false;
+    // Created components in step order (execution order, then creation
+    // order), one list per frame step: 0 fixed, 1 update, 2 late update. A
+    // component leaves a list when it is destroyed or turns out not to have
+    // that step; the hole is compacted when the frame ends. Components created
+    // meanwhile wait in incoming_ and are merged before the next start step,
+    // so a walk never shifts under its feet.
+    struct StepList {
+        std::vector<Component*> items;
+        bool holes = false;
+    };
+    StepList steps_[3];
+    std::vector<Component*> incoming_;
+    std::size_t createdCount_ = 0;
     std::vector<Ref<Component>> pendingCreate_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;

@@ -22,6 +22,8 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
 };
 
-constexpr Color Lerp(Color a, Color b, float t) { return a + (b - a) * t; }
+constexpr Color Lerp(Color a, Color b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace engine

@@ -37,6 +37,8 @@ const std::string& PersistentDataFolder() {
     return resolved;
 }
 
-void SetPersistentDataFolder(std::string path) { Override() = std::move(path); }
+void SetPersistentDataFolder(std::string path) {
+    Override() = std::move(path);
+}
 
 }  // namespace engine

@@ -22,16 +22,24 @@ void Write(LogLevel level, std::string_view text) {
 }  // namespace
 
 namespace Log {
-void Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Error(std::string_view text) { Write(LogLevel::Error, text); }
-void SetSink(std::function<void(const LogLine&)> sink) { Sink() = std::move(sink); }
+void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void SetSink(std::function<void(const LogLine&)> sink) {
+    Sink() = std::move(sink);
+}
 }  // namespace Log
 
 LogCapture::LogCapture() : previous_(Sink()) {
     Sink() = [this](const LogLine& line) { lines_.push_back(line); };
 }
 
-LogCapture::~LogCapture() { Sink() = std::move(previous_); }
+LogCapture::~LogCapture() {
+    Sink() = std::move(previous_);
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     int n = 0;

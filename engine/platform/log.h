@@ -29,7 +29,7 @@ void SetSink(std::function<void(const LogLine&)> sink);
 /// Records every line written while it lives (and stops them reaching
 /// standard error). Captures nest: the innermost one records.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -41,7 +41,7 @@ public:
     bool Contains(std::string_view fragment) const { return Count(fragment) > 0; }
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     std::function<void(const LogLine&)> previous_;
 };

@@ -21,7 +21,9 @@ struct Store {
     std::map<std::string, Value> values;
 };
 
-std::string PathIn(const std::string& folder) { return folder + "/preferences.json"; }
+std::string PathIn(const std::string& folder) {
+    return folder + "/preferences.json";
+}
 
 Store& Current() {
     static Store store;
@@ -91,17 +93,27 @@ void Set(const std::string& key, T value) {
 
 }  // namespace
 
-bool HasKey(const std::string& key) { return Current().values.count(key) > 0; }
-int GetInt(const std::string& key, int defaultValue) { return Get<int>(key, defaultValue); }
+bool HasKey(const std::string& key) {
+    return Current().values.count(key) > 0;
+}
+int GetInt(const std::string& key, int defaultValue) {
+    return Get<int>(key, defaultValue);
+}
 float GetFloat(const std::string& key, float defaultValue) {
     return Get<float>(key, defaultValue);
 }
 std::string GetString(const std::string& key, const std::string& defaultValue) {
     return Get<std::string>(key, defaultValue);
 }
-void SetInt(const std::string& key, int value) { Set(key, value); }
-void SetFloat(const std::string& key, float value) { Set(key, value); }
-void SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
 
 void DeleteKey(const std::string& key) {
     Store& s = Current();

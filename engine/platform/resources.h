@@ -29,8 +29,12 @@ const T* Load(const std::string& path) {
     return held ? held->get() : nullptr;
 }
 
-inline void Remove(const std::string& path) { Registry().erase(path); }
-inline void Clear() { Registry().clear(); }
+inline void Remove(const std::string& path) {
+    Registry().erase(path);
+}
+inline void Clear() {
+    Registry().clear();
+}
 
 }  // namespace Resources
 }  // namespace engine

@@ -5,11 +5,13 @@
 #include <functional>
 #include <utility>
 
+#include "engine/scene/pool.h"
+
 namespace engine {
 
 /// Something that finishes later (a web request, a scene load).
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
     virtual bool IsDone() const = 0;
 };
@@ -31,7 +33,7 @@ enum class WaitKind : std::uint8_t {
 /// first). The sequence belongs to the component that started it and stops
 /// when that component's object is deactivated or destroyed.
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::NextFrame;
         double seconds = 0;
@@ -39,6 +41,12 @@ public:
         const AsyncOperation* operation = nullptr;
         std::coroutine_handle<promise_type> child;
         std::exception_ptr error;
+
+        // Coroutine frames come from the small-object pools.
+        static void* operator new(std::size_t size) { return SmallObjectPool::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept {
+            SmallObjectPool::Free(p, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -76,7 +84,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

@@ -15,7 +15,7 @@ constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& e : entries_) DestroyStack(*e);
+    for (auto& e : entries_) DestroyStack(e);
 }
 
 void RoutineScheduler::DestroyStack(Entry& e) {
@@ -25,27 +25,31 @@ void RoutineScheduler::DestroyStack(Entry& e) {
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine) return {};
-    auto entry = std::make_unique<Entry>();
-    entry->id = nextId_++;
-    entry->owner = &owner;
-    entry->stack.push_back(routine.Release());
-    Entry& e = *entry;
+    Entry entry;
+    entry.id = nextId_++;
+    entry.owner = &owner;
+    entry.stack.push_back(routine.Release());
     entries_.push_back(std::move(entry));
-    ++iterating_;  // the new entry must not move while it runs
-    Advance(e);
+    const std::size_t index = entries_.size() - 1;
+    const std::uint64_t id = entries_[index].id;
+    ++iterating_;  // no compaction while it runs: indexes must hold
+    Advance(index);
     --iterating_;
-    RoutineHandle handle{e.dead ? 0 : e.id};
+    RoutineHandle handle{entries_[index].dead ? 0 : id};
     if (iterating_ == 0 && needsCompact_) Compact();
     return handle;
 }
 
-void RoutineScheduler::Advance(Entry& e) {
-    while (!e.stack.empty() && !e.dead) {
-        Routine::Handle h = e.stack.back();
-        e.running = true;
+void RoutineScheduler::Advance(std::size_t index) {
+    for (;;) {
+        Entry* e = &entries_[index];
+        if (e->stack.empty() || e->dead) break;
+        Routine::Handle h = e->stack.back();
+        e->running = true;
         h.resume();
-        e.running = false;
-        if (e.dead) break;
+        e = &entries_[index];  // the resume may have started sequences
+        e->running = false;
+        if (e->dead) break;
         auto& promise = h.promise();
         if (h.done()) {
             if (promise.error) {
@@ -56,47 +60,54 @@ void RoutineScheduler::Advance(Entry& e) {
                 } catch (...) {
                     Log::Error("A timed sequence failed");
                 }
-                // A failing child ends the whole sequence.
-                e.dead = true;
+                e->dead = true;  // a failing child ends the whole sequence
                 break;
             }
             h.destroy();
-            e.stack.pop_back();
+            e->stack.pop_back();
             continue;  // the parent goes on at once
         }
         if (promise.wait == WaitKind::Child) {
             Routine::Handle child = promise.child;
             promise.child = {};
-            e.stack.push_back(child);
+            e->stack.push_back(child);
             continue;
         }
-        Arm(e);
+        Arm(*e);
         return;
     }
-    if (e.dead || e.stack.empty()) {
-        DestroyStack(e);
-        e.dead = true;
-        needsCompact_ = true;
-    }
+    Entry& e = entries_[index];
+    DestroyStack(e);
+    e.dead = true;
+    needsCompact_ = true;
 }
 
 void RoutineScheduler::Arm(Entry& e) {
     const auto& p = e.stack.back().promise();
+    e.wait = p.wait;
     if (p.wait == WaitKind::Seconds) e.wakeTime = time_.time + p.seconds;
     e.wakeFrame = time_.frameCount + 1;
 }
 
 bool RoutineScheduler::IsDue(const Entry& e, bool endOfFrame) const {
-    if (e.dead || e.running || e.stack.empty()) return false;
-    const auto& p = e.stack.back().promise();
-    if (endOfFrame) return p.wait == WaitKind::EndOfFrame;
-    switch (p.wait) {
-        case WaitKind::NextFrame: return time_.frameCount >= e.wakeFrame;
-        case WaitKind::Seconds: return time_.time + kTimeSlack >= e.wakeTime;
-        case WaitKind::Until: return time_.frameCount >= e.wakeFrame && p.until && p.until();
-        case WaitKind::Operation: return !p.operation || p.operation->IsDone();
+    if (e.dead || e.running) return false;
+    if (endOfFrame) return e.wait == WaitKind::EndOfFrame;
+    switch (e.wait) {
+        case WaitKind::NextFrame:
+            return time_.frameCount >= e.wakeFrame;
+        case WaitKind::Seconds:
+            return time_.time + kTimeSlack >= e.wakeTime;
+        case WaitKind::Until: {
+            const auto& p = e.stack.back().promise();
+            return time_.frameCount >= e.wakeFrame && p.until && p.until();
+        }
+        case WaitKind::Operation: {
+            const auto& p = e.stack.back().promise();
+            return !p.operation || p.operation->IsDone();
+        }
         case WaitKind::EndOfFrame:
-        case WaitKind::Child: return false;
+        case WaitKind::Child:
+            return false;
     }
     return false;
 }
@@ -104,10 +115,8 @@ bool RoutineScheduler::IsDue(const Entry& e, bool endOfFrame) const {
 void RoutineScheduler::RunDue() {
     ++iterating_;
     const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Entry& e = *entries_[i];
-        if (IsDue(e, false)) Advance(e);
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (IsDue(entries_[i], false)) Advance(i);
     const std::size_t m = calls_.size();
     for (std::size_t i = 0; i < m; ++i) {
         Call& c = *calls_[i];
@@ -123,19 +132,17 @@ void RoutineScheduler::RunDue() {
 void RoutineScheduler::RunEndOfFrame() {
     ++iterating_;
     const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Entry& e = *entries_[i];
-        if (IsDue(e, true)) Advance(e);
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (IsDue(entries_[i], true)) Advance(i);
     --iterating_;
     if (iterating_ == 0 && needsCompact_) Compact();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     for (auto& e : entries_) {
-        if (e->id != handle.id || e->dead) continue;
-        e->dead = true;
-        if (!e->running) DestroyStack(*e);
+        if (e.id != handle.id || e.dead) continue;
+        e.dead = true;
+        if (!e.running) DestroyStack(e);
         needsCompact_ = true;
     }
     if (iterating_ == 0 && needsCompact_) Compact();
@@ -143,17 +150,17 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAll(const Component& owner) {
     for (auto& e : entries_) {
-        if (e->owner != &owner || e->dead) continue;
-        e->dead = true;
-        if (!e->running) DestroyStack(*e);
+        if (e.owner != &owner || e.dead) continue;
+        e.dead = true;
+        if (!e.running) DestroyStack(e);
         needsCompact_ = true;
     }
     if (iterating_ == 0 && needsCompact_) Compact();
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        entries_.begin(), entries_.end(), [](const auto& e) { return !e->dead; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 void RoutineScheduler::Schedule(Component& owner, std::function<void()> call, double seconds,
@@ -179,9 +186,9 @@ bool RoutineScheduler::HasScheduled(const Component& owner) const {
 
 void RoutineScheduler::Compact() {
     needsCompact_ = false;
-    std::erase_if(entries_, [](const auto& e) {
-        if (!e->dead) return false;
-        DestroyStack(*e);
+    std::erase_if(entries_, [](Entry& e) {
+        if (!e.dead) return false;
+        DestroyStack(e);
         return true;
     });
     std::erase_if(calls_, [](const auto& c) { return c->dead; });

@@ -12,11 +12,10 @@ class Component;
 struct Time;
 
 /// Runs the timed sequences and delayed calls of one world. Starting one
-/// allocates its entry; the frame step only walks and compacts vectors in
-/// place, so a frame in which nothing starts allocates nothing. Entries are
-/// heap-held so a sequence may start or stop others while being resumed.
+/// may allocate; the frame step only walks and compacts vectors in place, so
+/// a frame in which nothing starts allocates nothing.
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const Time& time) : time_(time) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -29,8 +28,7 @@ public:
     /// Sequences still running (tests, benchmarks).
     std::size_t RunningCount() const;
 
-    void Schedule(Component& owner, std::function<void()> call, double seconds,
-                  std::uint64_t key);
+    void Schedule(Component& owner, std::function<void()> call, double seconds, std::uint64_t key);
     void Cancel(const Component& owner, std::uint64_t key);  // key 0: every call
     bool HasScheduled(const Component& owner) const;
 
@@ -39,11 +37,12 @@ public:
     /// Resumes the sequences waiting for the end of the frame.
     void RunEndOfFrame();
 
-private:
+  private:
     struct Entry {
         std::uint64_t id = 0;
         Component* owner = nullptr;
-        std::vector<Routine::Handle> stack;  // outermost first
+        std::vector<Routine::Handle> stack;   // outermost first
+        WaitKind wait = WaitKind::NextFrame;  // copy of the innermost promise's wish
         double wakeTime = 0;
         std::uint64_t wakeFrame = 0;
         bool dead = false;
@@ -58,14 +57,15 @@ private:
     };
 
     // Resumes the innermost coroutine until the entry waits again or ends.
-    void Advance(Entry& e);
+    // By index: a resumed sequence may start others, which may move entries.
+    void Advance(std::size_t index);
     bool IsDue(const Entry& e, bool endOfFrame) const;
     void Arm(Entry& e);
     void Compact();
     static void DestroyStack(Entry& e);
 
     const Time& time_;
-    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<Entry> entries_;
     std::vector<std::unique_ptr<Call>> calls_;
     std::uint64_t nextId_ = 1;
     int iterating_ = 0;

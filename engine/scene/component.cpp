@@ -9,8 +9,12 @@ Component::~Component() {
     if (object_) object_->world().OnComponentGone(*this);
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy();
@@ -40,15 +44,23 @@ void Component::StopRoutine(RoutineHandle handle) {
     if (handle) world().routines().Stop(handle);
 }
 
-void Component::StopAllRoutines() { world().routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    world().routines().StopAll(*this);
+}
 
 void Component::Schedule(std::function<void()> call, double seconds, std::uint64_t key) {
     if (destroyed_) return;
     world().routines().Schedule(*this, std::move(call), seconds, key);
 }
 
-void Component::CancelScheduled(std::uint64_t key) { world().routines().Cancel(*this, key); }
-void Component::CancelInvoke() { world().routines().Cancel(*this, 0); }
-bool Component::IsInvoking() const { return world().routines().HasScheduled(*this); }
+void Component::CancelScheduled(std::uint64_t key) {
+    world().routines().Cancel(*this, key);
+}
+void Component::CancelInvoke() {
+    world().routines().Cancel(*this, 0);
+}
+bool Component::IsInvoking() const {
+    return world().routines().HasScheduled(*this);
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/routines/routine.h"
 #include "engine/scene/handle.h"
+#include "engine/scene/pool.h"
 
 namespace engine {
 
@@ -25,9 +26,15 @@ class World;
 ///   OnApplicationPause / OnApplicationQuit   sent to every created component
 /// Components run in execution order (lower first), then in creation order.
 class Component : public Trackable {
-public:
+  public:
     Component() = default;
     ~Component() override;
+
+    // Components live packed in size-class pools (see pool.h).
+    static void* operator new(std::size_t size) { return SmallObjectPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept {
+        SmallObjectPool::Free(p, size);
+    }
 
     Object& object() const { return *object_; }
     Transform& transform() const;
@@ -54,8 +61,7 @@ public:
     template <class C>
     void Invoke(void (C::*method)(), double seconds) {
         C* self = static_cast<C*>(this);
-        Schedule(
-            [self, method] { (self->*method)(); }, seconds, MethodKey(method));
+        Schedule([self, method] { (self->*method)(); }, seconds, MethodKey(method));
     }
     /// Cancels every pending delayed call of this component.
     void CancelInvoke();
@@ -65,19 +71,22 @@ public:
     }
     bool IsInvoking() const;
 
-protected:
+  protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnFixedUpdate() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // The per-frame steps. Do not call these base versions from an override:
+    // running one tells the world this component has no such step, and the
+    // world stops calling it (so a thousand idle components cost nothing).
+    virtual void OnFixedUpdate() { noSteps_ |= kFixedStep; }
+    virtual void OnUpdate() { noSteps_ |= kUpdateStep; }
+    virtual void OnLateUpdate() { noSteps_ |= kLateStep; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
-private:
+  private:
     friend class Object;
     friend class World;
 
@@ -92,17 +101,21 @@ private:
     void Schedule(std::function<void()> call, double seconds, std::uint64_t key);
     void CancelScheduled(std::uint64_t key);
 
-    Object* object_ = nullptr;
-    std::uint64_t sequence_ = 0;  // creation order, set when attached
-    std::size_t updateIndex_ = SIZE_MAX;  // slot in the world's update order
-    int executionOrder_ = 0;
+    // Hot fields first: the frame walk reads the flags right after the
+    // vtable pointer, on the same cache line.
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    std::uint8_t noSteps_ = 0;    // steps this component turned out not to have
     bool enabled_ = true;
     bool created_ = false;
-    bool started_ = false;
     bool startQueued_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
+    Object* object_ = nullptr;
+    std::uint64_t sequence_ = 0;  // creation order, set when attached
+    int executionOrder_ = 0;
+    static constexpr std::uint8_t kFixedStep = 1, kUpdateStep = 2, kLateStep = 4;
+    std::size_t stepIndex_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // slots in the world's step lists
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 /// before reads as none from then on. Not copyable: a copy would be a
 /// different thing.
 class Trackable {
-public:
+  public:
     Trackable();
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
@@ -23,7 +23,7 @@ public:
     /// The live instance in a slot, or nullptr when the generation is stale.
     static Trackable* Resolve(std::uint32_t index, std::uint32_t generation);
 
-private:
+  private:
     std::uint32_t index_;
     std::uint32_t generation_;
 };
@@ -33,7 +33,7 @@ private:
 /// is one table lookup.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
@@ -64,7 +64,7 @@ public:
         return Ref<U>(dynamic_cast<U*>(Get()));
     }
 
-private:
+  private:
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
 };

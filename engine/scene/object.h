@@ -26,7 +26,7 @@ class World;
 /// - deactivating an object runs the disable step of its enabled components
 ///   (parents before children) and stops their timed sequences.
 class Object : public Trackable {
-public:
+  public:
     Object(World& world, Scene* scene, std::string name);
     ~Object() override;
 
@@ -105,7 +105,7 @@ public:
     const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
     Object* parent() const { return parent_; }
 
-private:
+  private:
     friend class Transform;
     friend class World;
     friend class Scene;

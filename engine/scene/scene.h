@@ -13,7 +13,7 @@ class World;
 /// A loaded scene: owns its root objects. Created by the world when a scene
 /// is loaded; everything in it is destroyed when another scene replaces it.
 class Scene {
-public:
+  public:
     Scene(World& world, std::string name, int buildIndex)
         : world_(world), name_(std::move(name)), buildIndex_(buildIndex) {}
     ~Scene();
@@ -44,7 +44,7 @@ public:
         return out;
     }
 
-private:
+  private:
     friend class Transform;
     friend class World;
 

@@ -10,7 +10,8 @@ namespace engine {
 namespace {
 
 std::vector<std::unique_ptr<Object>>& Siblings(Object& o) {
-    if (o.parent()) return const_cast<std::vector<std::unique_ptr<Object>>&>(o.parent()->children());
+    if (o.parent())
+        return const_cast<std::vector<std::unique_ptr<Object>>&>(o.parent()->children());
     return const_cast<std::vector<std::unique_ptr<Object>>&>(o.scene()->roots());
 }
 
@@ -32,7 +33,9 @@ Transform& Transform::root() {
     return *t;
 }
 
-std::size_t Transform::childCount() const { return owner_.children().size(); }
+std::size_t Transform::childCount() const {
+    return owner_.children().size();
+}
 
 Transform& Transform::GetChild(std::size_t index) const {
     return owner_.children().at(index)->transform();
@@ -131,7 +134,9 @@ void Transform::SetSiblingIndex(std::size_t index) {
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(Siblings(owner_).size() - 1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(Siblings(owner_).size() - 1);
+}
 
 void Transform::MoveToScene(Object& o, Scene* scene) {
     o.scene_ = scene;

@@ -14,7 +14,7 @@ class Scene;
 /// transforms are the object hierarchy. World values are computed from the
 /// parent chain when read (hierarchies here are shallow).
 class Transform {
-public:
+  public:
     explicit Transform(Object& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -62,7 +62,7 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     bool IsChildOf(const Transform& other) const;
 
-private:
+  private:
     friend class World;
     static void MoveToScene(Object& o, Scene* scene);
 

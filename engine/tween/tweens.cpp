@@ -29,8 +29,12 @@ void Put(float* out, Color c) {
     out[2] = c.b;
     out[3] = c.a;
 }
-Vector3 V3(const float* f) { return {f[0], f[1], f[2]}; }
-Quaternion Q(const float* f) { return {f[0], f[1], f[2], f[3]}; }
+Vector3 V3(const float* f) {
+    return {f[0], f[1], f[2]};
+}
+Quaternion Q(const float* f) {
+    return {f[0], f[1], f[2], f[3]};
+}
 
 }  // namespace
 
@@ -61,7 +65,9 @@ void TweenHandle::Kill(bool complete) {
     }
 }
 
-bool TweenHandle::IsActive() const { return system_ && system_->Find(id_) != nullptr; }
+bool TweenHandle::IsActive() const {
+    return system_ && system_->Find(id_) != nullptr;
+}
 
 // --- system ---------------------------------------------------------------------
 
@@ -143,8 +149,12 @@ TweenHandle TweenSystem::FloatTo(Trackable& owner, float& value, float to, float
 void TweenSystem::Read(Tween& t) {
     auto* tr = static_cast<Transform*>(t.value);
     switch (t.kind) {
-        case Kind::Position: Put(t.from, tr->position()); break;
-        case Kind::LocalPosition: Put(t.from, tr->localPosition()); break;
+        case Kind::Position:
+            Put(t.from, tr->position());
+            break;
+        case Kind::LocalPosition:
+            Put(t.from, tr->localPosition());
+            break;
         case Kind::Rotation: {
             // Shortest way: start on the same hemisphere as the goal.
             Quaternion q = tr->rotation();
@@ -152,11 +162,19 @@ void TweenSystem::Read(Tween& t) {
             Put(t.from, q);
             break;
         }
-        case Kind::LocalRotation: Put(t.from, tr->localRotation()); break;
+        case Kind::LocalRotation:
+            Put(t.from, tr->localRotation());
+            break;
         case Kind::LocalScale:
-        case Kind::Punch: Put(t.from, tr->localScale()); break;
-        case Kind::Color: Put(t.from, *static_cast<Color*>(t.value)); break;
-        case Kind::Float: t.from[0] = *static_cast<float*>(t.value); break;
+        case Kind::Punch:
+            Put(t.from, tr->localScale());
+            break;
+        case Kind::Color:
+            Put(t.from, *static_cast<Color*>(t.value));
+            break;
+        case Kind::Float:
+            t.from[0] = *static_cast<float*>(t.value);
+            break;
     }
 }
 
@@ -165,13 +183,21 @@ void TweenSystem::Apply(Tween& t, float p) {
     const float e = Evaluate(t.ease, p);
     auto lerp3 = [&] { return Lerp(V3(t.from), V3(t.to), e); };
     switch (t.kind) {
-        case Kind::Position: tr->SetPosition(lerp3()); break;
-        case Kind::LocalPosition: tr->SetLocalPosition(lerp3()); break;
-        case Kind::Rotation: tr->SetRotation(Quaternion::Slerp(Q(t.from), Q(t.to), e)); break;
+        case Kind::Position:
+            tr->SetPosition(lerp3());
+            break;
+        case Kind::LocalPosition:
+            tr->SetLocalPosition(lerp3());
+            break;
+        case Kind::Rotation:
+            tr->SetRotation(Quaternion::Slerp(Q(t.from), Q(t.to), e));
+            break;
         case Kind::LocalRotation:
             tr->SetLocalRotation(Quaternion::Slerp(Q(t.from), Q(t.to), e));
             break;
-        case Kind::LocalScale: tr->SetLocalScale(lerp3()); break;
+        case Kind::LocalScale:
+            tr->SetLocalScale(lerp3());
+            break;
         case Kind::Punch: {
             float swing = 0;
             if (p < 1) {

@@ -18,7 +18,7 @@ struct Time;
 /// Refers to one started tween; set it up right after starting it. Calls on
 /// a tween that has finished or was killed do nothing.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
     TweenHandle(TweenSystem* system, std::uint64_t id) : system_(system), id_(id) {}
 
@@ -32,7 +32,7 @@ public:
     bool IsActive() const;
     std::uint64_t id() const { return id_; }
 
-private:
+  private:
     TweenSystem* system_ = nullptr;
     std::uint64_t id_ = 0;
 };
@@ -42,7 +42,7 @@ private:
 /// tween may allocate (the completion callback); running one does not.
 /// Start values are read when the tween starts moving (after its delay).
 class TweenSystem {
-public:
+  public:
     explicit TweenSystem(const Time& time) : time_(time) {}
 
     TweenHandle Move(Transform& target, Vector3 to, float duration);
@@ -73,10 +73,18 @@ public:
     /// The frame's tween step.
     void Update(float deltaTime);
 
-private:
+  private:
     friend class TweenHandle;
-    enum class Kind : std::uint8_t { Position, LocalPosition, Rotation, LocalRotation, LocalScale,
-                                     Punch, Color, Float };
+    enum class Kind : std::uint8_t {
+        Position,
+        LocalPosition,
+        Rotation,
+        LocalRotation,
+        LocalScale,
+        Punch,
+        Color,
+        Float
+    };
     struct Tween {
         std::uint64_t id;
         Kind kind;

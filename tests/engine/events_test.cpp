@@ -49,7 +49,7 @@ TEST(Event, RaiseUsesTheListAsItStoodWhenItBegan) {
     std::uint64_t second = 0;
     e.Add([&](int v) {
         j.push_back("first" + std::to_string(v));
-        e.Remove(second);                                            // still runs this time
+        e.Remove(second);                                                // still runs this time
         e.Add([&](int x) { j.push_back("late" + std::to_string(x)); });  // runs next time
     });
     second = e.Add([&](int v) { j.push_back("second" + std::to_string(v)); });

@@ -11,7 +11,7 @@ using testing::IsEmpty;
 namespace {
 
 class Lifecycle : public testing::Test {
-protected:
+  protected:
     std::vector<std::string> journal;  // outlives the world, whose teardown still records
     testing_support::FixtureWorld w;
 };
@@ -26,8 +26,8 @@ TEST_F(Lifecycle, SceneBuildRunsCreationByExecutionOrderBeforeAnyStart) {
         EXPECT_THAT(journal, IsEmpty()) << "creation waits until the scene is built";
     });
     w.world.LoadSceneNow(1);
-    EXPECT_THAT(journal, ElementsAre("early.create", "early.enable", "plain.create",
-                                     "plain.enable", "late.create", "late.enable"));
+    EXPECT_THAT(journal, ElementsAre("early.create", "early.enable", "plain.create", "plain.enable",
+                                     "late.create", "late.enable"));
     journal.clear();
     w.Frame();
     EXPECT_THAT(journal, ElementsAre("early.start", "plain.start", "late.start"));
@@ -53,8 +53,7 @@ TEST_F(Lifecycle, InactiveObjectCreatesItsComponentsOnFirstActivation) {
     parent.SetActive(false);
     parent.SetActive(true);
     w.Frame();
-    EXPECT_THAT(journal,
-                ElementsAre("c.create", "c.enable", "c.disable", "c.enable", "c.start"));
+    EXPECT_THAT(journal, ElementsAre("c.create", "c.enable", "c.disable", "c.enable", "c.start"));
 }
 
 TEST_F(Lifecycle, DisabledComponentIsCreatedButStartsOnlyWhenEnabled) {

@@ -14,8 +14,8 @@ void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-3f) {
 }
 
 TEST(Quaternion, EulerRoundTripsReadBackInZeroTo360) {
-    const Vector3 cases[] = {{0, 0, 0},    {10, 20, 30},   {80, 200, 350}, {359, 1, 180},
-                             {45, 90, 0},  {300, 45, 270}, {0, 359.5f, 0}, {5, 0, 0}};
+    const Vector3 cases[] = {{0, 0, 0},   {10, 20, 30},   {80, 200, 350}, {359, 1, 180},
+                             {45, 90, 0}, {300, 45, 270}, {0, 359.5f, 0}, {5, 0, 0}};
     for (Vector3 e : cases) {
         SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
         ExpectNear(Quaternion::Euler(e).EulerAngles(), e, 2e-3f);
@@ -46,16 +46,12 @@ TEST(Quaternion, LookRotationAgainstKnownValues) {
         Vector3 direction;
         Vector3 euler;
     } cases[] = {
-        {{0, 0, 1}, {0, 0, 0}},
-        {{1, 0, 0}, {0, 90, 0}},
-        {{0, 0, -1}, {0, 180, 0}},
-        {{-1, 0, 0}, {0, 270, 0}},
-        {{0, -1, 1}, {45, 0, 0}},
-        {{1, 1, 0}, {315, 90, 0}},
+        {{0, 0, 1}, {0, 0, 0}},    {{1, 0, 0}, {0, 90, 0}},  {{0, 0, -1}, {0, 180, 0}},
+        {{-1, 0, 0}, {0, 270, 0}}, {{0, -1, 1}, {45, 0, 0}}, {{1, 1, 0}, {315, 90, 0}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.direction.x << "," << c.direction.y << ","
-                                        << c.direction.z);
+        SCOPED_TRACE(testing::Message()
+                     << c.direction.x << "," << c.direction.y << "," << c.direction.z);
         const Quaternion q = Quaternion::LookRotation(c.direction);
         ExpectNear(q.EulerAngles(), c.euler, 2e-3f);
         ExpectNear(q * Vector3{0, 0, 1}, c.direction.Normalized());
@@ -72,7 +68,7 @@ TEST(Quaternion, SlerpClampsAndTakesTheShortWay) {
 }
 
 TEST(Vector, EqualityUsesTheSquaredDistanceTolerance) {
-    EXPECT_TRUE(Vector3(0, 0, 0) == Vector3(9e-6f, 0, 0));   // 8.1e-11
+    EXPECT_TRUE(Vector3(0, 0, 0) == Vector3(9e-6f, 0, 0));     // 8.1e-11
     EXPECT_FALSE(Vector3(0, 0, 0) == Vector3(1.1e-5f, 0, 0));  // 1.21e-10
 }
 

@@ -8,7 +8,7 @@ using testing::ElementsAre;
 namespace {
 
 class Sequencer : public engine::Component {
-public:
+  public:
     std::vector<std::string> log;
     int ticks = 0;
 
@@ -41,7 +41,7 @@ public:
 };
 
 class Routines : public testing::Test {
-protected:
+  protected:
     testing_support::FixtureWorld w;
     engine::Object& o = w.world.CreateObject("o");
     Sequencer* s = o.AddComponent<Sequencer>();

@@ -6,13 +6,13 @@
 namespace {
 
 class Holder : public engine::Component {
-public:
+  public:
     engine::Color color{1, 1, 1, 1};
     float fill = 0;
 };
 
 class Tweens : public testing::Test {
-protected:
+  protected:
     testing_support::FixtureWorld w;
     engine::Object& o = w.world.CreateObject("o");
     engine::TweenSystem& tweens = w.world.tweens();

@@ -1,8 +1,8 @@
 #include "tests/support/fixture_world.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "engine/platform/data_folder.h"
 

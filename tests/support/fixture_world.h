@@ -17,7 +17,7 @@ namespace testing_support {
 ///   w.Frames(3);
 ///   w.Drag({100, 500}, {400, 500}, 10);
 class FixtureWorld {
-public:
+  public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
     explicit FixtureWorld(std::uint32_t seed = 12345);
@@ -51,7 +51,7 @@ public:
 
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
-private:
+  private:
     std::filesystem::path dataFolder_;
     engine::Vector2 pointer_;
 };
