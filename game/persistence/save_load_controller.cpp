@@ -1,0 +1,118 @@
+#include "game/persistence/save_load_controller.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/loop/world.h"
+#include "engine/platform/log.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/object.h"
+#include "game/persistence/global_variables.h"
+
+namespace {
+
+Vector3DataType ToData(engine::Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+
+}  // namespace
+
+SaveLoadController::SaveLoadController(Dovra::SaveLoadManager::FileSystem& fileSystem,
+                                       std::string folder)
+    : Facade(fileSystem, std::move(folder)) {}
+
+void SaveLoadController::OnCreate() {
+    if (Instance && Instance.Get() != this) {
+        object().SetActive(false);
+        world().Destroy(object());
+        return;
+    }
+    Instance = this;
+}
+
+void SaveLoadController::OnStart() {
+    _gameData = LoadGameData();
+    GlobalVariables::GameData = _gameData;
+}
+
+std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
+    try {
+        std::shared_ptr<GameData> loaded = Facade.Load<GameData>(kFileName);
+        if (!loaded) throw std::runtime_error("the save file holds no game data");
+        _gameData = std::move(loaded);
+        return _gameData;
+    } catch (const std::exception& e) {
+        engine::Log::Info(std::string("Game Data Loading Error = ") + e.what());
+    }
+    if (_gameData) return _gameData;
+
+    _gameData = CreateInitialGameData(false);
+    try {
+        Facade.Save(*_gameData, kFileName);
+    } catch (const std::exception& e) {
+        engine::Log::Info(std::string("Game Data Saving Error = ") + e.what());
+    }
+    return _gameData;
+}
+
+void SaveLoadController::SaveGameData() {
+    // Before the start step there is nothing loaded to write, and writing
+    // anything else would replace the player's progress.
+    if (!GlobalVariables::GameData) return;
+    _gameData = GlobalVariables::GameData;
+    Facade.Save(*_gameData, kFileName);
+}
+
+void SaveLoadController::SaveGameDataOrLog() {
+    try {
+        SaveGameData();
+    } catch (const std::exception& e) {
+        engine::Log::Info(std::string("Game Data Saving Error = ") + e.what());
+    }
+}
+
+void SaveLoadController::ResetAllProgress() {
+    _gameData = CreateInitialGameData(true);
+    GlobalVariables::GameData = _gameData;
+    SaveGameData();
+    engine::Preferences::DeleteAll();
+}
+
+void SaveLoadController::OnApplicationPause(bool paused) {
+    if (paused) SaveGameDataOrLog();
+}
+
+void SaveLoadController::OnApplicationQuit() {
+    SaveGameDataOrLog();
+}
+
+std::shared_ptr<GameData> SaveLoadController::CreateInitialGameData(bool isReset) {
+    if (isReset && GlobalVariables::GameData) {
+        const SettingsData& s = GlobalVariables::GameData->Settings;
+        return std::make_shared<GameData>(
+            s.FreeCameraCameraMoveFactorDefault, s.FreeCameraMoveFactorDefault,
+            s.FreeCameraPositionOffsetDefault, s.FreeCameraAnglesDefault, s.FreeCameraSpeedDefault,
+            s.TargetCameraPosOffsetDefault, s.TargetCameraLookOffsetDefault,
+            s.TargetCameraFollowSpeedDefault, s.TargetCameraLookSpeedDefault);
+    }
+
+    // A scene without one of the camera sources still gets usable defaults:
+    // those of a freshly made rig, as if it kept its initial values.
+    const CameraParentController freshParent;
+    const CameraFollow freshFollow;
+    const SimpleFollow freshRunningState;
+    const CameraParentController* parent = FreeCameraParentController.Get();
+    const CameraFollow* follow = FreeCameraCameraFollow.Get();
+    const SimpleFollow* running = TargetCameraRunningState.Get();
+    if (!parent || !follow || !running) {
+        engine::Log::Info("SaveLoadController: a camera reference is not set; using rig defaults");
+        if (!parent) parent = &freshParent;
+        if (!follow) follow = &freshFollow;
+        if (!running) running = &freshRunningState;
+    }
+    return std::make_shared<GameData>(parent->CameraMoveFactor, parent->MoveFactor(),
+                                      ToData(follow->PositionOffset), ToData(follow->Angles),
+                                      follow->Speed, ToData(running->PosOffset()),
+                                      ToData(running->LookOffset()), running->followSpeed,
+                                      running->lookSpeed);
+}

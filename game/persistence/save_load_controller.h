@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "game/camera/camera_follow.h"
+#include "game/camera/camera_parent_controller.h"
+#include "game/camera/simple_follow.h"
+#include "game/persistence/data_manager_facade_adapter.h"
+#include "game/persistence/game_data.h"
+
+/// Loads the saved graph into GlobalVariables::GameData when the game scene
+/// starts, falls back to fresh data when the file is missing or unreadable,
+/// and writes the file at the game's save points (first launch, next level,
+/// manual level load, reset of all progress, application pause and quit).
+///
+/// One per game scene: a second one created while the first lives switches
+/// its object off and destroys it. Its start step must run before any start
+/// step that reads GlobalVariables::GameData (the scene assembly gives it a
+/// lower execution order than the level manager).
+class SaveLoadController : public engine::Component {
+public:
+    static constexpr const char* kFileName = "GameData";
+
+    /// The live controller; none before the first one is created and after it is destroyed.
+    static inline engine::Ref<SaveLoadController> Instance;
+
+    SaveLoadController() = default;
+    /// Saves through `fileSystem` (which must outlive the controller) in `folder` (tests).
+    SaveLoadController(Dovra::SaveLoadManager::FileSystem& fileSystem, std::string folder);
+
+    // Editor-set (the scene assembly fills these before the creation step):
+    // the sources of the camera defaults captured on the first launch.
+    engine::Ref<CameraParentController> FreeCameraParentController;
+    engine::Ref<CameraFollow> FreeCameraCameraFollow;
+    engine::Ref<SimpleFollow> TargetCameraRunningState;
+
+    /// The saved graph, or - when the file is missing, unreadable or holds no
+    /// graph - the graph this controller already holds, or else fresh data
+    /// that is saved at once. Every failure writes one "Game Data Loading
+    /// Error = " line.
+    std::shared_ptr<GameData> LoadGameData();
+    /// Writes GlobalVariables::GameData to the save file. Does nothing while
+    /// no graph is loaded. Throws Dovra::SaveLoadManager::SaveFileError when
+    /// the file cannot be written; the graph in memory stays as it was.
+    void SaveGameData();
+    /// Fresh data with the camera defaults of the current settings; saved at
+    /// once, and every key of the preference store is deleted.
+    void ResetAllProgress();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    std::shared_ptr<GameData> CreateInitialGameData(bool isReset);
+    /// SaveGameData for the save points that have no caller to tell: a
+    /// failure is logged and the game goes on with the graph in memory.
+    void SaveGameDataOrLog();
+
+    DataManagerFacadeAdapter Facade;
+    std::shared_ptr<GameData> _gameData;
+};

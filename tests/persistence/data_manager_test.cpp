@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/platform/data_folder.h"
+#include "game/persistence/data_manager.h"
+#include "game/persistence/data_manager_facade.h"
+#include "game/persistence/data_manager_facade_adapter.h"
+#include "power_cut_file_system.h"
+#include "save_test_support.h"
+
+namespace {
+
+using namespace Dovra::SaveLoadManager;
+using save_test::Bytes;
+using save_test::PowerCutFileSystem;
+
+const std::string kFolder = "/data";
+const std::string kPath = "/data/GameData.dovra";
+
+GameData OldGraph() {
+    GameData g = save_test::DistinctGameData();
+    g.Settings.RemoteLevelOrder = std::string(300, 'o');  // the old file is the longer one
+    g.Player.Money = 1;
+    return g;
+}
+
+GameData NewGraph() {
+    GameData g = save_test::DistinctGameData();
+    g.Player.Money = 2;
+    g.LevelNumber = 5;
+    return g;
+}
+
+enum class Outcome { Missing, Old, New, Broken };
+
+Outcome Load(PowerCutFileSystem& fs) {
+    if (!fs.Exists(kPath)) return Outcome::Missing;
+    try {
+        std::shared_ptr<GameData> g = ReadGameDataFile(fs, kPath);
+        if (g && *g == OldGraph()) return Outcome::Old;
+        if (g && *g == NewGraph()) return Outcome::New;
+    } catch (const std::exception&) {
+    }
+    return Outcome::Broken;
+}
+
+void StartWith(PowerCutFileSystem& fs, bool hasOldFile) {
+    if (hasOldFile) fs.Seed(kPath, WriteGameDataStream(OldGraph()));
+}
+
+int StepsOfASave() {
+    PowerCutFileSystem fs;
+    WriteGameDataFile(fs, kPath, NewGraph());
+    return fs.steps();
+}
+
+TEST(AtomicSaveTest, AFailingStepLeavesTheOldFileAndNoTemporary) {
+    const int steps = StepsOfASave();
+    ASSERT_EQ(steps, 6);  // create, write, sync, close, rename, folder sync
+    for (bool hasOldFile : {true, false}) {
+        for (int step = 1; step <= steps; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step) +
+                         (hasOldFile ? ", old file" : ", no file"));
+            PowerCutFileSystem fs;
+            StartWith(fs, hasOldFile);
+            fs.FailAt(step);
+            try {
+                WriteGameDataFile(fs, kPath, NewGraph());
+                ADD_FAILURE() << "no error";
+            } catch (const SaveFileError& e) {
+                EXPECT_NE(std::string(e.what()).find(kPath), std::string::npos) << e.what();
+            }
+            // Only the last step (the folder sync) fails after the new file is in place.
+            Outcome before = hasOldFile ? Outcome::Old : Outcome::Missing;
+            EXPECT_EQ(Load(fs), step == steps ? Outcome::New : before);
+            EXPECT_EQ(fs.Names().size(), hasOldFile || step == steps ? 1u : 0u);
+        }
+    }
+}
+
+TEST(AtomicSaveTest, APowerCutAtAnyStepLeavesTheOldOrTheNewFileWhole) {
+    const int steps = StepsOfASave();
+    using Data = PowerCutFileSystem::Data;
+    using Entries = PowerCutFileSystem::Entries;
+    for (bool hasOldFile : {true, false}) {
+        for (int step = 1; step <= steps + 1; ++step) {  // steps + 1: after the save returned
+            for (Data data : {Data::Lost, Data::Kept, Data::Torn, Data::Emptied}) {
+                for (Entries entries : {Entries::Lost, Entries::Kept}) {
+                    SCOPED_TRACE("cut before step " + std::to_string(step) + ", data " +
+                                 std::to_string(static_cast<int>(data)) + ", entries " +
+                                 std::to_string(static_cast<int>(entries)) +
+                                 (hasOldFile ? ", old file" : ", no file"));
+                    PowerCutFileSystem fs;
+                    StartWith(fs, hasOldFile);
+                    fs.CutPowerAt(step);
+                    try {
+                        WriteGameDataFile(fs, kPath, NewGraph());
+                    } catch (const std::exception&) {
+                    }
+                    fs.Reboot(data, entries);
+                    Outcome outcome = Load(fs);
+                    if (step > steps) {
+                        EXPECT_EQ(outcome, Outcome::New);
+                    } else if (hasOldFile) {
+                        EXPECT_TRUE(outcome == Outcome::Old || outcome == Outcome::New);
+                    } else {
+                        EXPECT_TRUE(outcome == Outcome::Missing || outcome == Outcome::New);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The model is not toothless: the plain in-place write loses the save.
+TEST(AtomicSaveTest, ThePowerCutModelCatchesAnInPlaceWrite) {
+    PowerCutFileSystem fs;
+    StartWith(fs, true);
+    fs.CutPowerAt(3);  // after create (truncate) and write, before close
+    try {
+        FileSystem::Handle h = fs.CreateForWrite(kPath);
+        fs.Write(h, WriteGameDataStream(NewGraph()));
+        fs.Close(h);
+    } catch (const PowerCutFileSystem::PowerCut&) {
+    }
+    for (auto data : {PowerCutFileSystem::Data::Torn, PowerCutFileSystem::Data::Emptied}) {
+        PowerCutFileSystem copy = fs;
+        copy.Reboot(data, PowerCutFileSystem::Entries::Kept);
+        EXPECT_EQ(Load(copy), Outcome::Broken);
+    }
+}
+
+class DataManagerTest : public ::testing::Test {
+  protected:
+    save_test::TempFolder folder_;
+    DataManager manager_{RealFileSystem(), folder_.path()};
+
+    std::string Path() const { return folder_.path() + "/GameData.dovra"; }
+
+    void WriteRaw(const Bytes& bytes) {
+        std::ofstream(Path(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    Bytes ReadRaw() const {
+        std::ifstream in(Path(), std::ios::binary);
+        return Bytes((std::istreambuf_iterator<char>(in)), {});
+    }
+};
+
+TEST_F(DataManagerTest, SavesAndLoadsThroughTheFolderAndName) {
+    EXPECT_EQ(manager_.PathOf("GameData"), Path());
+    manager_.SaveData(NewGraph(), "GameData");
+    EXPECT_EQ(ReadRaw(), WriteGameDataStream(NewGraph()));
+    std::shared_ptr<GameData> back = manager_.LoadData<GameData>("GameData");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(*back, NewGraph());
+    EXPECT_FALSE(std::ifstream(Path() + ".tmp").good());
+}
+
+TEST_F(DataManagerTest, LoadErrorsNameTheFile) {
+    struct Case {
+        const char* name;
+        bool create;
+        Bytes bytes;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"missing", false, {}, "cannot open"},
+        {"empty", true, {}, "at byte 0"},
+        {"random", true, save_test::FromHex("5d1a9cf0 33 77"), "not a save stream"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(Path().c_str());
+        if (c.create) WriteRaw(c.bytes);
+        try {
+            manager_.LoadData<GameData>("GameData");
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(Path()), std::string::npos) << what;
+            EXPECT_NE(what.find(c.fragment), std::string::npos) << what;
+        }
+    }
+}
+
+TEST_F(DataManagerTest, AnOldTailBehindTheMessageEndStillLoads) {
+    // The original game overwrote the file in place without shortening it.
+    WriteRaw(WriteGameDataStream(OldGraph()));
+    Bytes shorter = WriteGameDataStream(NewGraph());
+    {
+        std::fstream f(Path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.write(reinterpret_cast<const char*>(shorter.data()),
+                static_cast<std::streamsize>(shorter.size()));
+    }
+    ASSERT_GT(ReadRaw().size(), shorter.size());
+    EXPECT_EQ(*manager_.LoadData<GameData>("GameData"), NewGraph());
+
+    // Our own save replaces the file whole.
+    manager_.SaveData(NewGraph(), "GameData");
+    EXPECT_EQ(ReadRaw(), shorter);
+}
+
+TEST_F(DataManagerTest, SaveIntoAMissingFolderFailsWithItsName) {
+    DataManager nowhere(RealFileSystem(), folder_.path() + "/missing");
+    try {
+        nowhere.SaveData(NewGraph(), "GameData");
+        ADD_FAILURE() << "saved";
+    } catch (const SaveFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("/missing/GameData.dovra"), std::string::npos)
+            << e.what();
+    }
+}
+
+TEST_F(DataManagerTest, DefaultManagerFollowsThePersistentDataFolder) {
+    engine::SetPersistentDataFolder(folder_.path());
+    DataManager real;
+    EXPECT_EQ(real.PathOf("GameData"), Path());
+    real.SaveData(NewGraph(), "GameData");
+    EXPECT_EQ(*real.LoadData<GameData>("GameData"), NewGraph());
+}
+
+TEST_F(DataManagerTest, FacadeAndAdapterForwardToTheManager) {
+    DataManagerFacadeAdapter adapter(RealFileSystem(), folder_.path());
+    ::IDataManagerFacade& game = adapter;
+    game.Save(NewGraph(), "GameData");
+    EXPECT_EQ(*game.Load<GameData>("GameData"), NewGraph());
+
+    DataManagerFacade facade(RealFileSystem(), folder_.path());
+    Dovra::SaveLoadManager::IDataManagerFacade& framework = facade;
+    EXPECT_EQ(*framework.Load<GameData>("GameData"), NewGraph());
+    EXPECT_THROW(framework.Load<GameData>("Other"), SaveFileError);
+}
+
+}  // namespace
