@@ -1,0 +1,35 @@
+#include "game/settings/slider_binder.h"
+
+#include <utility>
+
+#include "engine/scene/object.h"
+#include "game/settings/value_text.h"
+
+engine::Slider* SliderBinder::FindSlider() {
+    if (!slider) slider = object().GetComponentInChildren<engine::Slider>();
+    return slider.Get();
+}
+
+void SliderBinder::Init(const std::string& name, float initValue, engine::Vector2 range,
+                        std::function<void(float)> changeValue_) {
+    slider = object().GetComponentInChildren<engine::Slider>();
+    changeValue = std::move(changeValue_);
+    if (nameText) nameText->text = name;
+    if (valueText) valueText->text = FormatOneDecimal(initValue);
+    if (engine::Slider* s = slider.Get()) {
+        s->SetMinValue(range.x);
+        s->SetMaxValue(range.y);
+        s->SetValue(initValue);
+    }
+}
+
+void SliderBinder::ValueChange(float value) {
+    if (valueText) valueText->text = FormatTwoByTwo(value);
+    if (changeValue) changeValue(value);
+}
+
+void SliderBinder::UpdateGivenValue(float value) {
+    if (engine::Slider* s = FindSlider()) s->SetValue(value);
+    if (valueText) valueText->text = FormatTwoByTwo(value);
+    if (changeValue) changeValue(value);
+}
