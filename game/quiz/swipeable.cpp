@@ -1,0 +1,182 @@
+#include "game/quiz/swipeable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/loop/world.h"
+#include "engine/math/color.h"
+#include "engine/math/mathf.h"
+#include "engine/render/camera.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
+#include "engine/tween/tweens.h"
+#include "game/quiz/swipe_manager.h"
+
+namespace {
+
+// Built once: the drag path runs every frame and must not allocate.
+const std::string& BaseMap() {
+    static const std::string name = engine::Material::kBaseMap;
+    return name;
+}
+
+constexpr float kStackStep = 0.0005f;
+constexpr float kMaxTiltDegrees = 25.0f;
+constexpr float kReturnSeconds = 0.5f;
+constexpr float kFlyOutSeconds = 2.5f;
+constexpr engine::Color kNoColor{1, 0, 0, 1};
+constexpr engine::Color kYesColor{0, 1, 0, 1};
+constexpr engine::Color kUndecidedColor{0, 0, 0, 1};
+
+}  // namespace
+
+Swipeable::Swipeable() {
+    // The press position starts at the screen centre, which is where the
+    // tutorial's simulated drag measures from.
+    if (engine::World* world = engine::World::Current()) {
+        const engine::Screen& screen = world->screen();
+        _initialTouchPosition = {static_cast<float>(screen.width / 2),
+                                 static_cast<float>(screen.height / 2), 0};
+    }
+}
+
+void Swipeable::OnStart() {
+    _collider = object().GetComponent<engine::BoxCollider>();
+    _realeasedThreshold = static_cast<float>(world().screen().width / 7);
+}
+
+void Swipeable::OnDisable() {
+    world().tweens().KillAll();
+}
+
+void Swipeable::SetInitialPosition(int index) {
+    engine::Transform& t = transform();
+    t.SetLocalPosition(t.localPosition() +
+                       engine::Vector3{0, -static_cast<float>(index) * kStackStep, 0});
+    _initialPosition = t.localPosition();
+}
+
+void Swipeable::SetInitialRotation() {
+    _initialRotation = transform().eulerAngles();
+}
+
+void Swipeable::SetColliderActivate(bool isActive) {
+    if (_collider) _collider->SetEnabled(isActive);
+}
+
+engine::Vector3 Swipeable::PointerScreenPosition() const {
+    const engine::Vector2 p = world().input().pointerPosition();
+    return {p.x, p.y, 0};
+}
+
+engine::Vector3 Swipeable::GetMousePosition() const {
+    const engine::Camera* camera = engine::Camera::Main(world());
+    if (!camera) return transform().position();
+    const float depth = camera->WorldToScreenPoint(transform().position()).z;
+    const engine::Vector2 p = world().input().pointerPosition();
+    return camera->ScreenToWorldPoint({p.x, p.y, depth});
+}
+
+void Swipeable::OnPointerPress() {
+    _initialTouchPosition = PointerScreenPosition();
+    _initialMousePosition = GetMousePosition();
+}
+
+void Swipeable::OnPointerDrag() {
+    SetPositionOnDrag(GetMousePosition());
+    SetRotationOnDrag(PointerScreenPosition());
+}
+
+void Swipeable::SetPositionOnDrag(engine::Vector3 mousePosition) {
+    engine::Transform& t = transform();
+    const engine::Vector3 local = t.localPosition();
+    t.SetLocalPosition({mousePosition.x - _initialMousePosition.x, local.y, local.z});
+}
+
+void Swipeable::SetRotationOnDrag(engine::Vector3 mousePosition) {
+    const float dx = _initialTouchPosition.x - mousePosition.x;
+    if (dx == 0 || std::isnan(dx)) return;  // nothing to decide: keep the last update
+
+    const bool noSide = dx > 0;
+    const float d = std::fabs(dx);
+    const float halfWidth = static_cast<float>(world().screen().width / 2);
+    const float f = d / halfWidth;
+
+    engine::Transform& t = transform();
+    const engine::Vector3 euler = t.localEulerAngles();
+    const float tilt = kMaxTiltDegrees * std::min(f, 1.0f);
+    t.SetLocalEulerAngles({euler.x, noSide ? -tilt : tilt, euler.z});
+
+    _releasePoint = d;
+
+    const float quotient = d / (2 * _realeasedThreshold);
+    const float offset = quotient < 0 ? 0.5f : 0.5f - std::min(quotient, 0.5f);
+    SetFillerOffset(offset);
+    if (_fillerRenderer) _fillerRenderer->material().color = noSide ? kNoColor : kYesColor;
+
+    const bool past = _releasePoint >= _realeasedThreshold;
+    if (_renderer)
+        _renderer->material(0).color = past ? (noSide ? kNoColor : kYesColor) : kUndecidedColor;
+
+    if (noSide)
+        SetTextActivation(false, true);
+    else
+        SetTextActivation(true, false);
+    SetOppacityText(past ? 0 : 3 * offset, !noSide);
+}
+
+void Swipeable::OnPointerRelease() {
+    if (SwipeManager* deck = SwipeManager::GetInstance()) {
+        if (deck->YesText()) deck->YesText()->SetActive(false);
+        if (deck->NoText()) deck->NoText()->SetActive(false);
+    }
+    SetColliderActivate(false);
+    if (_releasePoint < _realeasedThreshold) {
+        ResetPosition();
+        ResetRotation();
+    } else {
+        SetPositionAccepted();
+    }
+}
+
+void Swipeable::ResetPosition() {
+    engine::Ref<Swipeable> self(this);
+    world().tweens().LocalMove(transform(), _initialPosition, kReturnSeconds).OnComplete([self] {
+        if (self) self->SetColliderActivate(true);
+    });
+}
+
+void Swipeable::ResetRotation() {
+    world().tweens().Rotate(transform(), _initialRotation, kReturnSeconds);
+    SetFillerOffset(0.5f);
+}
+
+void Swipeable::SetPositionAccepted() {
+    engine::Transform& t = transform();
+    // The deck rests on world x = 0, so the card's side of it is the answer,
+    // whichever way the finger last moved.
+    const bool right = t.position().x > 0;
+    const float lx = t.localPosition().x;
+    world().tweens().LocalMove(t, {right ? lx + 1 : lx - 1, 0, 0}, kFlyOutSeconds);
+    SwipeManager::OnSwipeCard.Raise((right && _answer) || (!right && !_answer));
+}
+
+void Swipeable::SetTextActivation(bool isYesActive, bool isNoActive) {
+    SwipeManager* deck = SwipeManager::GetInstance();
+    if (!deck) return;
+    if (deck->YesText()) deck->YesText()->SetActive(isYesActive);
+    if (deck->NoText()) deck->NoText()->SetActive(isNoActive);
+}
+
+void Swipeable::SetOppacityText(float percentage, bool isYesColor) {
+    SwipeManager* deck = SwipeManager::GetInstance();
+    if (!deck) return;
+    const float alpha = engine::Clamp01(1 - percentage);
+    for (const auto& image : isYesColor ? deck->YesTextImageList : deck->NoTextImageList)
+        if (image) image->color = {1, 1, 1, alpha};
+}
+
+void Swipeable::SetFillerOffset(float offset) {
+    if (_fillerRenderer) _fillerRenderer->material().SetTextureOffset(BaseMap(), {0, offset});
+}

@@ -1,0 +1,93 @@
+#pragma once
+#include "engine/math/vector.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/pointer_handler.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+/// One 3D picture card of the deck. The player presses it, drags it sideways
+/// and lets go: far enough right is a yes, far enough left a no, otherwise it
+/// slides back into the stack. While dragged it follows the pointer sideways,
+/// tilts, fills its progress bar, colours its frame once past the release
+/// threshold and fades in the deck manager's yes or no label. An accepted
+/// card flies off and announces on SwipeManager::OnSwipeCard whether the side
+/// matches its answer.
+///
+/// Sits on the root of the card template beside a BoxCollider. The deck
+/// manager deals, stacks and enables the cards; only the enabled one can be
+/// pressed. The yes/no labels are shared and reached through the deck
+/// manager's instance.
+class Swipeable : public engine::Component, public engine::PointerHandler {
+  public:
+    // Set by the scene assembly (the card template).
+    /// The card's main renderer; material slot 0 is the frame.
+    engine::Ref<engine::Renderer> _renderer;
+    /// The progress filler; its material's "_BaseMap" offset and colour show the drag.
+    engine::Ref<engine::Renderer> _fillerRenderer;
+
+    Swipeable();
+
+    bool Answer() const { return _answer; }
+    void SetAnswer(bool answer) { _answer = answer; }
+    /// The local position the card returns to.
+    engine::Vector3 InitialPosition() const { return _initialPosition; }
+    void SetInitialPosition(engine::Vector3 position) { _initialPosition = position; }
+    /// The world Euler angles the card returns to.
+    engine::Vector3 InitialRotation() const { return _initialRotation; }
+    void SetInitialRotation(engine::Vector3 eulerAngles) { _initialRotation = eulerAngles; }
+
+    /// Lowers the card by its stack index (0.0005 per place along local y)
+    /// and records the result as the resting local position.
+    void SetInitialPosition(int index);
+    /// Records the card's current world rotation as the one to return to.
+    void SetInitialRotation();
+    /// Makes the card pressable or not. Before the card's start step (when it
+    /// finds its collider) this does nothing.
+    void SetColliderActivate(bool isActive);
+
+    /// Moves the card sideways: local x becomes the world pointer's x minus
+    /// the world pointer's x at the press.
+    void SetPositionOnDrag(engine::Vector3 mousePosition);
+    /// Tilts, colours and labels the card for a screen pointer position,
+    /// measured from the screen position of the press. A position level with
+    /// the press changes nothing.
+    void SetRotationOnDrag(engine::Vector3 mousePosition);
+
+    /// Drag distance in pixels at which a release counts (a seventh of the
+    /// screen width, from the start step on).
+    float ReleasedThreshold() const { return _realeasedThreshold; }
+    /// Drag distance in pixels of the last drag update.
+    float ReleasePoint() const { return _releasePoint; }
+
+    void OnPointerPress() override;
+    void OnPointerDrag() override;
+    void OnPointerRelease() override;
+
+  protected:
+    void OnStart() override;
+    /// Stops every tween of the world, without completing any: a card is
+    /// disabled only when the deck is destroyed at the end of a level.
+    void OnDisable() override;
+
+  private:
+    /// The pointer in the world, in the plane parallel to the screen through
+    /// the card (main camera). Without a main camera: the card's own position.
+    engine::Vector3 GetMousePosition() const;
+    engine::Vector3 PointerScreenPosition() const;
+    void ResetPosition();
+    void ResetRotation();
+    void SetPositionAccepted();
+    void SetTextActivation(bool isYesActive, bool isNoActive);
+    void SetOppacityText(float percentage, bool isYesColor);
+    void SetFillerOffset(float offset);
+
+    engine::Ref<engine::BoxCollider> _collider;
+    bool _answer = false;
+    engine::Vector3 _initialPosition;
+    engine::Vector3 _initialRotation;
+    float _realeasedThreshold = 0;
+    float _releasePoint = 0;
+    engine::Vector3 _initialTouchPosition;
+    engine::Vector3 _initialMousePosition;
+};
