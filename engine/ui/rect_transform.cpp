@@ -1,6 +1,11 @@
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/loop/world.h"
 #include "engine/scene/object.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -11,7 +16,10 @@ RectTransform* RectTransform::parentRect() const {
 
 Rect RectTransform::rect() const {
     Vector2 size = sizeDelta;
-    if (const RectTransform* parent = parentRect()) {
+    if (const Canvas* canvas = object().GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
+        const Screen& s = world().screen();
+        size = {static_cast<float>(s.width), static_cast<float>(s.height)};
+    } else if (const RectTransform* parent = parentRect()) {
         const Rect outer = parent->rect();
         size.x += outer.width * (anchorMax.x - anchorMin.x);
         size.y += outer.height * (anchorMax.y - anchorMin.y);
@@ -36,6 +44,37 @@ void RectTransform::SetAnchoredPosition(Vector2 position) {
     const Vector2 local = AnchorReference() + position;
     const float z = transform().localPosition().z;
     transform().SetLocalPosition({local.x, local.y, z});
+}
+
+std::array<Vector3, 4> RectTransform::worldCorners() const {
+    const Rect r = rect();
+    const Transform& t = transform();
+    return {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.y + r.height, 0}),
+            t.TransformPoint({r.x + r.width, r.y + r.height, 0}),
+            t.TransformPoint({r.x + r.width, r.y, 0})};
+}
+
+Rect RectTransform::screenRect() const {
+    const auto corners = worldCorners();
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vector3& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+    const Transform& t = transform();
+    const Vector3 normal = t.rotation() * Vector3::Forward();
+    if (std::fabs(normal.z) < 1e-6f) return false;
+    // Where the line (x, y, s) meets the plane through the pivot.
+    const Vector3 onLine{screenPoint.x, screenPoint.y, 0};
+    const float s = Dot(t.position() - onLine, normal) / normal.z;
+    const Vector3 local = t.InverseTransformPoint({screenPoint.x, screenPoint.y, s});
+    return rect().Contains({local.x, local.y});
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 
@@ -12,6 +14,12 @@ struct Rect {
     Vector2 min() const { return {x, y}; }
     Vector2 max() const { return {x + width, y + height}; }
     Vector2 size() const { return {width, height}; }
+    Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    /// Inclusive at the lower left edges, exclusive at the upper right ones,
+    /// so neighbouring rectangles never both contain a point.
+    bool Contains(Vector2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
 };
 
 /// The layout rectangle of a UI element, placed relative to the rectangle of
@@ -20,7 +28,8 @@ struct Rect {
 /// Anchors are fractions of the parent's rectangle (0,0 lower left, 1,1 upper
 /// right); the element's size is the stretch between its anchors plus
 /// `sizeDelta`. An element whose parent has no RectTransform is a root: its
-/// rectangle is just `sizeDelta`.
+/// rectangle is just `sizeDelta`, except on a root Canvas, whose rectangle
+/// is the screen.
 ///
 /// The position lives in the object's Transform (its local position is the
 /// pivot in the parent's local space); `anchoredPosition` is that position
@@ -45,6 +54,17 @@ class RectTransform : public Component {
 
     /// The RectTransform of the parent object, or nullptr for a root.
     RectTransform* parentRect() const;
+
+    /// The rectangle's corners in world space: lower left, upper left, upper
+    /// right, lower right. On a screen-space canvas x and y are pixels.
+    std::array<Vector3, 4> worldCorners() const;
+    /// The screen pixels the element covers: the bounds of the world
+    /// corners' x and y (exact while the element is not rotated).
+    Rect screenRect() const;
+    /// Whether the screen point lies on the element: the line through it
+    /// along +z meets the element's plane inside rect(). Handles rotation and
+    /// scale; an element seen edge on contains nothing.
+    bool ContainsScreenPoint(Vector2 screenPoint) const;
 
   private:
     /// Where anchoredPosition (0, 0) lies in the parent's local space.

@@ -1,0 +1,60 @@
+#include "engine/physics/collider_pointer_router.h"
+
+#include <vector>
+
+#include "engine/loop/world.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/pointer_handler.h"
+#include "engine/render/camera.h"
+
+namespace engine {
+
+void ColliderPointerRouter::Deliver(Object& target, Call call) {
+    // Collect first: a handler may add or destroy components of the target.
+    std::vector<Ref<Component>> handlers;
+    for (auto& c : target.components())
+        if (dynamic_cast<PointerHandler*>(c.get())) handlers.emplace_back(c.get());
+    for (const Ref<Component>& ref : handlers) {
+        Component* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        auto* h = dynamic_cast<PointerHandler*>(c);
+        switch (call) {
+            case Call::Press:
+                h->OnPointerPress();
+                break;
+            case Call::Drag:
+                h->OnPointerDrag();
+                break;
+            case Call::Release:
+                h->OnPointerRelease();
+                break;
+        }
+    }
+}
+
+void ColliderPointerRouter::Update(World& world) {
+    const Input& input = world.input();
+    if (input.GetPointerDown()) {
+        pressed_ = nullptr;
+        holding_ = true;
+        if (Camera* camera = Camera::Main(world)) {
+            const Ray ray = camera->ScreenPointToRay(input.pointerPosition());
+            if (auto hit = Physics::Raycast(world, ray, Physics::kInfinity,
+                                            Physics::kDefaultRaycastLayers)) {
+                pressed_ = &hit->collider->object();
+                Deliver(*pressed_, Call::Press);
+            }
+        }
+    } else if (holding_ && input.GetPointer()) {
+        if (Object* target = pressed_.Get()) Deliver(*target, Call::Drag);
+    }
+    // A press and release within one frame still gets its release.
+    if (input.GetPointerUp() && holding_) {
+        holding_ = false;
+        Object* target = pressed_.Get();
+        pressed_ = nullptr;
+        if (target) Deliver(*target, Call::Release);
+    }
+}
+
+}  // namespace engine

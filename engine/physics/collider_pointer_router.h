@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/scene/handle.h"
+
+namespace engine {
+
+class Object;
+class World;
+
+/// Turns the primary pointer into PointerHandler calls on box colliders
+/// (see pointer_handler.h). One per world, run once per frame from the
+/// input step; InstallPointerRouting sets it up.
+class ColliderPointerRouter {
+  public:
+    /// Reads this frame's pointer and delivers press, drag and release.
+    void Update(World& world);
+
+    /// The object whose press is in progress, or none.
+    Object* pressed() const { return pressed_.Get(); }
+
+  private:
+    enum class Call { Press, Drag, Release };
+    static void Deliver(Object& target, Call call);
+
+    Ref<Object> pressed_;
+    bool holding_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/ui/button.h"
+
+#include "engine/scene/object.h"
+
+namespace engine {
+
+void Button::Click() {
+    if (IsInteractable()) onClick.Raise();
+}
+
+void Button::OnPointerDown(const UIPointerEvent& /*event*/) {
+    pressed_ = true;
+}
+
+void Button::OnPointerUp(const UIPointerEvent& event) {
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    // Over this button again: the element now under the pointer belongs to
+    // this button and not to a button nested inside it.
+    const Object* hit = event.hit.Get();
+    const Button* owner = hit ? hit->GetComponentInParent<Button>() : nullptr;
+    if (wasPressed && owner == this) Click();
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/ui/ui_pointer_router.h"
+
+#include <vector>
+
+#include "engine/loop/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/ui_events.h"
+#include "engine/ui/ui_raycast.h"
+
+namespace engine {
+namespace {
+
+template <class Handler>
+bool HasHandler(const Object& o) {
+    for (auto& c : o.components())
+        if (dynamic_cast<Handler*>(c.get())) return true;
+    return false;
+}
+
+/// The hit object or its nearest ancestor with a Handler component.
+template <class Handler>
+Object* Nearest(Object* hit) {
+    for (Object* o = hit; o; o = o->parent())
+        if (HasHandler<Handler>(*o)) return o;
+    return nullptr;
+}
+
+template <class Handler, class Call>
+void Deliver(Object* target, Call call) {
+    if (!target) return;
+    // Collect first: a handler may add or destroy components of the target.
+    std::vector<Ref<Component>> handlers;
+    for (auto& c : target->components())
+        if (dynamic_cast<Handler*>(c.get())) handlers.emplace_back(c.get());
+    for (const Ref<Component>& ref : handlers) {
+        Component* c = ref.Get();
+        if (c && c->isActiveAndEnabled()) call(*dynamic_cast<Handler*>(c));
+    }
+}
+
+Object* HitObject(World& world, Vector2 at) {
+    Graphic* g = UI::Raycast(world, at);
+    return g ? &g->object() : nullptr;
+}
+
+}  // namespace
+
+void UIPointerRouter::Update(World& world) {
+    for (Canvas* canvas : UI::RootCanvases(world)) canvas->FitToScreen();
+
+    const Input& input = world.input();
+    const Vector2 at = input.pointerPosition();
+
+    if (input.GetPointerDown()) {
+        Object* hit = HitObject(world, at);
+        InputField::NotifyPress(hit);
+        down_ = Nearest<UIPointerDownHandler>(hit);
+        drag_ = Nearest<UIDragHandler>(hit);
+        up_ = Nearest<UIPointerUpHandler>(hit);
+        pressPosition_ = last_ = at;
+        holding_ = true;
+        const UIPointerEvent event{at, {}, at, hit};
+        Deliver<UIPointerDownHandler>(down_.Get(), [&](auto& h) { h.OnPointerDown(event); });
+    } else if (holding_ && !(at == last_)) {
+        // A move in the frame of the release still drags first.
+        const UIPointerEvent event{at, at - last_, pressPosition_, HitObject(world, at)};
+        last_ = at;
+        Deliver<UIDragHandler>(drag_.Get(), [&](auto& h) { h.OnDrag(event); });
+    }
+
+    if (input.GetPointerUp() && holding_) {
+        holding_ = false;
+        const UIPointerEvent event{at, at - last_, pressPosition_, HitObject(world, at)};
+        Object* target = up_.Get();
+        down_ = drag_ = up_ = nullptr;
+        Deliver<UIPointerUpHandler>(target, [&](auto& h) { h.OnPointerUp(event); });
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/math/vector.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+
+class Object;
+class World;
+
+/// Turns the primary pointer into UI pointer events (see ui_events.h). One
+/// per world, run once per frame from the input step; InstallPointerRouting
+/// sets it up. Also keeps root canvases fitted to the screen and ends the
+/// edit of a focused input field when a press lands elsewhere.
+class UIPointerRouter {
+  public:
+    void Update(World& world);
+
+  private:
+    Ref<Object> down_;
+    Ref<Object> drag_;
+    Ref<Object> up_;
+    Vector2 pressPosition_;
+    Vector2 last_;
+    bool holding_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/pointer_handler.h"
+#include "engine/render/camera.h"
+#include "engine/ui/pointer_routing.h"
+#include "tests/support/fixture_world.h"
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+class PressRecorder : public engine::Component, public engine::PointerHandler {
+  public:
+    explicit PressRecorder(Journal& journal) : journal_(journal) {}
+    void OnPointerPress() override { journal_.push_back("press"); }
+    void OnPointerDrag() override { journal_.push_back("drag"); }
+    void OnPointerRelease() override { journal_.push_back("release"); }
+
+  private:
+    Journal& journal_;
+};
+
+// A card 2 x 2 units at the origin, seen by the main camera from 10 units
+// back: the screen centre is on it, x 100 is 2.6 units to its left.
+class ColliderPointer : public testing::Test {
+  protected:
+    ColliderPointer() {
+        engine::InstallPointerRouting(w.world);
+        auto& eye = w.world.CreateObject("eye");
+        eye.tag = engine::Camera::kMainCameraTag;
+        eye.transform().SetPosition({0, 0, -10});
+        eye.AddComponent<engine::Camera>();
+        card.AddComponent<engine::BoxCollider>()->size = {2, 2, 0.2f};
+        card.AddComponent<PressRecorder>(journal);
+    }
+
+    static constexpr engine::Vector2 kOnCard{540, 960};
+    static constexpr engine::Vector2 kOffCard{100, 960};
+
+    testing_support::FixtureWorld w;
+    engine::Object& card = w.world.CreateObject("card");
+    Journal journal;
+};
+
+TEST_F(ColliderPointer, DragFollowsThePressOffTheColliderAndReleaseArrivesAnywhere) {
+    w.Press(kOnCard);
+    w.Frame();  // held still: still a drag
+    card.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    w.MoveTo(kOffCard, 2);
+    w.Release();
+    w.Frames(2);
+    EXPECT_EQ(journal, (Journal{"press", "drag", "drag", "drag", "release"}));
+}
+
+TEST_F(ColliderPointer, APressThatMissesDeliversNothingEvenWhenDraggedOnto) {
+    w.Press(kOffCard);
+    w.MoveTo(kOnCard, 2);
+    w.Release();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(ColliderPointer, IgnoreRaycastLayerAndDisabledCollidersCannotBePressed) {
+    card.layer = engine::Physics::kIgnoreRaycastLayer;
+    w.Tap(kOnCard);
+    card.layer = 0;
+    card.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    w.Tap(kOnCard);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(ColliderPointer, ADestroyedTargetGetsNothingMore) {
+    w.Press(kOnCard);
+    w.world.Destroy(card);
+    w.Frame();  // still alive during this frame's input step
+    w.Release();
+    EXPECT_EQ(journal, (Journal{"press", "drag"}));
+}
+
+TEST_F(ColliderPointer, PressAndReleaseInOneFrameStillRelease) {
+    w.world.input().PressPointer(kOnCard);
+    w.world.input().ReleasePointer(kOnCard);
+    w.Frame();
+    EXPECT_EQ(journal, (Journal{"press", "release"}));
+}
+
+}  // namespace
