@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -35,7 +36,82 @@ struct Class {
 /// The largest member count of any saved class (SettingsData).
 inline constexpr int kMaxMembers = 23;
 
-const Class& LayoutOf(SavedClass savedClass);
+namespace detail {
+constexpr Member B(std::string_view n) {
+    return {n, MemberKind::Boolean, SavedClass::GameData};
+}
+constexpr Member I(std::string_view n) {
+    return {n, MemberKind::Int32, SavedClass::GameData};
+}
+constexpr Member F(std::string_view n) {
+    return {n, MemberKind::Single, SavedClass::GameData};
+}
+constexpr Member S(std::string_view n) {
+    return {n, MemberKind::String, SavedClass::GameData};
+}
+constexpr Member O(std::string_view n, SavedClass c) {
+    return {n, MemberKind::Object, c};
+}
+
+inline constexpr SavedClass kVector3 = SavedClass::Vector3DataType;
+
+inline constexpr Member kGameData[] = {
+    O("Settings", SavedClass::SettingsData),
+    O("Player", SavedClass::PlayerData),
+    I("LevelNumber"),
+};
+
+inline constexpr Member kSettingsData[] = {
+    B("Sounds"),
+    B("Vibration"),
+    F("CameraMoveMin"),
+    F("CameraMoveMax"),
+    F("FreeCameraCameraMoveFactor"),
+    F("FreeCameraCameraMoveFactorDefault"),
+    F("FreeCameraMoveFactor"),
+    F("FreeCameraMoveFactorDefault"),
+    F("FreeCameraSpeed"),
+    F("FreeCameraSpeedDefault"),
+    O("FreeCameraPositionOffset", kVector3),
+    O("FreeCameraPositionOffsetDefault", kVector3),
+    O("FreeCameraAngles", kVector3),
+    O("FreeCameraAnglesDefault", kVector3),
+    O("TargetCameraPosOffset", kVector3),
+    O("TargetCameraPosOffsetDefault", kVector3),
+    O("TargetCameraLookOffset", kVector3),
+    O("TargetCameraLookOffsetDefault", kVector3),
+    F("TargetCameraFollowSpeed"),
+    F("TargetCameraFollowSpeedDefault"),
+    F("TargetCameraLookSpeed"),
+    F("TargetCameraLookSpeedDefault"),
+    S("RemoteLevelOrder"),
+};
+static_assert(std::size(kSettingsData) == kMaxMembers);
+
+inline constexpr Member kPlayerData[] = {
+    I("Money"),
+    O("PlayerPosition", kVector3),
+    O("PlayerRotation", SavedClass::QuaternionDataType),
+    F("PlayerSpeed"),
+    B("TutorialFinished"),
+};
+
+inline constexpr Member kVector3DataType[] = {F("X"), F("Y"), F("Z")};
+inline constexpr Member kQuaternionDataType[] = {F("X"), F("Y"), F("Z"), F("W")};
+
+inline constexpr Class kClasses[kSavedClassCount] = {
+    {"GameData", kGameData},
+    {"SettingsData", kSettingsData},
+    {"PlayerData", kPlayerData},
+    {"Vector3DataType", kVector3DataType},
+    {"QuaternionDataType", kQuaternionDataType},
+};
+
+}  // namespace detail
+
+inline const Class& LayoutOf(SavedClass savedClass) {
+    return detail::kClasses[static_cast<int>(savedClass)];
+}
 
 // Record type numbers of the format.
 enum RecordType : std::uint8_t {

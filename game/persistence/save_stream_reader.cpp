@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "game/persistence/save_stream.h"
@@ -107,10 +109,15 @@ class Cursor {
     const std::uint8_t* begin() const { return begin_; }
 
     void Need(std::size_t n, const char* what) const {
-        if (left() < n) {
-            Fail(offset(), std::string(what) + " needs " + std::to_string(n) + " byte" +
-                               (n == 1 ? "" : "s") + ", " + std::to_string(left()) + " left");
-        }
+        if (left() < n) [[unlikely]]
+            NotEnough(n, what);
+    }
+    /// True, and past them, when the next bytes are exactly `expected`.
+    bool Skip(std::span<const std::uint8_t> expected) {
+        if (left() < expected.size() || std::memcmp(at_, expected.data(), expected.size()) != 0)
+            return false;
+        at_ += expected.size();
+        return true;
     }
     std::uint8_t U8(const char* what) {
         Need(1, what);
@@ -145,38 +152,93 @@ class Cursor {
     }
 
   private:
+    [[noreturn, gnu::cold, gnu::noinline]] void NotEnough(std::size_t n, const char* what) const {
+        Fail(offset(), std::string(what) + " needs " + std::to_string(n) + " byte" +
+                           (n == 1 ? "" : "s") + ", " + std::to_string(left()) + " left");
+    }
+
     const std::uint8_t* begin_;
     const std::uint8_t* at_;
     const std::uint8_t* end_;
 };
 
+// The member list of each class exactly as our writer and BinaryFormatter
+// write it (member count, names, binary types). A stream that matches it byte
+// for byte skips the name-by-name checks; anything else takes the slow path.
+struct ExpectedMemberList {
+    std::uint8_t bytes[1024] = {};
+    std::size_t size = 0;
+};
+
+ExpectedMemberList BuildExpectedMemberList(const Class& c) {
+    ExpectedMemberList list;
+    std::size_t n = 0;
+    auto put = [&](std::uint8_t b) { list.bytes[n++] = b; };
+    const auto count = static_cast<std::uint32_t>(c.members.size());
+    for (int i = 0; i < 4; ++i) put(static_cast<std::uint8_t>(count >> (8 * i)));
+    for (const Member& m : c.members) {
+        put(static_cast<std::uint8_t>(m.name.size()));  // every name is shorter than 128
+        for (char ch : m.name) put(static_cast<std::uint8_t>(ch));
+    }
+    for (const Member& m : c.members) put(BinaryTypeOf(m.kind));
+    list.size = n;
+    return list;
+}
+
+std::span<const std::uint8_t> ExpectedMembers(SavedClass savedClass) {
+    static const auto lists = [] {
+        std::array<ExpectedMemberList, kSavedClassCount> all;
+        for (int i = 0; i < kSavedClassCount; ++i)
+            all[static_cast<std::size_t>(i)] =
+                BuildExpectedMemberList(LayoutOf(static_cast<SavedClass>(i)));
+        return all;
+    }();
+    const ExpectedMemberList& list = lists[static_cast<std::size_t>(savedClass)];
+    return {list.bytes, list.size};
+}
+
 /// A list that keeps its first N entries in place, so a normal save parses
-/// without touching the heap.
+/// without touching the heap. Entries are trivial and left uninitialised until
+/// written.
 template <class T, std::size_t N>
 class SmallList {
+    static_assert(std::is_trivially_default_constructible_v<T>);
+
   public:
+    SmallList() = default;
+    SmallList(const SmallList&) = delete;
+    SmallList& operator=(const SmallList&) = delete;
+
     std::size_t size() const { return size_; }
-    T& operator[](std::size_t i) { return heap_.empty() ? inline_[i] : heap_[i]; }
-    const T& operator[](std::size_t i) const { return heap_.empty() ? inline_[i] : heap_[i]; }
-    T* begin() { return heap_.empty() ? inline_ : heap_.data(); }
-    T* end() { return begin() + size_; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
 
     void push_back(const T& v) {
-        if (heap_.empty() && size_ < N) {
-            inline_[size_++] = v;
-            return;
+        const std::size_t i = Grow(1);  // may move the entries: index only afterwards
+        data_[i] = v;
+    }
+
+    /// Adds `n` entries to be written by the caller; returns the index of the first.
+    std::size_t Grow(std::size_t n) {
+        const std::size_t first = size_;
+        if (size_ + n > N) {
+            if (heap_.empty()) {
+                heap_.reserve(2 * N + n);
+                heap_.assign(inline_, inline_ + size_);
+            }
+            heap_.resize(size_ + n);
+            data_ = heap_.data();
         }
-        if (heap_.empty()) {
-            heap_.reserve(2 * N);
-            heap_.assign(inline_, inline_ + N);
-        }
-        heap_.push_back(v);
-        ++size_;
+        size_ += n;
+        return first;
     }
 
   private:
-    T inline_[N] = {};
+    T inline_[N];
     std::vector<T> heap_;
+    T* data_ = inline_;
     std::size_t size_ = 0;
 };
 
@@ -186,37 +248,39 @@ enum class SlotState : std::uint8_t { Unset, Bits, Reference, Null };
 // a reference names (inline objects and strings are references too, to the id
 // they were given).
 struct Slot {
-    SlotState state = SlotState::Unset;
-    std::uint32_t value = 0;
-    std::uint32_t offset = 0;  // where the value stands, for messages
+    SlotState state;
+    std::uint32_t value;
+    std::uint32_t offset;  // where the value stands, for messages
 };
 
 // A string object has no class; it is told apart by this marker.
 constexpr std::uint8_t kStringObject = kSavedClassCount;
 
 struct ParsedObject {
-    std::int32_t id = 0;
-    std::uint8_t kind = 0;  // a SavedClass, or kStringObject
-    std::uint32_t offset = 0;
-    std::uint32_t first = 0;   // class: index of its first slot; string: offset of its text
-    std::uint32_t length = 0;  // string: byte length of its text
+    std::int32_t id;
+    std::uint8_t kind;  // a SavedClass, or kStringObject
+    std::uint32_t offset;
+    std::uint32_t first;   // class: index of its first slot; string: offset of its text
+    std::uint32_t length;  // string: byte length of its text
 };
 
 // The member list of one class record, kept for the ClassWithId records that
 // point back at it. `order[i]` is the layout index of the i-th member in the
 // stream (writers may order members differently; BinaryFormatter does not).
 struct Metadata {
-    std::int32_t id = 0;
-    SavedClass savedClass = SavedClass::GameData;
-    std::uint8_t order[kMaxMembers] = {};
+    std::int32_t id;
+    SavedClass savedClass;
+    std::uint8_t order[kMaxMembers];
 };
 
+// An object whose member values are being read.
 struct Frame {
-    std::uint32_t object = 0;  // index into the object table
-    std::uint32_t metadata = 0;
-    std::uint8_t next = 0;   // stream index of the next member to read
-    std::uint8_t count = 0;  // members of this class
-    std::uint32_t pendingNulls = 0;
+    const Class* layout;
+    std::uint32_t firstSlot;
+    std::uint32_t pendingNulls;  // members still covered by a run of nulls
+    std::uint8_t next;           // stream index of the next member to read
+    std::uint8_t count;          // members of this class
+    std::uint8_t order[kMaxMembers];
 };
 
 // Objects written inline sit inside their referrer's member values. Every
@@ -301,8 +365,20 @@ class Parser {
                 --depth_;
                 continue;
             }
-            ReadMember(frame);
+            if (!ReadPrimitive(frame)) ReadMember(frame);
         }
+    }
+
+    /// The common case kept tight: a 4-byte primitive, not covered by a run of nulls.
+    bool ReadPrimitive(Frame& frame) {
+        const std::uint8_t layoutIndex = frame.order[frame.next];
+        const MemberKind kind = frame.layout->members[layoutIndex].kind;
+        if ((kind != MemberKind::Single && kind != MemberKind::Int32) || frame.pendingNulls != 0)
+            return false;
+        const auto at = static_cast<std::uint32_t>(in_.offset());
+        slots_[frame.firstSlot + layoutIndex] = {SlotState::Bits, in_.U32("member value"), at};
+        ++frame.next;
+        return true;
     }
 
     void ReadLibrary(std::size_t at) {
@@ -357,20 +433,18 @@ class Parser {
                          " is expected");
         }
         const Class& c = LayoutOf(metadata.savedClass);
-        ParsedObject object;
-        object.id = id;
-        object.kind = static_cast<std::uint8_t>(metadata.savedClass);
-        object.offset = static_cast<std::uint32_t>(at);
-        object.first = static_cast<std::uint32_t>(slots_.size());
-        std::uint32_t index = AddObject(object);
-        for (std::size_t i = 0; i < c.members.size(); ++i) slots_.push_back(Slot{});
+        const auto firstSlot = static_cast<std::uint32_t>(slots_.Grow(c.members.size()));
+        AddObject({id, static_cast<std::uint8_t>(metadata.savedClass),
+                   static_cast<std::uint32_t>(at), firstSlot, 0});
 
         if (depth_ == kMaxFrames) Fail(at, "objects nested too deep");  // unreachable by layout
         Frame& frame = frames_[depth_++];
-        frame = Frame{};
-        frame.object = index;
-        frame.metadata = metadataIndex;
+        frame.layout = &c;
+        frame.firstSlot = firstSlot;
+        frame.pendingNulls = 0;
+        frame.next = 0;
         frame.count = static_cast<std::uint8_t>(c.members.size());
+        std::memcpy(frame.order, metadata.order, sizeof frame.order);
     }
 
     std::uint32_t FindMetadata(std::size_t at, std::int32_t metadataId) {
@@ -386,15 +460,32 @@ class Parser {
         const std::size_t nameAt = in_.offset();
         std::string_view name = in_.LengthPrefixed("class name");
         int found = -1;
-        for (int i = 0; i < kSavedClassCount; ++i) {
+        for (int i = 0; i < kSavedClassCount && found < 0; ++i) {
             if (LayoutOf(static_cast<SavedClass>(i)).name == name) found = i;
         }
         if (found < 0) Fail(nameAt, "unknown class " + Quoted(name));
-        Metadata metadata;
+        Metadata metadata{};
         metadata.id = id;
         metadata.savedClass = static_cast<SavedClass>(found);
         const Class& c = LayoutOf(metadata.savedClass);
 
+        if (in_.Skip(ExpectedMembers(metadata.savedClass))) {
+            for (std::size_t i = 0; i < c.members.size(); ++i)
+                metadata.order[i] = static_cast<std::uint8_t>(i);
+        } else {
+            ReadMemberNamesAndTypes(c, metadata);
+        }
+        ReadAdditionalInfos(c, metadata);
+        const std::size_t libraryAt = in_.offset();
+        CheckLibrary(libraryAt, in_.I32("library id"));
+
+        if (metadata_.size() == kMaxObjects)
+            Fail(nameAt, "more than " + std::to_string(kMaxObjects) + " class records");
+        metadata_.push_back(metadata);
+        return static_cast<std::uint32_t>(metadata_.size() - 1);
+    }
+
+    void ReadMemberNamesAndTypes(const Class& c, Metadata& metadata) {
         const std::size_t countAt = in_.offset();
         std::int32_t count = in_.I32("member count");
         if (count < 0) Fail(countAt, "negative member count " + std::to_string(count));
@@ -436,6 +527,9 @@ class Parser {
                                       ", expected " + std::to_string(BinaryTypeOf(m.kind)));
             }
         }
+    }
+
+    void ReadAdditionalInfos(const Class& c, const Metadata& metadata) {
         for (std::size_t i = 0; i < c.members.size(); ++i) {
             const Member& m = c.members[metadata.order[i]];
             const std::size_t infoAt = in_.offset();
@@ -459,25 +553,14 @@ class Parser {
                 }
             }
         }
-        const std::size_t libraryAt = in_.offset();
-        CheckLibrary(libraryAt, in_.I32("library id"));
-
-        if (metadata_.size() == kMaxObjects)
-            Fail(nameAt, "more than " + std::to_string(kMaxObjects) + " class records");
-        metadata_.push_back(metadata);
-        return static_cast<std::uint32_t>(metadata_.size() - 1);
     }
 
     std::int32_t ReadStringObject(std::size_t at) {
         std::int32_t id = ObjectId("string id");
         std::string_view text = in_.LengthPrefixed("string");
-        ParsedObject object;
-        object.id = id;
-        object.kind = kStringObject;
-        object.offset = static_cast<std::uint32_t>(at);
-        object.first = static_cast<std::uint32_t>(in_.offset() - text.size());
-        object.length = static_cast<std::uint32_t>(text.size());
-        AddObject(object);
+        AddObject({id, kStringObject, static_cast<std::uint32_t>(at),
+                   static_cast<std::uint32_t>(in_.offset() - text.size()),
+                   static_cast<std::uint32_t>(text.size())});
         return id;
     }
 
@@ -488,13 +571,12 @@ class Parser {
     /// Reads the value of `frame`'s next member. May push a frame for an
     /// object written inline, which is read before this frame continues.
     void ReadMember(Frame& frame) {
-        const Metadata& metadata = metadata_[frame.metadata];
-        const Class& c = LayoutOf(metadata.savedClass);
-        const std::uint8_t layoutIndex = metadata.order[frame.next];
+        const Class& c = *frame.layout;
+        const std::uint8_t layoutIndex = frame.order[frame.next];
         const Member& m = c.members[layoutIndex];
         const std::size_t at = in_.offset();
-        const std::uint32_t slotIndex = objects_[frame.object].first + layoutIndex;
-        Slot slot;
+        const std::uint32_t slotIndex = frame.firstSlot + layoutIndex;
+        Slot slot{};
         slot.offset = static_cast<std::uint32_t>(at);
 
         if (frame.pendingNulls > 0) {
@@ -517,7 +599,7 @@ class Parser {
                 break;
             }
             case MemberKind::Int32:
-            case MemberKind::Single:
+            case MemberKind::Single:  // taken by ReadPrimitive unless nulls are pending
                 slot.state = SlotState::Bits;
                 slot.value = in_.U32("member value");
                 break;
@@ -595,33 +677,48 @@ class Parser {
 
     // Ids are unique across class objects and strings.
     void CheckIds() {
-        for (std::uint32_t i = 0; i < objects_.size(); ++i) index_.push_back({objects_[i].id, i});
-        std::sort(index_.begin(), index_.end(), [](const IdEntry& a, const IdEntry& b) {
+        for (std::uint32_t i = 0; i < objects_.size(); ++i) {
+            const std::int32_t id = objects_[i].id;
+            if (id < kSmallIds) {
+                const std::uint16_t before = smallIds_[id];
+                if (before != 0) DuplicateId(objects_[before - 1u], objects_[i]);
+                smallIds_[id] = static_cast<std::uint16_t>(i + 1);
+            } else {
+                largeIds_.push_back({id, i});
+            }
+        }
+        std::sort(largeIds_.begin(), largeIds_.end(), [](const IdEntry& a, const IdEntry& b) {
             return a.id != b.id ? a.id < b.id : a.object < b.object;
         });
-        for (std::size_t i = 1; i < index_.size(); ++i) {
-            if (index_[i].id == index_[i - 1].id) {
-                const ParsedObject& first = objects_[index_[i - 1].object];
-                const ParsedObject& again = objects_[index_[i].object];
-                Fail(again.offset, "object id " + std::to_string(again.id) +
-                                       " is already used by the object at byte " +
-                                       std::to_string(first.offset));
-            }
+        for (std::size_t i = 1; i < largeIds_.size(); ++i) {
+            if (largeIds_[i].id == largeIds_[i - 1].id)
+                DuplicateId(objects_[largeIds_[i - 1].object], objects_[largeIds_[i].object]);
         }
     }
 
+    [[noreturn]] static void DuplicateId(const ParsedObject& first, const ParsedObject& again) {
+        Fail(again.offset, "object id " + std::to_string(again.id) +
+                               " is already used by the object at byte " +
+                               std::to_string(first.offset));
+    }
+
+    /// The object with `id` (positive), or null. Valid after CheckIds.
     const ParsedObject* Find(std::int32_t id) const {
+        if (id < kSmallIds) {
+            const std::uint16_t entry = smallIds_[id];
+            return entry == 0 ? nullptr : &objects_[entry - 1u];
+        }
         std::size_t lo = 0;
-        std::size_t hi = index_.size();
+        std::size_t hi = largeIds_.size();
         while (lo < hi) {
             std::size_t mid = (lo + hi) / 2;
-            if (index_[mid].id < id) {
+            if (largeIds_[mid].id < id) {
                 lo = mid + 1;
             } else {
                 hi = mid;
             }
         }
-        if (lo < index_.size() && index_[lo].id == id) return &objects_[index_[lo].object];
+        if (lo < largeIds_.size() && largeIds_[lo].id == id) return &objects_[largeIds_[lo].object];
         return nullptr;
     }
 
@@ -727,17 +824,21 @@ class Parser {
     }
 
     struct IdEntry {
-        std::int32_t id = 0;
-        std::uint32_t object = 0;
+        std::int32_t id;
+        std::uint32_t object;
     };
 
     Cursor in_;
     std::int32_t rootId_ = 0;
     SmallList<std::int32_t, 2> libraries_;
     SmallList<ParsedObject, 16> objects_;
-    SmallList<Metadata, 4> metadata_;
+    SmallList<Metadata, 8> metadata_;
     SmallList<Slot, 72> slots_;
-    SmallList<IdEntry, 16> index_;
+    // Ids as writers hand them out are small and dense: a direct table for
+    // those, a sorted list for the rest.
+    static constexpr std::int32_t kSmallIds = 64;
+    std::uint16_t smallIds_[kSmallIds] = {};
+    SmallList<IdEntry, 4> largeIds_;
     Frame frames_[kMaxFrames];
     std::size_t depth_ = 0;
 };
