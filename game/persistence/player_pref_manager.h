@@ -5,7 +5,7 @@ namespace Dovra::SaveLoadManager {
 
 /// The framework's level counter in the platform preference store.
 class IPlayerPrefManagerFacade {
-public:
+  public:
     virtual ~IPlayerPrefManagerFacade() = default;
 
     virtual void SaveLevelProgress(int level) = 0;
@@ -16,16 +16,16 @@ public:
 /// Keeps the level counter under the key "CurrentLevel". Every call goes to
 /// the store at once (the store writes through).
 class PlayerPrefManager {
-public:
+  public:
     void SaveLevelProgress(int level);
     int LoadLevelProgress();
 
-private:
+  private:
     std::string _levelProgressionKey = "CurrentLevel";
 };
 
 class PlayerPrefManagerFacade : public IPlayerPrefManagerFacade {
-public:
+  public:
     void SaveLevelProgress(int level) override;
     int LoadLevelProgress() override;
 

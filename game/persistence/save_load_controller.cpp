@@ -1,6 +1,7 @@
 #include "game/persistence/save_load_controller.h"
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/loop/world.h"
@@ -110,9 +111,8 @@ std::shared_ptr<GameData> SaveLoadController::CreateInitialGameData(bool isReset
         if (!follow) follow = &freshFollow;
         if (!running) running = &freshRunningState;
     }
-    return std::make_shared<GameData>(parent->CameraMoveFactor, parent->MoveFactor(),
-                                      ToData(follow->PositionOffset), ToData(follow->Angles),
-                                      follow->Speed, ToData(running->PosOffset()),
-                                      ToData(running->LookOffset()), running->followSpeed,
-                                      running->lookSpeed);
+    return std::make_shared<GameData>(
+        parent->CameraMoveFactor, parent->MoveFactor(), ToData(follow->PositionOffset),
+        ToData(follow->Angles), follow->Speed, ToData(running->PosOffset()),
+        ToData(running->LookOffset()), running->followSpeed, running->lookSpeed);
 }

@@ -17,11 +17,13 @@
 ///
 /// One per game scene: a second one created while the first lives switches
 /// its object off and destroys it. Its start step must run before any start
-/// step that reads GlobalVariables::GameData (the scene assembly gives it a
-/// lower execution order than the level manager).
+/// step that reads GlobalVariables::GameData; kExecutionOrder sees to that.
 class SaveLoadController : public engine::Component {
-public:
+  public:
     static constexpr const char* kFileName = "GameData";
+    /// Starts before every component that reads the saved data (the level
+    /// manager, the state listeners) and before the first state is entered.
+    static constexpr int kExecutionOrder = -200;
 
     /// The live controller; none before the first one is created and after it is destroyed.
     static inline engine::Ref<SaveLoadController> Instance;
@@ -49,13 +51,13 @@ public:
     /// once, and every key of the preference store is deleted.
     void ResetAllProgress();
 
-protected:
+  protected:
     void OnCreate() override;
     void OnStart() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-private:
+  private:
     std::shared_ptr<GameData> CreateInitialGameData(bool isReset);
     /// SaveGameData for the save points that have no caller to tell: a
     /// failure is logged and the game goes on with the graph in memory.

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/loop/world.h"
+#include "engine/platform/preferences.h"
+#include "game/camera/camera_follow.h"
+#include "game/camera/camera_parent_controller.h"
+#include "game/camera/simple_follow.h"
+#include "game/persistence/data_manager.h"
+#include "game/persistence/file_system.h"
+#include "game/persistence/global_variables.h"
+#include "game/persistence/save_load_controller.h"
+#include "tests/support/fixture_world.h"
+
+namespace {
+
+using Dovra::SaveLoadManager::DataManager;
+using Dovra::SaveLoadManager::FileSystem;
+using Dovra::SaveLoadManager::RealFileSystem;
+using Dovra::SaveLoadManager::SaveFileError;
+
+constexpr const char* kLoadError = "Game Data Loading Error = ";
+
+/// Real files, except that writing fails while `failWrites` is set.
+class FailingWrites : public FileSystem {
+  public:
+    bool failWrites = false;
+
+    std::vector<std::uint8_t> ReadFile(const std::string& path, std::size_t limit) override {
+        return RealFileSystem().ReadFile(path, limit);
+    }
+    Handle CreateForWrite(const std::string& path) override {
+        if (failWrites) throw SaveFileError("disk full: " + path);
+        return RealFileSystem().CreateForWrite(path);
+    }
+    void Write(Handle file, std::span<const std::uint8_t> bytes) override {
+        RealFileSystem().Write(file, bytes);
+    }
+    void Sync(Handle file) override { RealFileSystem().Sync(file); }
+    void Close(Handle file) override { RealFileSystem().Close(file); }
+    void Rename(const std::string& from, const std::string& to) override {
+        RealFileSystem().Rename(from, to);
+    }
+    void SyncFolder(const std::string& folder) override { RealFileSystem().SyncFolder(folder); }
+    void Remove(const std::string& path) noexcept override { RealFileSystem().Remove(path); }
+};
+
+/// A world with one save/load controller and the three camera sources, each
+/// with distinct values so a value copied into the wrong field shows.
+struct SaveScene {
+    explicit SaveScene(bool withCameras = true, FileSystem* fileSystem = nullptr) {
+        GlobalVariables::GameData.reset();
+        running.SetPosOffset({-1, -2, -3});
+        running.SetLookOffset({40, 50, 60});
+        running.followSpeed = 3;
+        running.lookSpeed = 12;
+
+        engine::World::Build build(w.world);
+        engine::Object& camera = w.world.CreateObject("FreeCamera");
+        parent = camera.AddComponent<CameraParentController>();
+        parent->CameraMoveFactor = 0.25f;
+        parent->SetMoveFactor(0.75f);
+        follow = camera.AddComponent<CameraFollow>();
+        follow->PositionOffset = {1, 2, 3};
+        follow->Angles = {10, 20, 30};
+        follow->Speed = 7.5f;
+
+        engine::Object& holder = w.world.CreateObject("Save");
+        saver = fileSystem
+                    ? holder.AddComponent<SaveLoadController>(*fileSystem, w.dataFolder().string())
+                    : holder.AddComponent<SaveLoadController>();
+        if (withCameras) {
+            saver->FreeCameraParentController = parent;
+            saver->FreeCameraCameraFollow = follow;
+            saver->TargetCameraRunningState = &running;
+        }
+    }
+
+    std::string SavePath() const { return (w.dataFolder() / "GameData.dovra").string(); }
+    std::shared_ptr<GameData> Saved() const { return DataManager().LoadData<GameData>("GameData"); }
+    void WriteSaveFile(const std::vector<char>& bytes) const {
+        std::ofstream(SavePath(), std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    SimpleFollow running;  // outlives the world that refers to it
+    testing_support::FixtureWorld w;
+    CameraParentController* parent = nullptr;
+    CameraFollow* follow = nullptr;
+    SaveLoadController* saver = nullptr;
+};
+
+void ExpectSceneCameraValuesAsValuesAndDefaults(const SettingsData& s) {
+    EXPECT_EQ(s.FreeCameraCameraMoveFactor, 0.25f);
+    EXPECT_EQ(s.FreeCameraCameraMoveFactorDefault, 0.25f);
+    EXPECT_EQ(s.FreeCameraMoveFactor, 0.75f);
+    EXPECT_EQ(s.FreeCameraMoveFactorDefault, 0.75f);
+    EXPECT_EQ(s.FreeCameraPositionOffset, Vector3DataType(1, 2, 3));
+    EXPECT_EQ(s.FreeCameraPositionOffsetDefault, Vector3DataType(1, 2, 3));
+    EXPECT_EQ(s.FreeCameraAngles, Vector3DataType(10, 20, 30));
+    EXPECT_EQ(s.FreeCameraAnglesDefault, Vector3DataType(10, 20, 30));
+    EXPECT_EQ(s.FreeCameraSpeed, 7.5f);
+    EXPECT_EQ(s.FreeCameraSpeedDefault, 7.5f);
+    EXPECT_EQ(s.TargetCameraPosOffset, Vector3DataType(-1, -2, -3));
+    EXPECT_EQ(s.TargetCameraPosOffsetDefault, Vector3DataType(-1, -2, -3));
+    EXPECT_EQ(s.TargetCameraLookOffset, Vector3DataType(40, 50, 60));
+    EXPECT_EQ(s.TargetCameraLookOffsetDefault, Vector3DataType(40, 50, 60));
+    EXPECT_EQ(s.TargetCameraFollowSpeed, 3);
+    EXPECT_EQ(s.TargetCameraFollowSpeedDefault, 3);
+    EXPECT_EQ(s.TargetCameraLookSpeed, 12);
+    EXPECT_EQ(s.TargetCameraLookSpeedDefault, 12);
+}
+
+TEST(SaveLoadControllerTest, FirstLaunchLogsOnceAndSavesFreshDataWithTheSceneCameraValues) {
+    SaveScene scene;
+    scene.w.Frame();
+
+    EXPECT_EQ(scene.w.log.Count(kLoadError), 1);
+    ASSERT_TRUE(GlobalVariables::GameData);
+    std::shared_ptr<GameData> saved = scene.Saved();
+    EXPECT_EQ(*saved, *GlobalVariables::GameData);
+    EXPECT_EQ(saved->Player.Money, 100);
+    EXPECT_EQ(saved->LevelNumber, 0);
+    ExpectSceneCameraValuesAsValuesAndDefaults(saved->Settings);
+}
+
+TEST(SaveLoadControllerTest, UnreadableFileIsReplacedByFreshData) {
+    std::mt19937 random(7);
+    std::vector<char> noise(300);
+    for (char& b : noise) b = static_cast<char>(random());
+    const std::pair<const char*, std::vector<char>> cases[] = {
+        {"zero bytes", {}},
+        {"random bytes", noise},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        SaveScene scene;
+        scene.WriteSaveFile(bytes);
+        scene.w.Frame();
+        EXPECT_EQ(scene.w.log.Count(kLoadError), 1);
+        EXPECT_EQ(scene.Saved()->Player.Money, 100);
+        ExpectSceneCameraValuesAsValuesAndDefaults(GlobalVariables::GameData->Settings);
+    }
+}
+
+TEST(SaveLoadControllerTest, ExistingSaveIsLoadedAsItIs) {
+    SaveScene scene;
+    GameData stored(1, 2, {}, {}, 3, {}, {}, 4, 5);
+    stored.Player.Money = 250;
+    stored.LevelNumber = 7;
+    stored.Settings.RemoteLevelOrder = "2/1";
+    DataManager().SaveData(stored, "GameData");
+    scene.w.Frame();
+
+    EXPECT_EQ(scene.w.log.Count(kLoadError), 0);
+    EXPECT_EQ(*GlobalVariables::GameData, stored);
+}
+
+TEST(SaveLoadControllerTest, LoadingAgainAfterAFailureKeepsTheGraphInMemory) {
+    SaveScene scene;
+    scene.w.Frame();
+    GlobalVariables::GameData->Player.Money = 420;
+    scene.WriteSaveFile({'x'});
+    scene.w.log.Clear();
+
+    EXPECT_EQ(scene.saver->LoadGameData(), GlobalVariables::GameData);
+    EXPECT_EQ(scene.w.log.Count(kLoadError), 1);
+    EXPECT_EQ(std::filesystem::file_size(scene.SavePath()), 1u);  // nothing was saved
+}
+
+TEST(SaveLoadControllerTest, PauseAndQuitSaveButResumeDoesNot) {
+    SaveScene scene;
+    scene.w.Frame();
+    GameData& live = *GlobalVariables::GameData;
+
+    live.Player.Money = 300;
+    scene.w.world.SendApplicationPause(true);
+    EXPECT_EQ(scene.Saved()->Player.Money, 300);
+
+    live.Player.Money = 400;
+    scene.w.world.SendApplicationPause(false);
+    EXPECT_EQ(scene.Saved()->Player.Money, 300);
+
+    scene.w.world.SendApplicationQuit();
+    EXPECT_EQ(scene.Saved()->Player.Money, 400);
+}
+
+TEST(SaveLoadControllerTest, SaveFailureReachesCallersButNotThePauseHandler) {
+    FailingWrites files;
+    SaveScene scene(true, &files);
+    scene.w.Frame();
+    files.failWrites = true;
+    GlobalVariables::GameData->Player.Money = 300;
+
+    EXPECT_THROW(scene.saver->SaveGameData(), SaveFileError);
+    EXPECT_NO_THROW(scene.w.world.SendApplicationPause(true));
+    EXPECT_EQ(scene.w.log.Count("Game Data Saving Error = "), 1);
+    EXPECT_EQ(GlobalVariables::GameData->Player.Money, 300);
+    EXPECT_EQ(scene.Saved()->Player.Money, 100);
+}
+
+TEST(SaveLoadControllerTest, ResetRestoresCameraDefaultsAndEmptiesThePreferenceStore) {
+    SaveScene scene;
+    scene.w.Frame();
+    GameData& old = *GlobalVariables::GameData;
+    old.Settings.FreeCameraAngles = {1, 1, 1};
+    old.Settings.TargetCameraLookSpeed = 99;
+    old.Settings.FreeCameraMoveFactor = 40;
+    old.Settings.Sounds = false;
+    old.Settings.RemoteLevelOrder = "3/2/1";
+    old.Player.Money = 5;
+    old.LevelNumber = 12;
+    // The scene's rig has moved on since the first launch; the saved defaults win.
+    scene.follow->Angles = {0, 0, 0};
+    engine::Preferences::SetInt("CurrentLevel", 4);
+    engine::Preferences::SetString("other", "x");
+
+    scene.saver->ResetAllProgress();
+
+    const GameData& fresh = *GlobalVariables::GameData;
+    ExpectSceneCameraValuesAsValuesAndDefaults(fresh.Settings);
+    EXPECT_TRUE(fresh.Settings.Sounds);
+    EXPECT_FALSE(fresh.Settings.RemoteLevelOrder.has_value());
+    EXPECT_EQ(fresh.Player.Money, 100);
+    EXPECT_EQ(fresh.LevelNumber, 0);
+    EXPECT_EQ(*scene.Saved(), fresh);
+    EXPECT_FALSE(engine::Preferences::HasKey("CurrentLevel"));
+    EXPECT_FALSE(engine::Preferences::HasKey("other"));
+}
+
+TEST(SaveLoadControllerTest, UntouchedRigOrMissingReferencesGiveTheRigDefaults) {
+    for (bool withCameras : {true, false}) {
+        SCOPED_TRACE(withCameras ? "untouched rig" : "no references");
+        GlobalVariables::GameData.reset();
+        SimpleFollow running;
+        testing_support::FixtureWorld w;
+        {
+            engine::World::Build build(w.world);
+            engine::Object& camera = w.world.CreateObject("FreeCamera");
+            auto* saver = w.world.CreateObject("Save").AddComponent<SaveLoadController>();
+            if (withCameras) {
+                saver->FreeCameraParentController = camera.AddComponent<CameraParentController>();
+                saver->FreeCameraCameraFollow = camera.AddComponent<CameraFollow>();
+                saver->TargetCameraRunningState = &running;
+            }
+        }
+        w.Frame();
+        const SettingsData& s = GlobalVariables::GameData->Settings;
+        EXPECT_EQ(s.FreeCameraMoveFactor, 0.5f);
+        EXPECT_EQ(s.FreeCameraCameraMoveFactor, 0.0f);
+        EXPECT_EQ(s.TargetCameraFollowSpeed, 4.0f);
+        EXPECT_EQ(s.TargetCameraLookSpeed, 10.0f);
+        EXPECT_EQ(w.log.Count("camera reference is not set"), withCameras ? 0 : 1);
+    }
+}
+
+TEST(SaveLoadControllerTest, SecondControllerSwitchesOffAndDestroysItself) {
+    SaveScene scene;
+    SaveLoadController* second = nullptr;
+    {
+        engine::World::Build build(scene.w.world);
+        second = scene.w.world.CreateObject("Copy").AddComponent<SaveLoadController>();
+    }
+    engine::Ref<engine::Object> copy = &second->object();
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_EQ(SaveLoadController::Instance.Get(), scene.saver);
+    scene.w.Frame();
+    EXPECT_FALSE(copy);
+}
+
+}  // namespace
