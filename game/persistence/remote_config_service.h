@@ -1,0 +1,18 @@
+#pragma once
+#include <functional>
+#include <string>
+
+/// The remote-configuration side of the remote-config analytics service: the
+/// two operations the game relies on. The service itself (how it fetches,
+/// caches and signals) belongs to its backend. Main thread only.
+class IRemoteConfigService {
+  public:
+    virtual ~IRemoteConfigService() = default;
+
+    /// Registers `onUpdated`, called on the main thread once the service's
+    /// remote configuration has been updated. Every registration is called,
+    /// once; a backend that already has its configuration may call at once.
+    virtual void OnConfigurationUpdated(std::function<void()> onUpdated) = 0;
+    /// The text stored under `key`, or `defaultValue` when the key has no value.
+    virtual std::string GetText(const std::string& key, const std::string& defaultValue) = 0;
+};
