@@ -1,0 +1,227 @@
+#include "game/persistence/level_manager.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/loop/world.h"
+#include "engine/platform/log.h"
+#include "engine/platform/resources.h"
+#include "engine/scene/scene.h"
+#include "game/game_flow/game_state_manager.h"
+#include "game/persistence/global_variables.h"
+#include "game/persistence/log_manager.h"
+#include "game/persistence/remote_config_controller.h"
+#include "game/persistence/save_load_controller.h"
+#include "game/persistence/target_frame_rate.h"
+
+namespace {
+
+/// Splits at every '/', keeping empty entries ("a//b" has three).
+std::vector<std::string> SplitLevelOrder(const std::string& order) {
+    std::vector<std::string> entries;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t slash = order.find('/', from);
+        entries.push_back(order.substr(from, slash - from));
+        if (slash == std::string::npos) return entries;
+        from = slash + 1;
+    }
+}
+
+/// Level numbers start at 1; anything lower (typed into the settings panel,
+/// or found in an edited save) plays level 1.
+int CorrectedLevelNumber(int levelNumber) {
+    if (levelNumber >= 1) return levelNumber;
+    engine::Log::Info("Level number " + std::to_string(levelNumber) +
+                      " is below 1; playing level 1");
+    return 1;
+}
+
+}  // namespace
+
+bool LevelManager::IsPlainLevelName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxLevelNameLength) return false;
+    for (char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+void LevelManager::OnCreate() {
+    Instance = this;
+    RequestTargetFrameRate(_targetFps);
+}
+
+void LevelManager::OnStart() {
+    GameData* data = GlobalVariables::GameData.get();
+    if (!data) {
+        engine::Log::Error("LevelManager started before the save data was loaded");
+    } else if (data->LevelNumber != 0) {
+        _levelNumber = data->LevelNumber;
+    } else {
+        data->LevelNumber = _levelNumber;
+    }
+    const int corrected = CorrectedLevelNumber(_levelNumber);
+    if (corrected != _levelNumber) {
+        _levelNumber = corrected;
+        if (data) data->LevelNumber = corrected;
+    }
+    SetLevelIndex(_levelNumber);
+    LoadLevel();
+}
+
+void LevelManager::SetLevelIndex(int levelNumber) {
+    const int count = static_cast<int>(LevelResourcePaths.size());
+    if (count == 0) {
+        engine::Log::Error("LevelManager has no level resource paths");
+        _levelIndex = 0;
+        return;
+    }
+    int repeatFrom = RepeatStartingLevel;
+    if (repeatFrom < 0 || repeatFrom >= count) {
+        engine::Log::Error("RepeatStartingLevel " + std::to_string(repeatFrom) +
+                           " is outside the level list of " + std::to_string(count) +
+                           "; repeating the whole list");
+        repeatFrom = 0;
+    }
+    // % truncates toward zero, as the level cycle is defined.
+    _levelIndex = (levelNumber - 1) % count;
+    if (levelNumber > count)
+        _levelIndex = repeatFrom + ((levelNumber - count - 1) % (count - repeatFrom));
+}
+
+void LevelManager::NextLevel() {
+    _levelNumber = _levelNumber + 1;
+    if (GlobalVariables::GameData) GlobalVariables::GameData->LevelNumber = _levelNumber;
+    SaveGame();
+    SetLevelIndex(_levelNumber);
+    LoadLevel();
+    ResetTheScene();
+}
+
+void LevelManager::RetryLevel() {
+    SetLevelIndex(_levelNumber);
+    LoadLevel();
+    ResetTheScene();
+}
+
+void LevelManager::LoadLevelManually(int levelNumber) {
+    if (levelNumber == -1) {
+        const int typed = CorrectedLevelNumber(GlobalVariables::StartingLevelFromSettingsPanel);
+        if (GlobalVariables::GameData) GlobalVariables::GameData->LevelNumber = typed;
+        SaveGame();
+        world().LoadScene(kBootSceneBuildIndex);
+        return;
+    }
+    _levelNumber = CorrectedLevelNumber(levelNumber);
+    const int count = static_cast<int>(LevelResourcePaths.size());
+    _levelIndex = count > 0 ? (_levelNumber - 1) % count : 0;
+    LoadLevel();
+    ResetTheScene();
+}
+
+void LevelManager::LoadLevel() {
+    if (Level) world().Destroy(*Level);
+    Level = LoadLevelFromResources(_levelIndex);
+    if (!Level) return;
+    engine::Transform& placed = Level->transform();
+    if (EnvironmentPosition) placed.SetParent(&EnvironmentPosition->transform());
+    placed.SetLocalPosition(engine::Vector3::Zero());
+    placed.SetRotation(engine::Quaternion::Identity());
+}
+
+engine::Ref<engine::Object> LevelManager::LoadLevelFromResources(int levelIndex) {
+    const std::string name = LevelNameFor(levelIndex);
+    const std::string path = _defaultLevelPath + name;
+    const engine::Template* level = engine::Resources::Load<engine::Template>(path);
+    if (!level) {
+        engine::Log::Error("Level template not found: " + path);
+        return nullptr;
+    }
+    engine::Ref<engine::Object> placed = &world().Instantiate(*level);
+    if (LevelEditor && LevelEditor->activeInHierarchy() && TileLevelHook) TileLevelHook(name);
+    return placed;
+}
+
+std::string LevelManager::LevelNameFor(int levelIndex) {
+    const int count = static_cast<int>(LevelResourcePaths.size());
+    if (levelIndex < 0 || levelIndex >= count) return "";
+    const std::string& listEntry = LevelResourcePaths[static_cast<std::size_t>(levelIndex)];
+
+    switch (BuildType) {
+        case BuildTypes::DEVELOPMENT:
+            return listEntry;
+        case BuildTypes::RELEASE: {
+            DebugLog("LevelIndex = " + std::to_string(levelIndex));
+            const RemoteConfigController* remote = RemoteConfigController::Instance.Get();
+            if (!remote || !remote->IsRemoveConfigActive) return listEntry;
+
+            const std::optional<std::string>& current = remote->RemoteConfigData.CurrentLevelOrder;
+            DebugLog("LEVEL_ORDER_STRING = " + current.value_or(""));
+            if (current && !current->empty()) {
+                if (GlobalVariables::GameData)
+                    GlobalVariables::GameData->Settings.RemoteLevelOrder = *current;
+                return RemoteEntryOrListEntry(*current, levelIndex);
+            }
+            if (GlobalVariables::GameData) {
+                const std::optional<std::string>& saved =
+                    GlobalVariables::GameData->Settings.RemoteLevelOrder;
+                if (saved && !saved->empty()) return RemoteEntryOrListEntry(*saved, levelIndex);
+            }
+            return listEntry;
+        }
+    }
+    return "";
+}
+
+std::string LevelManager::RemoteEntryOrListEntry(const std::string& order, int levelIndex) const {
+    const std::string& listEntry = LevelResourcePaths[static_cast<std::size_t>(levelIndex)];
+    const std::vector<std::string> entries = SplitLevelOrder(order);
+    if (static_cast<std::size_t>(levelIndex) >= entries.size()) {
+        engine::Log::Info("Remote level order \"" + order + "\" has no entry " +
+                          std::to_string(levelIndex) + "; using level \"" + listEntry + "\"");
+        return listEntry;
+    }
+    const std::string& entry = entries[static_cast<std::size_t>(levelIndex)];
+    if (!IsPlainLevelName(entry)) {
+        engine::Log::Info("Remote level name \"" + entry +
+                          "\" is not a plain name; using level \"" + listEntry + "\"");
+        return listEntry;
+    }
+    return entry;
+}
+
+void LevelManager::ResetTheScene() {
+    if (GameStateManager* states = GameStateManager::Instance.Get())
+        states->ChangeState(GameStates::CATEGORY);
+    else
+        engine::Log::Error("LevelManager reset without a game state manager");
+    OnResetScene.Raise();
+}
+
+void LevelManager::ChangeBuildType() {
+    const bool show = BuildType != BuildTypes::RELEASE;
+    for (const engine::Ref<engine::Object>& debugObject :
+         {FpsCounterGO, DebugConsoleGO, SettingsButtonGO})
+        if (debugObject) debugObject->SetActive(show);
+}
+
+void LevelManager::DebugLog(const std::string& text) const {
+    if (const LogManager* log = LogManager::Instance.Get()) log->DebugLog(text);
+}
+
+void LevelManager::SaveGame() {
+    SaveLoadController* saver = SaveLoadController::Instance.Get();
+    if (!saver) {
+        engine::Log::Error("LevelManager has no save/load controller; progress not saved");
+        return;
+    }
+    try {
+        saver->SaveGameData();
+    } catch (const std::exception& e) {
+        // The graph in memory keeps the progress; the next save point retries.
+        engine::Log::Info(std::string("Game Data Saving Error = ") + e.what());
+    }
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "game/persistence/remote_config_controller.h"
+#include "level_test_support.h"
+
+namespace {
+
+using level_test::LevelScene;
+using level_test::LevelTemplates;
+using level_test::SceneOptions;
+using Build = LevelManager::BuildTypes;
+
+/// A game scene whose list is 1..5, with a remote configuration controller
+/// holding `remoteOrder` and, optionally, a save holding `savedOrder`.
+struct RemoteScene {
+    RemoteScene(Build build, bool remoteOn, std::optional<std::string> remoteOrder,
+                std::optional<std::string> savedOrder = std::nullopt)
+        : scene(SceneOptions{.build = build}) {
+        {
+            engine::World::Build b(scene.w.world);
+            remote = scene.w.world.CreateObject("Remote").AddComponent<RemoteConfigController>();
+            remote->IsRemoveConfigActive = remoteOn;
+        }
+        remote->RemoteConfigData.CurrentLevelOrder = std::move(remoteOrder);
+        if (savedOrder) {
+            GameData data(0, 0.5f, {}, {}, 1, {}, {}, 4, 10);
+            data.Settings.RemoteLevelOrder = savedOrder;
+            Dovra::SaveLoadManager::DataManager().SaveData(data, SaveLoadController::kFileName);
+        }
+    }
+    /// Places the level at `levelNumber` (retry maps it like any placement).
+    std::string Place(int levelNumber) {
+        scene.levels()._levelNumber = levelNumber;
+        scene.levels().RetryLevel();
+        scene.w.Frame();
+        return scene.PlacedLevel();
+    }
+
+    LevelTemplates templates{{"1", "2", "3", "4", "5", "x", "Level_7-b"}};
+    LevelScene scene;
+    RemoteConfigController* remote = nullptr;
+};
+
+TEST(LevelRemoteOrderTest, ReleaseBuildFollowsTheRemoteOrderAndRemembersIt) {
+    RemoteScene r(Build::RELEASE, true, "3/1/2/5/4");
+    r.scene.Start();
+    EXPECT_EQ(r.scene.PlacedLevel(), "3");
+    EXPECT_EQ(GlobalVariables::GameData->Settings.RemoteLevelOrder, "3/1/2/5/4");
+    EXPECT_EQ(r.Place(4), "5");
+}
+
+TEST(LevelRemoteOrderTest, OrderIsTakenFromTheSaveWhenTheServiceGaveNone) {
+    for (std::optional<std::string> current : {std::optional<std::string>{}, {""}}) {
+        RemoteScene r(Build::RELEASE, true, current, "2/3/1/4/5");
+        r.scene.Start();
+        EXPECT_EQ(r.scene.PlacedLevel(), "2");
+    }
+}
+
+TEST(LevelRemoteOrderTest, ListOrderWhereTheRemoteOrderDoesNotApply) {
+    struct Case {
+        const char* what;
+        Build build;
+        bool remoteOn;
+    };
+    const Case cases[] = {
+        {"development build", Build::DEVELOPMENT, true},
+        {"remote configuration off", Build::RELEASE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoteScene r(c.build, c.remoteOn, "3/1/2/5/4", "4/4/4/4/4");
+        r.scene.Start();
+        EXPECT_EQ(r.scene.PlacedLevel(), "1");
+        EXPECT_EQ(GlobalVariables::GameData->Settings.RemoteLevelOrder, "4/4/4/4/4");
+    }
+    // A game scene started without the boot scene has no controller at all.
+    LevelTemplates templates({"1"});
+    LevelScene scene(SceneOptions{.build = Build::RELEASE});
+    scene.Start();
+    EXPECT_EQ(scene.PlacedLevel(), "1");
+}
+
+TEST(LevelRemoteOrderTest, UnusableRemoteEntriesFallBackToTheListWithOneLogLine) {
+    const std::string longName(65, 'a');
+    struct Case {
+        std::string order;
+        int levelNumber;
+        std::string expected;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"../x/2", 1, "1", "not a plain name"},  // ".." would climb out of Levels/
+        {"../x/2", 2, "x", nullptr},
+        {"3//2", 2, "2", "not a plain name"},  // an empty entry
+        {longName + "/1", 1, "1", "not a plain name"},
+        {"3/1", 3, "3", "has no entry 2"},  // shorter than the index needs
+        {"Level_7-b/1", 1, "Level_7-b", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order + " level " + std::to_string(c.levelNumber));
+        RemoteScene r(Build::RELEASE, true, c.order);
+        r.scene.Start();
+        r.scene.w.log.Clear();
+        EXPECT_EQ(r.Place(c.levelNumber), c.expected);
+        EXPECT_EQ(r.scene.w.log.lines().size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_TRUE(r.scene.w.log.Contains(c.logged));
+        }
+    }
+}
+
+TEST(LevelRemoteOrderTest, PlainNamesAreShortRunsOfLettersDigitsDashAndUnderscore) {
+    const std::pair<std::string, bool> cases[] = {
+        {"7", true},
+        {"Level_7-b", true},
+        {std::string(64, 'z'), true},
+        {"", false},
+        {"../x", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"x y", false},
+        {std::string(65, 'z'), false},
+        {"caf\xc3\xa9", false},
+    };
+    for (const auto& [name, plain] : cases)
+        EXPECT_EQ(LevelManager::IsPlainLevelName(name), plain) << '"' << name << '"';
+}
+
+}  // namespace
