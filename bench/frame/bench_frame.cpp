@@ -85,8 +85,10 @@ struct Base {
     virtual ~Base() = default;
     virtual void Step() = 0;
 };
+// Not inlinable, so the compiler cannot guess the target and skip the call:
+// the loop pays for real indirect calls, as the frame does.
 struct Plain final : Base {
-    void Step() override { benchmark::ClobberMemory(); }
+    [[gnu::noinline]] void Step() override { benchmark::ClobberMemory(); }
 };
 
 void BM_PlainVirtualCalls(benchmark::State& state) {

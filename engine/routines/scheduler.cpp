@@ -21,6 +21,7 @@ RoutineScheduler::~RoutineScheduler() {
 void RoutineScheduler::DestroyStack(Entry& e) {
     for (auto h : e.stack) h.destroy();
     e.stack.clear();
+    e.top = {};
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
@@ -28,7 +29,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     Entry entry;
     entry.id = nextId_++;
     entry.owner = &owner;
-    entry.stack.push_back(routine.Release());
+    entry.top = routine.Release();
+    entry.stack.push_back(entry.top);
     entries_.push_back(std::move(entry));
     const std::size_t index = entries_.size() - 1;
     const std::uint64_t id = entries_[index].id;
@@ -44,7 +46,7 @@ void RoutineScheduler::Advance(std::size_t index) {
     for (;;) {
         Entry* e = &entries_[index];
         if (e->stack.empty() || e->dead) break;
-        Routine::Handle h = e->stack.back();
+        Routine::Handle h = e->top;
         e->running = true;
         h.resume();
         e = &entries_[index];  // the resume may have started sequences
@@ -65,12 +67,14 @@ void RoutineScheduler::Advance(std::size_t index) {
             }
             h.destroy();
             e->stack.pop_back();
+            e->top = e->stack.empty() ? Routine::Handle{} : e->stack.back();
             continue;  // the parent goes on at once
         }
         if (promise.wait == WaitKind::Child) {
             Routine::Handle child = promise.child;
             promise.child = {};
             e->stack.push_back(child);
+            e->top = child;
             continue;
         }
         Arm(*e);
@@ -83,8 +87,9 @@ void RoutineScheduler::Advance(std::size_t index) {
 }
 
 void RoutineScheduler::Arm(Entry& e) {
-    const auto& p = e.stack.back().promise();
+    const auto& p = e.top.promise();
     e.wait = p.wait;
+    if (e.wait == WaitKind::EndOfFrame) ++endOfFrameWaiters_;
     if (p.wait == WaitKind::Seconds) e.wakeTime = time_.time + p.seconds;
     e.wakeFrame = time_.frameCount + 1;
 }
@@ -98,11 +103,11 @@ bool RoutineScheduler::IsDue(const Entry& e, bool endOfFrame) const {
         case WaitKind::Seconds:
             return time_.time + kTimeSlack >= e.wakeTime;
         case WaitKind::Until: {
-            const auto& p = e.stack.back().promise();
+            const auto& p = e.top.promise();
             return time_.frameCount >= e.wakeFrame && p.until && p.until();
         }
         case WaitKind::Operation: {
-            const auto& p = e.stack.back().promise();
+            const auto& p = e.top.promise();
             return !p.operation || p.operation->IsDone();
         }
         case WaitKind::EndOfFrame:
@@ -130,6 +135,8 @@ void RoutineScheduler::RunDue() {
 }
 
 void RoutineScheduler::RunEndOfFrame() {
+    if (endOfFrameWaiters_ == 0) return;
+    endOfFrameWaiters_ = 0;  // the ones that wait again re-arm
     ++iterating_;
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i)

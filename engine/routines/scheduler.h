@@ -42,6 +42,7 @@ class RoutineScheduler {
         std::uint64_t id = 0;
         Component* owner = nullptr;
         std::vector<Routine::Handle> stack;   // outermost first
+        Routine::Handle top;                  // stack.back(), kept at hand for the frame walk
         WaitKind wait = WaitKind::NextFrame;  // copy of the innermost promise's wish
         double wakeTime = 0;
         std::uint64_t wakeFrame = 0;
@@ -69,6 +70,7 @@ class RoutineScheduler {
     std::vector<std::unique_ptr<Call>> calls_;
     std::uint64_t nextId_ = 1;
     int iterating_ = 0;
+    int endOfFrameWaiters_ = 0;  // so frames without such waits skip the walk
     bool needsCompact_ = false;
 };
 

@@ -23,7 +23,18 @@ class Trackable {
     /// The live instance in a slot, or nullptr when the generation is stale.
     static Trackable* Resolve(std::uint32_t index, std::uint32_t generation);
 
+    struct Slot {
+        Trackable* target = nullptr;
+        std::uint32_t generation = 1;  // generation 0 is reserved for "no target"
+        std::uint32_t nextFree = 0;
+    };
+
   private:
+    // The process-wide slot table; constant-initialised, so usable from any
+    // static initialiser. Main thread only.
+    static inline std::vector<Slot> slots_;
+    static inline std::uint32_t freeHead_ = UINT32_MAX;
+
     std::uint32_t index_;
     std::uint32_t generation_;
 };
@@ -68,5 +79,11 @@ class Ref {
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
 };
+
+inline Trackable* Trackable::Resolve(std::uint32_t index, std::uint32_t generation) {
+    if (index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[index];
+    return s.generation == generation ? s.target : nullptr;
+}
 
 }  // namespace engine
