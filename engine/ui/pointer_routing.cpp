@@ -1,5 +1,6 @@
 #include "engine/ui/pointer_routing.h"
 
+#include <map>
 #include <memory>
 
 #include "engine/loop/world.h"
@@ -7,13 +8,31 @@
 #include "engine/ui/ui_pointer_router.h"
 
 namespace engine {
+namespace {
+
+struct Routers {
+    ColliderPointerRouter colliders;
+    UIPointerRouter ui;
+};
+
+// Which worlds have routing. The world's hook owns the routers, so an entry
+// expires with its world, and a new world at the same address is not
+// mistaken for the old one.
+std::map<const World*, std::weak_ptr<Routers>>& Installed() {
+    static std::map<const World*, std::weak_ptr<Routers>> installed;
+    return installed;
+}
+
+}  // namespace
 
 void InstallPointerRouting(World& world) {
-    struct Routers {
-        ColliderPointerRouter colliders;
-        UIPointerRouter ui;
-    };
+    auto& installed = Installed();
+    for (auto it = installed.begin(); it != installed.end();)
+        it = it->second.expired() ? installed.erase(it) : std::next(it);
+    if (installed.count(&world)) return;
+
     auto routers = std::make_shared<Routers>();
+    installed[&world] = routers;
     world.AddInputHook([routers](World& w) {
         routers->colliders.Update(w);
         routers->ui.Update(w);

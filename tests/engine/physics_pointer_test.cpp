@@ -48,6 +48,7 @@ class ColliderPointer : public testing::Test {
 };
 
 TEST_F(ColliderPointer, DragFollowsThePressOffTheColliderAndReleaseArrivesAnywhere) {
+    engine::InstallPointerRouting(w.world);  // again: must not deliver twice
     w.Press(kOnCard);
     w.Frame();  // held still: still a drag
     card.GetComponent<engine::BoxCollider>()->SetEnabled(false);
