@@ -12,8 +12,8 @@
 
 // The save file's content: one MS-NRBF stream (the .NET remoting binary format)
 // of the GameData graph, byte for byte what .NET's BinaryFormatter writes for
-// the same five classes, so that files move freely between this game and the
-// original C# build.
+// the same five classes, so that a .NET program declaring them reads our files
+// and we read its files.
 
 namespace Dovra::SaveLoadManager {
 

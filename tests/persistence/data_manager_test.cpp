@@ -188,7 +188,7 @@ TEST_F(DataManagerTest, LoadErrorsNameTheFile) {
 }
 
 TEST_F(DataManagerTest, AnOldTailBehindTheMessageEndStillLoads) {
-    // The original game overwrote the file in place without shortening it.
+    // Files written in place without being shortened keep an old tail.
     WriteRaw(WriteGameDataStream(OldGraph()));
     Bytes shorter = WriteGameDataStream(NewGraph());
     {
