@@ -5,6 +5,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/pointer_routing.h"
 
 namespace engine {
 namespace {
@@ -20,6 +21,7 @@ World::World()
       kept_(std::make_unique<Scene>(*this, "Kept", -1)),
       previousCurrent_(g_current) {
     g_current = this;
+    InstallPointerRouting(*this);
 }
 
 World::~World() {

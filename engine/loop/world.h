@@ -30,7 +30,8 @@ struct Screen {
 ///   1. a pending scene load;
 ///   2. start steps of components created since the last start step;
 ///   3. fixed steps (0.02 s of physics time each, as many as fit);
-///   4. input hooks (pointer events of colliders and of the UI);
+///   4. input hooks: pointer events of colliders, then of the UI (installed
+///      by the constructor), then hooks added by AddInputHook;
 ///   5. updates;
 ///   6. timed sequences and delayed calls that are due;
 ///   7. tweens;

@@ -6,11 +6,14 @@
 #include "engine/loop/world.h"
 #include "engine/platform/log.h"
 #include "engine/platform/resources.h"
+#include "tests/support/recording_haptics.h"
 
 namespace testing_support {
 
-/// A world for behaviour tests: fixed frame time (1/60 s), a captured log, a
-/// fresh temporary data folder, a fixed random seed and a scripted pointer.
+/// A world for behaviour tests: fixed frame time (1/60 s), a captured log,
+/// recorded haptics, a fresh temporary data folder, a fixed random seed and a
+/// scripted pointer. Anything the scene's components write into must be
+/// declared before the fixture, so that it outlives the world's teardown.
 ///
 ///   FixtureWorld w;
 ///   auto& o = w.world.CreateObject("card");
@@ -25,8 +28,9 @@ class FixtureWorld {
     FixtureWorld(const FixtureWorld&) = delete;
     FixtureWorld& operator=(const FixtureWorld&) = delete;
 
-    engine::World world;
+    RecordingHaptics haptics;  // before the world: outlives its teardown
     engine::LogCapture log;
+    engine::World world;
 
     /// Runs one frame / n frames / frames for at least `seconds`.
     void Frame() { world.Step(kFrameTime); }
