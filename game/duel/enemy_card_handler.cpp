@@ -1,0 +1,25 @@
+#include "game/duel/enemy_card_handler.h"
+
+#include "game/quiz/level_events.h"
+
+void EnemyCardHandler::OnEnable() {
+    EnemySelectionControllerEvents::OnEnemySelected.Add(this,
+                                                        &EnemyCardHandler::OnEnemySelectedEvent);
+    SwipeManagerEvents::OnSwipeCard.Add(this, &EnemyCardHandler::OnSwipeCardEvent);
+}
+
+void EnemyCardHandler::OnDisable() {
+    EnemySelectionControllerEvents::OnEnemySelected.Remove(this,
+                                                           &EnemyCardHandler::OnEnemySelectedEvent);
+    SwipeManagerEvents::OnSwipeCard.Remove(this, &EnemyCardHandler::OnSwipeCardEvent);
+}
+
+void EnemyCardHandler::OnEnemySelectedEvent(int /*selectedIndex*/) {
+    if (_cardParent) _cardParent->SetActive(true);
+}
+
+void EnemyCardHandler::OnSwipeCardEvent(bool /*isCorrect*/) {}
+
+void EnemyCardHandler::OnStateChangeCategoryCallback() {
+    if (_cardParent) _cardParent->SetActive(false);
+}
