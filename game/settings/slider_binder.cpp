@@ -6,13 +6,17 @@
 #include "game/settings/value_text.h"
 
 engine::Slider* SliderBinder::FindSlider() {
-    if (!slider) slider = object().GetComponentInChildren<engine::Slider>();
+    // Inactive children count: while an ancestor is being switched on, its
+    // components' enable steps run before the children read as active, and
+    // the bet screen looks for its slider right then.
+    if (!slider) slider = object().GetComponentInChildren<engine::Slider>(true);
     return slider.Get();
 }
 
 void SliderBinder::Init(const std::string& name, float initValue, engine::Vector2 range,
                         std::function<void(float)> changeValue_) {
-    slider = object().GetComponentInChildren<engine::Slider>();
+    slider = nullptr;
+    FindSlider();
     changeValue = std::move(changeValue_);
     if (nameText) nameText->text = name;
     if (valueText) valueText->text = FormatOneDecimal(initValue);

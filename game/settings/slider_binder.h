@@ -34,8 +34,9 @@ class SliderBinder : public engine::Component {
     /// ValueChange does (the wiring may run them once more).
     void UpdateGivenValue(float value);
 
-    /// The slider this widget drives: the first one on its object or below,
-    /// looked up once when first needed. None when there is none.
+    /// The slider this widget drives: the first one on its object or below
+    /// (inactive ones included), looked up once when first needed (Init looks
+    /// again). None when there is none.
     engine::Slider* FindSlider();
 
   private:
