@@ -19,6 +19,7 @@
 #include "game/quiz/level_events.h"
 #include "game/quiz/so_question.h"
 #include "game/quiz/swipe_manager.h"
+#include "game/services/recording_progression_events.h"
 #include "tests/support/fixture_world.h"
 
 namespace duel_test {
@@ -103,6 +104,7 @@ class DuelTest : public ::testing::Test {
 
     // Journals first, so they outlive the world.
     StateLog stateLog;
+    RecordingProgressionEvents progression;
     GameStateDataScriptable record;
     testing_support::FixtureWorld w;
     GameStateController* controller = nullptr;
