@@ -70,8 +70,14 @@ engine::Vector3 Swipeable::PointerScreenPosition() const {
     return {p.x, p.y, 0};
 }
 
-engine::Vector3 Swipeable::GetMousePosition() const {
-    const engine::Camera* camera = engine::Camera::Main(world());
+const engine::Camera* Swipeable::MainCamera() {
+    if (!_mainCamera || !_mainCamera->isActiveAndEnabled())
+        _mainCamera = engine::Camera::Main(world());
+    return _mainCamera.Get();
+}
+
+engine::Vector3 Swipeable::GetMousePosition() {
+    const engine::Camera* camera = MainCamera();
     if (!camera) return transform().position();
     const float depth = camera->WorldToScreenPoint(transform().position()).z;
     const engine::Vector2 p = world().input().pointerPosition();

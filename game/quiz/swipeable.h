@@ -2,6 +2,7 @@
 #include "engine/math/vector.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/pointer_handler.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -73,7 +74,11 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
   private:
     /// The pointer in the world, in the plane parallel to the screen through
     /// the card (main camera). Without a main camera: the card's own position.
-    engine::Vector3 GetMousePosition() const;
+    engine::Vector3 GetMousePosition();
+    /// The main camera, looked up again only when the one kept is gone or
+    /// switched off: the lookup walks the scene and allocates, and a drag
+    /// runs every frame.
+    const engine::Camera* MainCamera();
     engine::Vector3 PointerScreenPosition() const;
     void ResetPosition();
     void ResetRotation();
@@ -83,6 +88,7 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
     void SetFillerOffset(float offset);
 
     engine::Ref<engine::BoxCollider> _collider;
+    engine::Ref<engine::Camera> _mainCamera;
     bool _answer = false;
     engine::Vector3 _initialPosition;
     engine::Vector3 _initialRotation;
