@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
 namespace engine {
@@ -19,9 +22,10 @@ class ColliderPointerRouter {
 
   private:
     enum class Call { Press, Drag, Release };
-    static void Deliver(Object& target, Call call);
+    void Deliver(Object& target, Call call);
 
     Ref<Object> pressed_;
+    std::vector<Ref<Component>> handlers_;  // reused every frame: a held drag allocates nothing
     bool holding_ = false;
 };
 

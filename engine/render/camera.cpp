@@ -58,8 +58,12 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const {
 Camera* Camera::Main(World& world) {
     for (Scene* scene : {world.activeScene(), &world.keptScene()}) {
         if (!scene) continue;
-        for (Camera* c : scene->FindComponents<Camera>())
-            if (c->isActiveAndEnabled() && c->object().tag == kMainCameraTag) return c;
+        for (auto& root : scene->roots()) {
+            Camera* found = root->FindInChildren<Camera>([](const Camera& c) {
+                return c.isActiveAndEnabled() && c.object().tag == kMainCameraTag;
+            });
+            if (found) return found;
+        }
     }
     return nullptr;
 }

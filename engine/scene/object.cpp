@@ -31,7 +31,19 @@ void Object::SetActive(bool active) {
 void Object::RefreshActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
+    // The whole subtree reads as switched before any step runs, so an enable
+    // step can find its children active (and a disable step sees them off).
+    SetActiveInHierarchyBelow(now);
+    RunActivationSteps(now);
+}
+
+void Object::SetActiveInHierarchyBelow(bool now) {
     activeInHierarchy_ = now;
+    for (auto& child : children_)
+        if (child->activeSelf_) child->SetActiveInHierarchyBelow(now);
+}
+
+void Object::RunActivationSteps(bool now) {
     // Index walks: a step may add components or children to this object.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
@@ -46,8 +58,10 @@ void Object::RefreshActiveInHierarchy(bool parentActive) {
         }
         if (activeInHierarchy_ != now) return;  // a step switched us back
     }
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        children_[i]->RefreshActiveInHierarchy(activeInHierarchy_);
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        Object& child = *children_[i];
+        if (child.activeSelf_ && child.activeInHierarchy_ == now) child.RunActivationSteps(now);
+    }
 }
 
 Object& Object::CreateChild(std::string name) {

@@ -82,6 +82,17 @@ class Object : public Trackable {
             if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
+    /// Depth-first like GetComponentInChildren, the first T for which
+    /// `pred(t)` holds. Allocates nothing.
+    template <class T, class Pred>
+    T* FindInChildren(const Pred& pred, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && pred(*t)) return t;
+        for (auto& child : children_)
+            if (auto* t = child->template FindInChildren<T>(pred, includeInactive)) return t;
+        return nullptr;
+    }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -113,6 +124,8 @@ class Object : public Trackable {
 
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
+    void SetActiveInHierarchyBelow(bool now);
+    void RunActivationSteps(bool now);
 
     World& world_;
     Scene* scene_;

@@ -189,3 +189,27 @@ TEST_F(Lifecycle, ReparentingKeepsWorldPlacement) {
 }
 
 }  // namespace
+
+namespace {
+
+class ChildProbe : public engine::Component {
+  public:
+    bool childActiveAtEnable = false;
+
+  protected:
+    void OnEnable() override {
+        childActiveAtEnable = object().FindChild("kid")->activeInHierarchy();
+    }
+};
+
+TEST(LifecycleActivation, EnableStepSeesTheWholeSubtreeActive) {
+    testing_support::FixtureWorld w;
+    auto& parent = w.world.CreateObject("parent");
+    parent.SetActive(false);
+    parent.CreateChild("kid");
+    auto* probe = parent.AddComponent<ChildProbe>();
+    parent.SetActive(true);
+    EXPECT_TRUE(probe->childActiveAtEnable);
+}
+
+}  // namespace
