@@ -5,6 +5,11 @@ function(quiz_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
                                            -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
                                            -Woverloaded-virtual)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 at -O3 reports std::string appends inside libstdc++ as
+    # overlapping copies (GCC bug 105329): a false positive, not our code.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(QUIZ_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
