@@ -1,0 +1,396 @@
+#include "app/window/run_window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/window/key_map.h"
+#include "app/window/pointer_feed.h"
+#include "app/window/scene_painter.h"
+#include "app/window/screen_viewport.h"
+#include "app/window/text_cache.h"
+#include "app/window/texture_cache.h"
+#include "engine/loop/world.h"
+#include "engine/platform/log.h"
+#include "engine/ui/input_field.h"
+
+namespace app_window {
+namespace {
+
+// Frame pacing when the renderer cannot wait for the display's refresh.
+constexpr double kUnsyncedFrameSeconds = 1.0 / 60.0;
+
+std::string OrDefault(const std::string& value, const char* fallback) {
+    return value.empty() ? std::string(fallback) : value;
+}
+
+bool EndsWithPng(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return tail == ".png";
+}
+
+/// One run of the window: SDL, the window, the caches, the loop. Torn down
+/// in reverse order of setup by the destructor, whatever failed.
+class Session {
+  public:
+    Session(engine::World& world, const WindowOptions& options)
+        : world_(world), options_(options), feed_(world.screen()) {}
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool Open();
+    void Run();
+
+  private:
+    void HandleEvent(const SDL_Event& e);
+    void HandleKey(const SDL_KeyboardEvent& key);
+    void HandleWindowEvent(const SDL_WindowEvent& e);
+    void UpdatePause();
+    void SyncTextInput();
+    void RefreshViewport();
+    engine::Vector2 WindowPointToScreen(float x, float y) const;
+    engine::Vector2 NormalizedToScreen(float x, float y) const;
+    void SaveScreenshot();
+
+    engine::World& world_;
+    const WindowOptions& options_;
+    PointerFeed feed_;
+
+    bool sdlStarted_ = false;
+    bool ttfStarted_ = false;
+    bool imageStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<ScenePainter> painter_;
+
+    ScreenViewport viewport_;
+    int windowWidth_ = 1;  // window points
+    int windowHeight_ = 1;
+    int drawableWidth_ = 1;  // renderer pixels (more than points on high-DPI screens)
+    int drawableHeight_ = 1;
+
+    bool running_ = true;
+    bool focusLost_ = false;
+    bool minimised_ = false;
+    bool background_ = false;
+    bool paused_ = false;
+    bool screenshotDue_ = false;
+    bool screenshotTaken_ = false;
+};
+
+Session::~Session() {
+    world_.SetDrawHook({});
+    painter_.reset();
+    texts_.reset();
+    textures_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (imageStarted_) IMG_Quit();
+    if (ttfStarted_) TTF_Quit();
+    if (sdlStarted_) SDL_Quit();
+}
+
+bool Session::Open() {
+    // Fingers drive the primary pointer through PointerFeed; SDL's own
+    // finger-to-mouse copies would press it twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::Log::Error(std::string("Window: SDL could not start: ") + SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    if (TTF_Init() == 0)
+        ttfStarted_ = true;
+    else
+        engine::Log::Error(std::string("Window: SDL_ttf could not start: ") + TTF_GetError());
+    imageStarted_ = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
+
+    const WindowSize size = WindowSizeFor(world_.screen(), options_.windowHeight);
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        engine::Log::Error(std::string("Window: no window: ") + SDL_GetError());
+        return false;
+    }
+    const Uint32 flags = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        engine::Log::Error(std::string("Window: no renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        engine::Log::Info(std::string("Window: renderer ") + info.name +
+                          (vsync_ ? ", vsync" : ", no vsync"));
+    }
+
+    textures_ = std::make_unique<TextureCache>(
+        renderer_, options_.contentRoot.empty() ? std::string("content") : options_.contentRoot,
+        OrDefault(options_.emojiFontPath, kDefaultEmojiFontPath));
+    texts_ = std::make_unique<TextCache>(renderer_, OrDefault(options_.fontPath, kDefaultFontPath));
+    painter_ = std::make_unique<ScenePainter>(renderer_, *textures_, *texts_);
+
+    // Typed text flows only while an input field has the focus.
+    SDL_StopTextInput();
+    RefreshViewport();
+    return true;
+}
+
+void Session::RefreshViewport() {
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    if (SDL_GetRendererOutputSize(renderer_, &drawableWidth_, &drawableHeight_) != 0) {
+        drawableWidth_ = windowWidth_;
+        drawableHeight_ = windowHeight_;
+    }
+    const ScreenViewport fresh =
+        ScreenViewport::Fit(world_.screen(), drawableWidth_, drawableHeight_);
+    if (fresh.scale != viewport_.scale) texts_->Clear();
+    viewport_ = fresh;
+    feed_.SetScreen(world_.screen());
+}
+
+engine::Vector2 Session::WindowPointToScreen(float x, float y) const {
+    // The centre of the pixel the pointer is on, in drawable pixels.
+    const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / windowWidth_ : 1;
+    const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / windowHeight_ : 1;
+    return viewport_.ToScreen({(x + 0.5f) * sx, (y + 0.5f) * sy});
+}
+
+engine::Vector2 Session::NormalizedToScreen(float x, float y) const {
+    return viewport_.ToScreen(
+        {x * static_cast<float>(drawableWidth_), y * static_cast<float>(drawableHeight_)});
+}
+
+void Session::UpdatePause() {
+    const bool pause = minimised_ || background_ || (options_.pauseOnFocusLoss && focusLost_);
+    if (pause == paused_) return;
+    paused_ = pause;
+    world_.SendApplicationPause(pause);
+}
+
+void Session::SyncTextInput() {
+    const bool wanted = engine::InputField::Focused() != nullptr;
+    if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+void Session::HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            RefreshViewport();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focusLost_ = true;
+            feed_.CancelAll();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focusLost_ = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            running_ = false;
+            break;
+        default:
+            break;
+    }
+    UpdatePause();
+}
+
+void Session::HandleKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    if (engine::InputField* field = engine::InputField::Focused()) {
+        // While a field has the focus, typing belongs to it: letters, digits
+        // and space come as text input, editing keys act on the field, and
+        // none of them reach the game's key queries.
+        if (code == SDLK_BACKSPACE) {
+            field->Backspace();
+            return;
+        }
+        if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
+            field->Submit();
+            return;
+        }
+        if (code == SDLK_ESCAPE) {
+            field->DeactivateInputField();
+            return;
+        }
+        const std::optional<engine::Key> k = KeyFromSdl(code);
+        if (k &&
+            (*k == engine::Key::Left || *k == engine::Key::Right || *k == engine::Key::Up ||
+             *k == engine::Key::Down) &&
+            !key.repeat)
+            world_.input().PressKey(*k);
+        return;
+    }
+    if (key.repeat) return;
+    if (code == SDLK_ESCAPE && options_.escapeQuits) {
+        running_ = false;
+        return;
+    }
+    if (const std::optional<engine::Key> k = KeyFromSdl(code)) world_.input().PressKey(*k);
+}
+
+void Session::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            running_ = false;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            background_ = true;
+            feed_.CancelAll();
+            UpdatePause();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background_ = false;
+            UpdatePause();
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(e.window);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                feed_.MouseDown(WindowPointToScreen(static_cast<float>(e.button.x),
+                                                    static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                feed_.MouseUp(WindowPointToScreen(static_cast<float>(e.button.x),
+                                                  static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                feed_.MouseMove(WindowPointToScreen(static_cast<float>(e.motion.x),
+                                                    static_cast<float>(e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+            feed_.FingerDown(e.tfinger.fingerId, NormalizedToScreen(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            feed_.FingerMove(e.tfinger.fingerId, NormalizedToScreen(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            feed_.FingerUp(e.tfinger.fingerId, NormalizedToScreen(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_KEYDOWN:
+            HandleKey(e.key);
+            break;
+        case SDL_TEXTINPUT:
+            if (engine::InputField* field = engine::InputField::Focused()) field->Type(e.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void Session::SaveScreenshot() {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, drawableWidth_, drawableHeight_, 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        engine::Log::Error(std::string("Window: screenshot failed: ") + SDL_GetError());
+        return;
+    }
+    const std::string& path = options_.screenshotPath;
+    int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                      shot->pitch);
+    if (result == 0)
+        result =
+            EndsWithPng(path) ? IMG_SavePNG(shot, path.c_str()) : SDL_SaveBMP(shot, path.c_str());
+    SDL_FreeSurface(shot);
+    if (result == 0)
+        engine::Log::Info("Window: screenshot saved to " + path);
+    else
+        engine::Log::Error("Window: screenshot to " + path + " failed: " + SDL_GetError());
+}
+
+void Session::Run() {
+    world_.SetDrawHook([this](engine::World& w) {
+        painter_->Paint(w, viewport_);
+        if (screenshotDue_) {
+            screenshotDue_ = false;
+            screenshotTaken_ = true;
+            SaveScreenshot();
+        }
+    });
+
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    int frames = 0;
+    while (running_) {
+        // Every frame: the game may change its screen size, and some window
+        // systems resize without telling us first.
+        RefreshViewport();
+        SyncTextInput();
+        SDL_Event e;
+        while (running_ && SDL_PollEvent(&e)) HandleEvent(e);
+        if (!running_) break;
+        if (minimised_ || background_) {
+            // Nothing is shown; wait for the window to come back without
+            // spinning, and do not count the time away as a frame.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = static_cast<double>(now - last) / ticksPerSecond;
+        if (!vsync_ && elapsed < kUnsyncedFrameSeconds) {
+            SDL_Delay(static_cast<Uint32>((kUnsyncedFrameSeconds - elapsed) * 1000.0));
+            elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
+        }
+        last = SDL_GetPerformanceCounter();
+        const float dt = options_.fixedFrameTime > 0
+                             ? options_.fixedFrameTime
+                             : std::min(static_cast<float>(elapsed), options_.maxFrameTime);
+
+        feed_.Apply(world_.input());
+        ++frames;
+        screenshotDue_ = !options_.screenshotPath.empty() && !screenshotTaken_ &&
+                         frames >= std::max(1, options_.screenshotAfterFrames);
+        world_.Step(dt);
+        SDL_RenderPresent(renderer_);
+
+        if (screenshotTaken_ && options_.quitAfterScreenshot) running_ = false;
+        if (options_.maxFrames > 0 && frames >= options_.maxFrames) running_ = false;
+    }
+    world_.SendApplicationQuit();
+}
+
+}  // namespace
+
+int RunWindow(engine::World& world, const WindowOptions& options) {
+    Session session(world, options);
+    if (!session.Open()) return 1;
+    session.Run();
+    return 0;
+}
+
+}  // namespace app_window

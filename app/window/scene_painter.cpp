@@ -1,0 +1,353 @@
+#include "app/window/scene_painter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "app/window/text_cache.h"
+#include "app/window/texture_cache.h"
+#include "engine/loop/world.h"
+#include "engine/math/mathf.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_raycast.h"
+
+namespace app_window {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+// Quads are cut into a grid so the renderer's straight (affine) texture
+// mapping bends with the perspective of a tilted card.
+constexpr int kGrid = 4;
+// Segments of a full radial fill; a multiple of 8 puts vertices on the corners.
+constexpr int kRadialSegments = 64;
+
+bool EqualsIgnoreCase(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+    return i == a.size() && !b[i];
+}
+
+// The faces of the unit cube: a corner and the two edges from it, ordered
+// so the picture reads upright from outside, and the outward normal.
+struct CubeFace {
+    Vector3 origin, edgeU, edgeV, normal;
+};
+constexpr CubeFace kCubeFaces[6] = {
+    {{-0.5f, -0.5f, -0.5f}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
+    {{0.5f, -0.5f, 0.5f}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+    {{-0.5f, -0.5f, 0.5f}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0}},
+    {{0.5f, -0.5f, -0.5f}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}},
+    {{-0.5f, 0.5f, -0.5f}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+    {{-0.5f, -0.5f, 0.5f}, {1, 0, 0}, {0, 0, -1}, {0, -1, 0}},
+};
+
+SDL_FPoint Lerp2(SDL_FPoint origin, SDL_FPoint du, SDL_FPoint dv, float u, float v) {
+    return {origin.x + du.x * u + dv.x * v, origin.y + du.y * u + dv.y * v};
+}
+
+SDL_FPoint ToPoint(Vector2 p) {
+    return {p.x, p.y};
+}
+
+}  // namespace
+
+SDL_Color ToSdlColor(engine::Color c) {
+    const auto channel = [](float v) {
+        return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+ScenePainter::ScenePainter(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts)
+    : renderer_(renderer), textures_(textures), texts_(texts) {}
+
+SDL_FPoint ScenePainter::Projector::Project(Vector3 world, float& depth) const {
+    // The camera's own projection (see Camera::WorldToScreenPoint), with the
+    // camera's transform read once per frame instead of once per point.
+    const Vector3 view = inverseRotation * (world - position);
+    depth = view.z;
+    const float ndcX = view.x / (view.z * tanHalfFov * aspect);
+    const float ndcY = view.y / (view.z * tanHalfFov);
+    return ToPoint(viewport.ToDrawable({(ndcX + 1) * 0.5f * width, (ndcY + 1) * 0.5f * height}));
+}
+
+void ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    const SDL_Rect area{static_cast<int>(std::lround(viewport.offsetX)),
+                        static_cast<int>(std::lround(viewport.offsetY)),
+                        static_cast<int>(std::lround(viewport.screenWidth * viewport.scale)),
+                        static_cast<int>(std::lround(viewport.screenHeight * viewport.scale))};
+    engine::Camera* camera = engine::Camera::Main(world);
+    const SDL_Color background =
+        ToSdlColor(camera ? camera->backgroundColor : engine::Color::Black());
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_RenderSetClipRect(renderer_, &area);
+
+    if (camera) {
+        Projector p;
+        p.position = camera->transform().position();
+        p.inverseRotation = camera->transform().rotation().Inverse();
+        p.tanHalfFov = std::tan(camera->fieldOfView * 0.5f * engine::kDegToRad);
+        p.aspect = camera->aspect();
+        p.nearPlane = camera->nearClipPlane;
+        p.width = static_cast<float>(camera->pixelWidth());
+        p.height = static_cast<float>(camera->pixelHeight());
+        p.viewport = viewport;
+
+        renderers_.clear();
+        items_.clear();
+        for (engine::Scene* scene : {world.activeScene(), &world.keptScene()})
+            if (scene)
+                for (const auto& root : scene->roots()) CollectRenderers(*root);
+        const engine::Light* light = engine::Light::Main(world);
+        hasLight_ = light != nullptr;
+        toLight_ = light ? -light->transform().forward() : Vector3{};
+        lightIntensity_ = light ? light->intensity : 0;
+        for (engine::Renderer* r : renderers_) QueueRenderer(*r, p);
+        std::stable_sort(items_.begin(), items_.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+        for (const DrawItem& item : items_) PaintFace(item, p);
+    }
+
+    for (engine::Graphic* g : engine::UI::GraphicsInDrawOrder(world)) {
+        if (g->color.a <= 0) continue;
+        if (auto* image = dynamic_cast<engine::Image*>(g))
+            PaintImage(*image, viewport);
+        else if (auto* text = dynamic_cast<engine::Text*>(g))
+            PaintText(*text, viewport);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void ScenePainter::CollectRenderers(const engine::Object& object) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& c : object.components())
+        if (auto* r = dynamic_cast<engine::Renderer*>(c.get()); r && r->enabled())
+            renderers_.push_back(r);
+    for (const auto& child : object.children()) CollectRenderers(*child);
+}
+
+void ScenePainter::QueueRenderer(engine::Renderer& renderer, const Projector& p) {
+    const engine::Transform& t = renderer.transform();
+    const auto worldFace = [&t](Vector3 origin, Vector3 edgeU, Vector3 edgeV) {
+        const Vector3 o = t.TransformPoint(origin);
+        return Face{o, t.TransformPoint(origin + edgeU) - o, t.TransformPoint(origin + edgeV) - o};
+    };
+    const auto centreDepth = [&p](const Face& f) {
+        float depth = 0;
+        p.Project(f.origin + f.edgeU * 0.5f + f.edgeV * 0.5f, depth);
+        return depth;
+    };
+
+    if (!EqualsIgnoreCase(renderer.mesh, "cube")) {
+        Face f = worldFace({-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0});
+        items_.push_back({centreDepth(f), &renderer, f});
+        return;
+    }
+
+    // A cube shows the faces turned to the camera, darker the more they turn
+    // from the main light; without a light every face is fully lit.
+    for (const CubeFace& cf : kCubeFaces) {
+        Face f = worldFace(cf.origin, cf.edgeU, cf.edgeV);
+        f.flat = false;
+        const Vector3 normal = Cross(f.edgeV, f.edgeU).Normalized();
+        const Vector3 centre = f.origin + f.edgeU * 0.5f + f.edgeV * 0.5f;
+        if (Dot(centre - p.position, normal) >= 0) continue;
+        f.shade = hasLight_ ? engine::Clamp01(0.35f + 0.65f * lightIntensity_ *
+                                                          std::max(0.0f, Dot(normal, toLight_)))
+                            : 1.0f;
+        items_.push_back({centreDepth(f), &renderer, f});
+    }
+}
+
+void ScenePainter::PaintFace(const DrawItem& item, const Projector& p) {
+    engine::Renderer& r = *item.renderer;
+    for (std::size_t slot = 0; slot < r.materialCount(); ++slot) {
+        const auto material = r.sharedMaterial(slot);
+        if (!material) continue;
+        const float inset = item.face.flat ? kSlotInset * static_cast<float>(slot) : 0;
+        if (inset >= 0.5f) break;
+        PaintSlot(item.face, *material, inset, p);
+    }
+}
+
+void ScenePainter::PaintSlot(const Face& face, const engine::Material& material, float inset,
+                             const Projector& p) {
+    engine::Color color = material.color;
+    if (color.a <= 0) return;
+    color.r *= face.shade;
+    color.g *= face.shade;
+    color.b *= face.shade;
+    const SDL_Color vertexColor = ToSdlColor(color);
+
+    const char* property = material.GetTexture(engine::Material::kBaseMap)
+                               ? engine::Material::kBaseMap
+                               : engine::Material::kMainTex;
+    const engine::TextureRef texture = material.GetTexture(property);
+    SDL_Texture* sdlTexture = texture ? textures_.Get(*texture) : nullptr;
+    const Vector2 offset = material.GetTextureOffset(property);
+    const Vector2 tiling = material.GetTextureScale(property);
+
+    const float span = 1 - 2 * inset;
+    for (int j = 0; j <= kGrid; ++j)
+        for (int i = 0; i <= kGrid; ++i) {
+            const float u = static_cast<float>(i) / kGrid;
+            const float v = static_cast<float>(j) / kGrid;
+            const Vector3 world =
+                face.origin + face.edgeU * (inset + span * u) + face.edgeV * (inset + span * v);
+            float depth = 0;
+            const SDL_FPoint at = p.Project(world, depth);
+            if (depth < p.nearPlane) {  // crossing the camera: leave it out
+                vertices_.clear();
+                indices_.clear();
+                return;
+            }
+            // Texture v runs up in the material, down in SDL.
+            AddVertex(at, vertexColor, {u * tiling.x + offset.x, 1 - (v * tiling.y + offset.y)});
+        }
+    for (int j = 0; j < kGrid; ++j)
+        for (int i = 0; i < kGrid; ++i) {
+            const int a = j * (kGrid + 1) + i;
+            AddQuadIndices(a, a + 1, a + kGrid + 2, a + kGrid + 1);
+        }
+    Submit(sdlTexture);
+}
+
+void ScenePainter::PaintImage(const engine::Image& image, const ScreenViewport& viewport) {
+    const engine::RectTransform* rt = image.rectTransform();
+    const auto corners = rt->worldCorners();  // lower left, upper left, upper right, lower right
+    const SDL_FPoint ll = ToPoint(viewport.ToDrawable({corners[0].x, corners[0].y}));
+    const SDL_FPoint ul = ToPoint(viewport.ToDrawable({corners[1].x, corners[1].y}));
+    const SDL_FPoint lr = ToPoint(viewport.ToDrawable({corners[3].x, corners[3].y}));
+    const SDL_FPoint du{lr.x - ll.x, lr.y - ll.y};
+    const SDL_FPoint dv{ul.x - ll.x, ul.y - ll.y};
+    const SDL_Color color = ToSdlColor(image.color);
+    SDL_Texture* texture = image.sprite ? textures_.Get(*image.sprite) : nullptr;
+    // (u, v) across the rectangle, v up; the picture's v runs down.
+    const auto add = [&](float u, float v) {
+        AddVertex(Lerp2(ll, du, dv, u, v), color, {u, 1 - v});
+    };
+
+    const bool filled = image.type == engine::Image::Type::Filled;
+    const float fill = filled ? image.fill() : 1.0f;
+    if (fill <= 0) return;
+    if (!filled || image.fillMethod != engine::Image::FillMethod::Radial360) {
+        const bool vertical = filled && image.fillMethod == engine::Image::FillMethod::Vertical;
+        const float uMax = vertical ? 1 : fill;
+        const float vMax = vertical ? fill : 1;
+        add(0, 0);
+        add(0, vMax);
+        add(uMax, vMax);
+        add(uMax, 0);
+        AddQuadIndices(0, 1, 2, 3);
+        Submit(texture);
+        return;
+    }
+
+    // A fan from the centre, clockwise (as seen) from straight down, each
+    // spoke ending on the rectangle's edge.
+    add(0.5f, 0.5f);
+    const int segments = std::max(1, static_cast<int>(std::ceil(fill * kRadialSegments)));
+    for (int s = 0; s <= segments; ++s) {
+        const float angle = 2 * engine::kPi * fill * static_cast<float>(s) / segments;
+        const float dx = -std::sin(angle);
+        const float dy = -std::cos(angle);
+        const float reach = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+        add(0.5f + dx * reach, 0.5f + dy * reach);
+        if (s > 0) {
+            indices_.push_back(0);
+            indices_.push_back(s);
+            indices_.push_back(s + 1);
+        }
+    }
+    Submit(texture);
+}
+
+void ScenePainter::PaintText(const engine::Text& text, const ScreenViewport& viewport) {
+    if (text.text.empty()) return;
+    const engine::RectTransform* rt = text.rectTransform();
+    const engine::Rect r = rt->rect();
+    const engine::TextMargins& m = text.margins;
+    const float innerX = r.x + m.left;
+    const float innerY = r.y + m.bottom;
+    const float innerW = r.width - m.left - m.right;
+    const float innerH = r.height - m.top - m.bottom;
+
+    // Rasterised at the window's scale of the canvas, not the object's: a
+    // punch-scaled label is stretched, not redrawn every frame.
+    const int pixelSize = static_cast<int>(std::lround(text.fontSize * viewport.scale));
+    const int wrap = innerW > 0 ? static_cast<int>(std::lround(innerW * viewport.scale)) : 0;
+    const auto align = text.alignment == engine::Text::Alignment::Left ? TextCache::Align::Left
+                       : text.alignment == engine::Text::Alignment::Right
+                           ? TextCache::Align::Right
+                           : TextCache::Align::Center;
+    const TextCache::Rendered block = texts_.Get(text.text, pixelSize, wrap, align);
+    if (!block.texture) return;
+
+    const float w = static_cast<float>(block.width) / viewport.scale;
+    const float h = static_cast<float>(block.height) / viewport.scale;
+    const float x = align == TextCache::Align::Left    ? innerX
+                    : align == TextCache::Align::Right ? innerX + innerW - w
+                                                       : innerX + (innerW - w) * 0.5f;
+    const float y = innerY + (innerH - h) * 0.5f;
+
+    const engine::Transform& t = rt->transform();
+    const auto drawable = [&](float lx, float ly) {
+        const Vector3 s = t.TransformPoint({lx, ly, 0});
+        return ToPoint(viewport.ToDrawable({s.x, s.y}));
+    };
+    SDL_FPoint ul = drawable(x, y + h);
+    SDL_FPoint ur = drawable(x + w, y + h);
+    SDL_FPoint ll = drawable(x, y);
+    SDL_FPoint lr = drawable(x + w, y);
+    // Upright labels land on whole pixels, so the glyphs stay sharp.
+    if (std::fabs(ul.y - ur.y) < 0.01f && std::fabs(ul.x - ll.x) < 0.01f) {
+        const float sx = std::round(ul.x) - ul.x;
+        const float sy = std::round(ul.y) - ul.y;
+        for (SDL_FPoint* q : {&ul, &ur, &ll, &lr}) {
+            q->x += sx;
+            q->y += sy;
+        }
+    }
+    const SDL_Color color = ToSdlColor(text.color);
+    AddVertex(ll, color, {0, 1});
+    AddVertex(ul, color, {0, 0});
+    AddVertex(ur, color, {1, 0});
+    AddVertex(lr, color, {1, 1});
+    AddQuadIndices(0, 1, 2, 3);
+    Submit(block.texture);
+}
+
+void ScenePainter::AddVertex(SDL_FPoint at, SDL_Color color, SDL_FPoint uv) {
+    vertices_.push_back(SDL_Vertex{at, color, uv});
+}
+
+void ScenePainter::AddQuadIndices(int a, int b, int c, int d) {
+    for (int i : {a, b, c, a, c, d}) indices_.push_back(i);
+}
+
+void ScenePainter::Submit(SDL_Texture* texture) {
+    if (!vertices_.empty() && !indices_.empty())
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
+}  // namespace app_window

@@ -1,0 +1,116 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/window/screen_viewport.h"
+#include "engine/math/color.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+
+namespace engine {
+class Camera;
+class Image;
+class Material;
+class Object;
+class Renderer;
+class Text;
+class World;
+}  // namespace engine
+
+namespace app_window {
+
+class TextCache;
+class TextureCache;
+
+/// Draws the world as it stands, from the drawing step of the frame:
+///   1. black bars, the screen area in the main camera's background colour;
+///   2. every enabled renderer on an active object, projected through the
+///      main camera, back to front by depth. "cube" meshes draw their faces
+///      that look at the camera, lit by the main light; any other mesh is
+///      the unit quad in its object's xy plane (seen from both sides). A
+///      flat mesh with several material slots draws them on top of each
+///      other, each a little inside the last (a card: frame, face, picture);
+///   3. the UI: root canvases in sorting order, graphics in draw order.
+///      Images fill their (rotated, scaled) rectangle in their colour with
+///      their sprite, cut by the fill amount when filled: horizontal from the
+///      left, vertical from the bottom, radial clockwise from the bottom.
+///      Text labels are wrapped inside their margins, aligned left, centre
+///      or right, and centred vertically.
+///
+/// Nothing is kept between frames but reused buffers and the caches, so the
+/// painter follows every change of the scene at once.
+class ScenePainter {
+  public:
+    /// Everything passed in must outlive the painter.
+    ScenePainter(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts);
+
+    void Paint(engine::World& world, const ScreenViewport& viewport);
+
+    /// How far each further material slot of a flat mesh sits inside the
+    /// one before, as a fraction of the mesh's size on every side.
+    static constexpr float kSlotInset = 0.04f;
+
+  private:
+    /// Camera values captured once per frame for projecting many points.
+    struct Projector {
+        engine::Vector3 position;
+        engine::Quaternion inverseRotation;
+        float tanHalfFov = 1;
+        float aspect = 1;
+        float nearPlane = 0.3f;
+        float width = 1;
+        float height = 1;
+        ScreenViewport viewport;
+
+        /// World point -> drawable point and depth along the view axis.
+        SDL_FPoint Project(engine::Vector3 world, float& depth) const;
+    };
+    /// One face to draw: a parallelogram in world space.
+    struct Face {
+        engine::Vector3 origin;  // world point at (u, v) = (0, 0)
+        engine::Vector3 edgeU;   // world vector to (1, 0)
+        engine::Vector3 edgeV;   // world vector to (0, 1)
+        float shade = 1;         // light on it, 0..1
+        bool flat = true;        // draws its slots inset (cube faces do not)
+    };
+    struct DrawItem {
+        float depth;
+        engine::Renderer* renderer;
+        Face face;
+    };
+
+    void CollectRenderers(const engine::Object& object);
+    void QueueRenderer(engine::Renderer& renderer, const Projector& projector);
+    void PaintFace(const DrawItem& item, const Projector& projector);
+    void PaintSlot(const Face& face, const engine::Material& material, float inset,
+                   const Projector& projector);
+    void PaintImage(const engine::Image& image, const ScreenViewport& viewport);
+    void PaintText(const engine::Text& text, const ScreenViewport& viewport);
+
+    /// Draws the gathered vertices and indices with `texture` and empties
+    /// the buffers.
+    void Submit(SDL_Texture* texture);
+    void AddVertex(SDL_FPoint at, SDL_Color color, SDL_FPoint uv);
+    void AddQuadIndices(int a, int b, int c, int d);
+
+    SDL_Renderer* renderer_;
+    TextureCache& textures_;
+    TextCache& texts_;
+
+    // The main light of this frame.
+    bool hasLight_ = false;
+    engine::Vector3 toLight_;
+    float lightIntensity_ = 0;
+
+    std::vector<engine::Renderer*> renderers_;  // reused every frame
+    std::vector<DrawItem> items_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+/// A colour as 8-bit channels, clamped.
+SDL_Color ToSdlColor(engine::Color color);
+
+}  // namespace app_window

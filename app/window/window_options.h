@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+
+namespace app_window {
+
+/// Where Debian's font packages put the fonts we use (fonts-dejavu-core,
+/// fonts-noto-color-emoji).
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* kDefaultEmojiFontPath =
+    "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+
+/// How RunWindow opens its window and where it finds fonts and pictures.
+/// Every field has a default that works on a Debian desktop with the
+/// project's packages installed.
+struct WindowOptions {
+    std::string title = "Swipe Quiz Duel";
+    /// Window height in window points; the width follows the world's screen
+    /// aspect. The window stays resizable; the screen is letterboxed.
+    int windowHeight = 800;
+    bool vsync = true;
+
+    /// Longest frame time handed to World::Step, in seconds: a stall (a
+    /// dragged window, a debugger) must not fling the game forward.
+    float maxFrameTime = 0.1f;
+    /// Step by this fixed time instead of the clock when above 0 (screenshots
+    /// and recordings that must not depend on the machine).
+    float fixedFrameTime = 0;
+    /// Stop after this many frames; 0 runs until the window closes.
+    int maxFrames = 0;
+
+    /// Escape closes the window. When false it reaches the game as a key.
+    bool escapeQuits = true;
+    /// Send application pause when the window loses the focus (and always
+    /// when it is minimised or sent to the background).
+    bool pauseOnFocusLoss = true;
+
+    /// Folder that file texture names are relative to; empty means
+    /// "content" in the working directory. Names are tried there first, then
+    /// as given.
+    std::string contentRoot;
+    /// Font for text labels; empty: kDefaultFontPath.
+    std::string fontPath;
+    /// Colour emoji font for "emoji:" textures; empty: kDefaultEmojiFontPath.
+    std::string emojiFontPath;
+
+    /// Saves the frame as a picture after `screenshotAfterFrames` frames
+    /// (PNG when the path ends in ".png", BMP otherwise). Empty: never.
+    std::string screenshotPath;
+    int screenshotAfterFrames = 1;
+    /// Close the window once the screenshot is saved.
+    bool quitAfterScreenshot = true;
+};
+
+}  // namespace app_window

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/window/screen_viewport.h"
+
+namespace {
+
+using app_window::ScreenViewport;
+using engine::Vector2;
+
+constexpr engine::Screen kPortrait{1080, 1920};
+
+struct MappingCase {
+    const char* what;
+    int drawableWidth, drawableHeight;
+    Vector2 drawable;  // a drawable point
+    Vector2 screen;    // where it lands on the game screen
+    bool onScreen;
+};
+
+TEST(ScreenViewport, MapsDrawablePointsToScreenPixelsWithTheOriginBottomLeft) {
+    const MappingCase cases[] = {
+        {"exact fit, centre", 450, 800, {225, 400}, {540, 960}, true},
+        {"exact fit, top left corner", 450, 800, {0, 0}, {0, 1920}, false},
+        {"exact fit, bottom left", 450, 800, {0, 800}, {0, 0}, true},
+        {"exact fit, near the top right", 450, 800, {449.5f, 0.5f}, {1078.8f, 1918.8f}, true},
+        {"wider window: left bar", 900, 800, {100, 400}, {-300, 960}, false},
+        {"wider window: screen centre", 900, 800, {450, 400}, {540, 960}, true},
+        {"taller window: top bar", 450, 1000, {225, 50}, {540, 2040}, false},
+        {"taller window: screen bottom edge", 450, 1000, {225, 899.5f}, {540, 1.2f}, true},
+        {"high-DPI drawable", 900, 1600, {450, 800}, {540, 960}, true},
+    };
+    for (const MappingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScreenViewport v = ScreenViewport::Fit(kPortrait, c.drawableWidth, c.drawableHeight);
+        const Vector2 s = v.ToScreen(c.drawable);
+        EXPECT_NEAR(s.x, c.screen.x, 0.01f);
+        EXPECT_NEAR(s.y, c.screen.y, 0.01f);
+        EXPECT_EQ(v.Contains(s), c.onScreen);
+        const Vector2 back = v.ToDrawable(s);
+        EXPECT_NEAR(back.x, c.drawable.x, 0.01f);
+        EXPECT_NEAR(back.y, c.drawable.y, 0.01f);
+    }
+}
+
+TEST(ScreenViewport, LetterboxesWithEqualBarsAndKeepsTheAspect) {
+    const ScreenViewport wide = ScreenViewport::Fit(kPortrait, 1000, 800);
+    EXPECT_FLOAT_EQ(wide.scale, 800.0f / 1920.0f);
+    EXPECT_FLOAT_EQ(wide.offsetX, (1000 - 450) / 2.0f);
+    EXPECT_FLOAT_EQ(wide.offsetY, 0);
+
+    const ScreenViewport tall = ScreenViewport::Fit(kPortrait, 540, 2000);
+    EXPECT_FLOAT_EQ(tall.scale, 0.5f);
+    EXPECT_FLOAT_EQ(tall.offsetX, 0);
+    EXPECT_FLOAT_EQ(tall.offsetY, (2000 - 960) / 2.0f);
+}
+
+TEST(ScreenViewport, DegenerateSizesGiveAFiniteIdentityMapping) {
+    for (const auto& [screen, w, h] : {std::tuple{kPortrait, 0, 0}, std::tuple{kPortrait, 450, -3},
+                                       std::tuple{engine::Screen{0, 0}, 450, 800}}) {
+        const ScreenViewport v = ScreenViewport::Fit(screen, w, h);
+        EXPECT_FLOAT_EQ(v.scale, 1);
+        const Vector2 s = v.ToScreen({10, 20});
+        EXPECT_TRUE(std::isfinite(s.x) && std::isfinite(s.y));
+    }
+}
+
+TEST(ScreenViewport, WindowSizeFollowsTheScreenAspect) {
+    struct Case {
+        engine::Screen screen;
+        int height;
+        int width, expectedHeight;
+    };
+    const Case cases[] = {
+        {kPortrait, 800, 450, 800},     {kPortrait, 801, 451, 801},  // 450.56 rounds up
+        {{1920, 1080}, 720, 1280, 720}, {kPortrait, 0, 1, 1},        // never an empty window
+        {{0, 0}, 600, 600, 600},                                     // no aspect: square
+    };
+    for (const Case& c : cases) {
+        const app_window::WindowSize size = app_window::WindowSizeFor(c.screen, c.height);
+        EXPECT_EQ(size.width, c.width)
+            << c.screen.width << "x" << c.screen.height << " @" << c.height;
+        EXPECT_EQ(size.height, c.expectedHeight);
+    }
+}
+
+}  // namespace
