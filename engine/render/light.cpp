@@ -7,8 +7,12 @@ namespace engine {
 Light* Light::Main(World& world) {
     for (Scene* scene : {world.activeScene(), &world.keptScene()}) {
         if (!scene) continue;
-        for (Light* l : scene->FindComponents<Light>())
-            if (l->isActiveAndEnabled() && l->kind == LightKind::Directional) return l;
+        for (auto& root : scene->roots()) {
+            Light* found = root->FindInChildren<Light>([](const Light& l) {
+                return l.isActiveAndEnabled() && l.kind == LightKind::Directional;
+            });
+            if (found) return found;
+        }
     }
     return nullptr;
 }
