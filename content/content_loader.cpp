@@ -1,0 +1,282 @@
+#include "content/content_loader.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace content {
+namespace {
+
+using Json = nlohmann::json;
+
+/// Where a value sits: the file and the path of the entry inside it
+/// ("questions[3].pictures[1]"; empty for the whole file).
+struct Place {
+    const std::string& file;
+    std::string path;
+
+    Place At(const std::string& key) const { return {file, path.empty() ? key : path + "." + key}; }
+    Place At(const std::string& key, std::size_t index) const {
+        return At(key + "[" + std::to_string(index) + "]");
+    }
+};
+
+[[noreturn]] void Fail(const Place& at, const std::string& what) {
+    throw ContentError(at.file + ": " + (at.path.empty() ? what : at.path + ": " + what));
+}
+
+Json ParseDocument(std::string_view text, const std::string& file) {
+    Json document;
+    try {
+        document = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        // Drop the library's "[json.exception.parse_error.101] " tag.
+        std::string reason = e.what();
+        if (const auto close = reason.find("] "); reason.starts_with("[") && close != reason.npos)
+            reason.erase(0, close + 2);
+        Fail({file, ""}, "not valid JSON: " + reason);
+    }
+    if (!document.is_object()) Fail({file, ""}, "the file must hold one JSON object");
+    return document;
+}
+
+/// Refuses keys the game does not know: a misspelt key would otherwise be
+/// ignored and its entry read as missing somewhere less obvious.
+void CheckKeys(const Json& object, const Place& at, std::initializer_list<const char*> known) {
+    for (const auto& [key, value] : object.items()) {
+        bool found = false;
+        for (const char* k : known) found = found || key == k;
+        if (!found) Fail(at, "unknown key \"" + key + "\"");
+    }
+}
+
+const Json& Member(const Json& object, const Place& at, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end()) Fail(at, std::string(key) + " is missing");
+    return *it;
+}
+
+const Json& ObjectEntry(const Json& value, const Place& at) {
+    if (!value.is_object()) Fail(at, "must be an object");
+    return value;
+}
+
+std::string Text(const Json& object, const Place& at, const char* key) {
+    const Json& value = Member(object, at, key);
+    if (!value.is_string() || value.get_ref<const std::string&>().empty())
+        Fail(at, std::string(key) + " must be a non-empty text");
+    return value.get<std::string>();
+}
+
+bool Flag(const Json& object, const Place& at, const char* key) {
+    const Json& value = Member(object, at, key);
+    if (!value.is_boolean()) Fail(at, std::string(key) + " must be true or false");
+    return value.get<bool>();
+}
+
+int WholeNumber(const Json& object, const Place& at, const char* key) {
+    const Json& value = Member(object, at, key);
+    if (!value.is_number_integer()) Fail(at, std::string(key) + " must be a whole number");
+    return value.get<int>();
+}
+
+const Json& List(const Json& object, const Place& at, const char* key) {
+    const Json& value = Member(object, at, key);
+    if (!value.is_array()) Fail(at, std::string(key) + " must be a list");
+    return value;
+}
+
+/// A texture name the window can show: "emoji:" and the emoji, or an image
+/// file name.
+std::string TextureName(const Json& object, const Place& at, const char* key) {
+    std::string name = Text(object, at, key);
+    if (name == "emoji:") Fail(at, std::string(key) + " must name an emoji after \"emoji:\"");
+    return name;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+Rgba Colour(const Json& object, const Place& at, const char* key) {
+    const Json& value = Member(object, at, key);
+    const std::string text = value.is_string() ? value.get<std::string>() : std::string();
+    const bool shaped = (text.size() == 7 || text.size() == 9) && text[0] == '#';
+    float channels[4] = {1, 1, 1, 1};
+    for (std::size_t i = 1; shaped && i < text.size(); i += 2) {
+        const int high = HexDigit(text[i]);
+        const int low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0)
+            Fail(at, std::string(key) + " must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\"");
+        channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
+    }
+    if (!shaped)
+        Fail(at, std::string(key) + " must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\"");
+    return {channels[0], channels[1], channels[2], channels[3]};
+}
+
+/// The level manager builds resource paths from level names, so they stay
+/// plain: 1 to 64 letters, digits, '-' or '_' (the level manager's own rule
+/// for names from outside the build).
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-' || c == '_'))
+            return false;
+    return true;
+}
+
+Category CategoryOf(const Json& object, const Place& at) {
+    static const std::map<std::string, Category> kNames = {
+        {"Common", Category::Common}, {"Unique", Category::Unique}, {"Meme", Category::Meme}};
+    const Json& value = Member(object, at, "category");
+    const auto it = value.is_string() ? kNames.find(value.get<std::string>()) : kNames.end();
+    if (it == kNames.end()) Fail(at, "category must be Common, Unique or Meme");
+    return it->second;
+}
+
+Question ReadQuestion(const Json& value, const Place& at) {
+    const Json& object = ObjectEntry(value, at);
+    CheckKeys(object, at, {"category", "sentence", "pictures"});
+    Question question;
+    question.category = CategoryOf(object, at);
+    question.sentence = Text(object, at, "sentence");
+    const Json& pictures = List(object, at, "pictures");
+    if (pictures.size() < kMinPicturesPerQuestion || pictures.size() > kMaxPicturesPerQuestion)
+        Fail(at, "pictures must hold " + std::to_string(kMinPicturesPerQuestion) + " to " +
+                     std::to_string(kMaxPicturesPerQuestion) + " pictures, not " +
+                     std::to_string(pictures.size()));
+    std::map<std::string, std::size_t> seen;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const Place here = at.At("pictures", i);
+        const Json& entry = ObjectEntry(pictures[i], here);
+        CheckKeys(entry, here, {"picture", "answer"});
+        Picture picture{TextureName(entry, here, "picture"), Flag(entry, here, "answer")};
+        // One card per picture: a picture twice would deal two cards that
+        // cannot be told apart.
+        if (const auto [it, added] = seen.emplace(picture.texture, i); !added)
+            Fail(here, "picture \"" + picture.texture + "\" is already pictures[" +
+                           std::to_string(it->second) + "] of this question");
+        question.pictures.push_back(std::move(picture));
+    }
+    return question;
+}
+
+std::string ReadFile(const std::filesystem::path& path, const std::string& name) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentError(name + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::vector<Question> ParseQuestions(std::string_view json, const std::string& fileName) {
+    const Json document = ParseDocument(json, fileName);
+    const Place root{fileName, ""};
+    CheckKeys(document, root, {"questions"});
+    const Json& list = List(document, root, "questions");
+    if (list.empty()) Fail(root.At("questions"), "must hold at least one question");
+    std::vector<Question> questions;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        questions.push_back(ReadQuestion(list[i], root.At("questions", i)));
+    return questions;
+}
+
+std::vector<Opponent> ParseOpponents(std::string_view json, const std::string& fileName) {
+    const Json document = ParseDocument(json, fileName);
+    const Place root{fileName, ""};
+    CheckKeys(document, root, {"opponents"});
+    const Json& list = List(document, root, "opponents");
+    if (list.size() < kMinOpponents)
+        Fail(root.At("opponents"), "must hold at least " + std::to_string(kMinOpponents) +
+                                       " opponents, not " + std::to_string(list.size()));
+    std::vector<Opponent> opponents;
+    std::map<std::string, std::size_t> heads;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Place here = root.At("opponents", i);
+        const Json& entry = ObjectEntry(list[i], here);
+        CheckKeys(entry, here, {"name", "head", "color"});
+        Opponent opponent{Text(entry, here, "name"), TextureName(entry, here, "head"),
+                          Colour(entry, here, "color")};
+        // The roulette tells opponents apart by their heads.
+        if (const auto [it, added] = heads.emplace(opponent.head, i); !added)
+            Fail(here, "head \"" + opponent.head + "\" is already the head of opponents[" +
+                           std::to_string(it->second) + "]");
+        opponents.push_back(std::move(opponent));
+    }
+    return opponents;
+}
+
+void ParseLevels(std::string_view json, const std::string& fileName, GameContent& into) {
+    const Json document = ParseDocument(json, fileName);
+    const Place root{fileName, ""};
+    CheckKeys(document, root, {"levels", "repeatStartingLevel"});
+    const Json& list = List(document, root, "levels");
+    if (list.empty()) Fail(root.At("levels"), "must hold at least one level");
+    std::vector<Level> levels;
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Place here = root.At("levels", i);
+        const Json& entry = ObjectEntry(list[i], here);
+        CheckKeys(entry, here, {"name", "backdrop", "viewers"});
+        Level level;
+        level.name = Text(entry, here, "name");
+        if (!IsPlainName(level.name))
+            Fail(here, "name must be 1 to 64 letters, digits, '-' or '_'");
+        if (!names.insert(level.name).second)
+            Fail(here, "name \"" + level.name + "\" is already used by another level");
+        level.backdrop = Colour(entry, here, "backdrop");
+        const Json& viewers = List(entry, here, "viewers");
+        for (std::size_t v = 0; v < viewers.size(); ++v) {
+            const Place viewer = here.At("viewers", v);
+            if (!viewers[v].is_string() || viewers[v].get_ref<const std::string&>().empty())
+                Fail(viewer, "must be a picture name");
+            level.viewers.push_back(viewers[v].get<std::string>());
+        }
+        levels.push_back(std::move(level));
+    }
+    const int repeat = WholeNumber(document, root, "repeatStartingLevel");
+    if (repeat < 0 || static_cast<std::size_t>(repeat) >= levels.size())
+        Fail(root, "repeatStartingLevel must be a level index from 0 to " +
+                       std::to_string(levels.size() - 1) + ", not " + std::to_string(repeat));
+    into.levels = std::move(levels);
+    into.repeatStartingLevel = repeat;
+}
+
+GameContent LoadGameContent(const std::filesystem::path& folder) {
+    const std::string questionsName = (folder / "questions.json").generic_string();
+    const std::string opponentsName = (folder / "opponents.json").generic_string();
+    const std::string levelsName = (folder / "levels.json").generic_string();
+
+    GameContent content;
+    content.questions = ParseQuestions(ReadFile(questionsName, questionsName), questionsName);
+    content.opponents = ParseOpponents(ReadFile(opponentsName, opponentsName), opponentsName);
+    ParseLevels(ReadFile(levelsName, levelsName), levelsName, content);
+    // The deck takes the question at the level index without a check.
+    if (content.questions.size() < content.levels.size())
+        throw ContentError(questionsName +
+                           ": questions: " + std::to_string(content.questions.size()) +
+                           " questions for " + std::to_string(content.levels.size()) +
+                           " levels of " + levelsName + "; every level needs its question");
+    return content;
+}
+
+std::filesystem::path DefaultContentFolder() {
+    if (const char* env = std::getenv("QUIZDUEL_CONTENT_DIR"); env && *env) return env;
+    std::error_code ignored;
+    if (std::filesystem::exists("content/questions.json", ignored)) return "content";
+    return QUIZ_CONTENT_SOURCE_DIR;
+}
+
+}  // namespace content

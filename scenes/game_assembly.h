@@ -1,0 +1,85 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "content/game_content.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/text.h"
+#include "scenes/game_scene.h"
+
+class BetHandler;
+class EnemyCardHandler;
+class EnemySelector;
+namespace Dovra::GameStatesFactory {
+class GameStateController;
+}
+
+// The game scene is assembled in steps that fill one shared record: the
+// managers first, then the 3D stage, then one screen at a time, and last the
+// wiring between them. Internal to scenes/.
+namespace scenes {
+
+/// Where the 3D parts stand, worked out once from the deck's fixed resting
+/// place and the screen: the camera looks straight at the card faces.
+struct StageLayout {
+    engine::Vector3 deckPosition;
+    engine::Quaternion deckRotation;
+    /// The way the card faces look (the deck's local up).
+    engine::Vector3 deckNormal;
+    /// Up on the cards' pictures (the deck's local forward).
+    engine::Vector3 deckUp;
+    engine::Vector3 cameraPosition;
+    engine::Quaternion cameraRotation;
+};
+
+/// Screen pixels of the portrait layout that the 3D stage and the screens
+/// share: where the deck's centre appears and where the opponent stands.
+inline constexpr float kDeckScreenY = 820;
+inline constexpr engine::Vector2 kOpponentScreenPoint{960, 1710};
+
+struct GameAssembly {
+    GameAssembly(engine::Scene& s, const content::GameContent& c, const GameSceneOptions& o)
+        : scene(s), content(c), options(o) {}
+
+    engine::Scene& scene;
+    const content::GameContent& content;
+    const GameSceneOptions& options;
+    GameSceneObjects out;
+    StageLayout stage;
+
+    // Made by the manager step, filled in by later steps.
+    engine::Ref<Dovra::GameStatesFactory::GameStateController> stateController;
+    engine::Ref<engine::Object> deckRoot;
+    engine::Ref<engine::Object> deckParent;
+    engine::Ref<EnemyCardHandler> opponentCardHandler;
+    engine::Ref<EnemySelector> selectorMarker;
+    engine::Ref<BetHandler> bet;
+    /// Every level-number label of every screen.
+    std::vector<engine::Ref<engine::Text>> levelLabels;
+
+    // --- managers and stage (game_scene.cpp, stage.cpp) ---
+    void BuildManagers();
+    void BuildStage();
+    void BuildDeck();
+    void BuildOpponents();
+    void RegisterLevelTemplates() const;
+
+    // --- screens (screens.cpp), one function per screen ---
+    void BuildDuelBoard();
+    void BuildMainMenuScreen();
+    void BuildCategoryScreen();
+    void BuildBettingScreen();
+    void BuildGameScreen();
+    void BuildLevelCompleteScreen();
+    void BuildLevelFailScreen();
+
+    // --- events between them (game_scene.cpp) ---
+    void Wire();
+
+    /// A level-number label at the top left of `screen`.
+    void AddLevelLabel(engine::Object& screen);
+};
+
+}  // namespace scenes

@@ -1,0 +1,100 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "content/game_content.h"
+#include "engine/render/camera.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "game/persistence/level_manager.h"
+
+class ProgressionEventService;
+class IRemoteConfigService;
+class SwipeManager;
+class ScoreManager;
+class UIManager;
+class GameStateManager;
+class CategorySelector;
+class EnemySelectionController;
+class EnemyBarController;
+
+namespace scenes {
+
+// The two scenes of the game, as the world knows them.
+inline constexpr int kBootSceneBuildIndex = 0;
+inline constexpr const char* kBootSceneName = "BootScene";
+inline constexpr int kGameSceneBuildIndex = 1;
+inline constexpr const char* kGameSceneName = "GameScene";
+
+/// How the game scene is set up beyond its content.
+struct GameSceneOptions {
+    /// Where the progression events go, in this order. Not owned: each must
+    /// outlive the scene (tests pass a recording service).
+    std::vector<ProgressionEventService*> progressionServices;
+    LevelManager::BuildTypes buildType = LevelManager::BuildTypes::DEVELOPMENT;
+    /// The desktop debug controls: keys R, N, F, W and the win and fail
+    /// buttons of the game screen.
+    bool debugControls = false;
+};
+
+/// How the boot scene fetches the remote configuration.
+struct BootSceneOptions {
+    bool remoteConfigActive = false;
+    /// The remote values; empty: the data folder's local file.
+    std::shared_ptr<IRemoteConfigService> remoteConfigService;
+    /// How long the first boot waits for an answer before playing without one.
+    float remoteConfigWaitSeconds = 10;
+};
+
+/// The parts of a built game scene that callers drive or look at: front
+/// ends, tests and benchmarks. References read as none once the scene is gone.
+struct GameSceneObjects {
+    engine::Ref<GameStateManager> states;
+    engine::Ref<LevelManager> levels;
+    engine::Ref<SwipeManager> deck;
+    engine::Ref<ScoreManager> score;
+    engine::Ref<UIManager> screens;
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<CategorySelector> wheel;
+    engine::Ref<EnemySelectionController> roulette;
+    engine::Ref<EnemyBarController> scoreBar;
+
+    engine::Ref<engine::Button> playButton;  ///< main menu: to the category step
+    engine::Ref<engine::Button> spinButton;
+    engine::Ref<engine::Slider> betSlider;
+    engine::Ref<engine::Button> betButton;
+    engine::Ref<engine::Button> reloadButton;
+    engine::Ref<engine::Button> hapticButton;
+    engine::Ref<engine::Button> winButton;   ///< debug controls only
+    engine::Ref<engine::Button> failButton;  ///< debug controls only
+    engine::Ref<engine::Button> nextButton;
+    engine::Ref<engine::Button> retryButton;
+
+    /// The board shown in the category and betting steps (wheel and roulette).
+    engine::Ref<engine::Object> duelBoard;
+    engine::Ref<engine::Object> opponentCard;
+    engine::Ref<engine::Object> selectedCategoryLabel;
+};
+
+/// Fills `scene` with the game: managers with their execution orders, the
+/// camera looking at the card deck, the deck, the opponents, the screens of
+/// every state and their wiring, and registers the level templates of
+/// `content` under "Levels/Level-<name>". Runs inside a world build (a scene
+/// load is one), so every field is set before any creation step.
+GameSceneObjects BuildGameScene(engine::Scene& scene, const content::GameContent& content,
+                                const GameSceneOptions& options);
+
+/// Fills `scene` with the boot step: the remote-configuration controller
+/// (which survives scene loads and loads the game scene once) and the
+/// handover that always leads on to the game scene.
+void BuildBootScene(engine::Scene& scene, const BootSceneOptions& options);
+
+/// Registers both scenes with `world` under their build indexes and names.
+/// The content is shared by every load of the game scene.
+void RegisterScenes(engine::World& world, std::shared_ptr<const content::GameContent> content,
+                    GameSceneOptions gameOptions, BootSceneOptions bootOptions = {});
+
+}  // namespace scenes

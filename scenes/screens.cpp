@@ -1,0 +1,368 @@
+// The screens of the game scene, one function each, laid out for a portrait
+// 1080 x 1920 screen: titles at the top, the cards in the middle (the deck's
+// centre appears at kDeckScreenY), buttons at the bottom where a thumb
+// reaches. The opponent's figure stands at kOpponentScreenPoint, so the top
+// right corner beside the score bar is kept free on the betting and game
+// screens.
+#include <string>
+
+#include "engine/scene/object.h"
+#include "game/duel/bet_handler.h"
+#include "game/duel/enemy_bar_controller.h"
+#include "game/duel/enemy_card_handler.h"
+#include "game/duel/enemy_selection_controller.h"
+#include "game/duel/enemy_selector.h"
+#include "game/duel/level_end_text_handler.h"
+#include "game/duel/resource_panel_ui.h"
+#include "game/duel/score_manager.h"
+#include "game/duel/ui_manager.h"
+#include "game/quiz/category_selector.h"
+#include "game/quiz/category_text.h"
+#include "game/quiz/correct_wrong_image.h"
+#include "game/quiz/question_description_text.h"
+#include "game/quiz/swipe_manager.h"
+#include "game/settings/slider_binder.h"
+#include "scenes/game_assembly.h"
+#include "scenes/templates.h"
+#include "scenes/tutorial_hand_motion.h"
+#include "scenes/ui_kit.h"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::Object;
+using engine::Vector2;
+using ui::kBottom;
+using ui::kCentre;
+using ui::kTop;
+
+/// Screens are drawn over the duel board.
+constexpr int kBoardOrder = 0;
+constexpr int kScreenOrder = 1;
+/// The deck's centre, from the screen's centre.
+constexpr float kDeckOffsetY = kDeckScreenY - 960;
+/// The wheel's centre, from the screen's centre.
+constexpr float kWheelY = -40;
+
+/// A dark veil over the 3D scene behind a screen.
+void AddVeil(Object& screen) {
+    ui::AddImage(ui::Fill(screen, "Veil").object(), ui::kDim);
+}
+
+/// One slice of the wheel: a radial fill of `share` of a coloured disc,
+/// turned by `turn` degrees about the wheel's centre.
+void AddWheelSlice(Object& wheel, const std::string& name, float share, float turn,
+                   const char* disc) {
+    engine::RectTransform& slice = ui::Fill(wheel, name);
+    slice.transform().SetLocalEulerAngles({0, 0, turn});
+    engine::Image& image = ui::AddImage(slice.object(), ui::kWhite, disc);
+    image.type = engine::Image::Type::Filled;
+    image.fillMethod = engine::Image::FillMethod::Radial360;
+    image.fillAmount = share;
+}
+
+}  // namespace
+
+void GameAssembly::BuildDuelBoard() {
+    Object& board = ui::Screen(scene, "DuelBoard", kBoardOrder);
+    out.duelBoard = &board;
+
+    // The roulette: three head slots, the middle one the opponent, with the
+    // marker behind it and the rival banner below once the draw is done.
+    auto& markerImage =
+        ui::Picture(board, "SelectorMarker", kTop, {0, -420}, {310, 310}, ui::kWhite, "emoji:🟡");
+    auto* marker = markerImage.object().AddComponent<EnemySelector>();
+    marker->_selectorImage = &markerImage;
+    selectorMarker = marker;
+    EnemySelectionController& roulette = *out.roulette;
+    roulette._headImageLeft =
+        &ui::Picture(board, "HeadLeft", kTop, {-300, -420}, {190, 190}, ui::kWhite);
+    roulette._headImageMiddle =
+        &ui::Picture(board, "HeadMiddle", kTop, {0, -420}, {250, 250}, ui::kWhite);
+    roulette._headImageRight =
+        &ui::Picture(board, "HeadRight", kTop, {300, -420}, {190, 190}, ui::kWhite);
+
+    Object& card = ui::Place(board, "OpponentCard", kTop, {0, -600}, {460, 84}).object();
+    ui::AddImage(card, ui::kRival);
+    ui::AddText(ui::Fill(card, "Caption").object(), "YOUR RIVAL", 48, ui::kWhite);
+    card.SetActive(false);  // shown when the roulette has drawn
+    opponentCardHandler->_cardParent = &card;
+    out.opponentCard = &card;
+
+    // The wheel turns about its centre; a pointer above it marks the
+    // category. Read from the wheel's angle a: Common below 90, Unique from
+    // 90, Meme from 180, Common again from 270. Turning the wheel by a
+    // (anticlockwise) brings its own direction 90 - a under the pointer, so
+    // the upper half is Common, the lower right quarter Unique and the lower
+    // left quarter Meme. A radial fill runs clockwise from straight down.
+    Object& wheel = ui::Place(board, "Wheel", kCentre, {0, kWheelY}, {540, 540}).object();
+    AddWheelSlice(wheel, "Meme", 0.25f, 0, "emoji:🟣");     // lower left
+    AddWheelSlice(wheel, "Unique", 0.25f, 90, "emoji:🔵");     // lower right
+    AddWheelSlice(wheel, "Common", 0.5f, -90, "emoji:🟠");  // upper half
+    ui::Label(wheel, "CommonName", "Common", 50, kCentre, {0, 150}, {300, 70}, ui::kInk);
+    ui::Label(wheel, "UniqueName", "Unique", 42, kCentre, {115, -115}, {220, 60}, ui::kWhite);
+    ui::Label(wheel, "MemeName", "Meme", 42, kCentre, {-115, -115}, {220, 60}, ui::kWhite);
+    auto* selector = wheel.AddComponent<CategorySelector>();
+    out.wheel = selector;
+
+    ui::Label(board, "WheelPointer", "▼", 100, kCentre, {0, kWheelY + 280}, {120, 110}, ui::kWhite);
+    ui::Picture(board, "WheelHub", kCentre, {0, kWheelY}, {220, 220}, ui::kWhite, "emoji:⚪");
+    engine::Text& live = ui::Label(board, "SelectedCategory", "Common", 44, kCentre, {0, kWheelY},
+                                   {210, 70}, ui::kInk);
+    selector->_selectedCategoryText = &live;
+    out.selectedCategoryLabel = &live.object();
+}
+
+void GameAssembly::BuildMainMenuScreen() {
+    Object& screen = ui::Screen(scene, "MainMenuCanvas", kScreenOrder);
+    AddVeil(screen);
+    AddLevelLabel(screen);
+    ui::Label(screen, "Title", "SWIPE QUIZ", 120, kCentre, {0, 560}, {1040, 160}, ui::kGold);
+    ui::Label(screen, "Subtitle", "DUEL", 150, kCentre, {0, 400}, {1000, 180}, ui::kWhite);
+    ui::Picture(screen, "Cards", kCentre, {0, 110}, {300, 300}, ui::kWhite, "emoji:🃏");
+    ui::Label(screen, "HowTo", "Swipe right for YES, left for NO. Beat your rival!", 50, kCentre,
+              {0, -200}, {900, 160}, ui::kWhite);
+    out.playButton =
+        &ui::MakeButton(screen, "PlayButton", "PLAY", 84, kBottom, {0, 380}, {620, 190});
+    out.screens->MainMenuCanvas = &screen;
+}
+
+void GameAssembly::BuildCategoryScreen() {
+    Object& screen = ui::Screen(scene, "CategoryCanvas", kScreenOrder);
+    AddLevelLabel(screen);
+    ui::Label(screen, "Title", "PICK A CATEGORY", 64, kTop, {0, -150}, {900, 100}, ui::kWhite);
+    ui::Label(screen, "Hint", "Your rival is being drawn...", 40, kTop, {0, -240}, {900, 70},
+              ui::kWhite);
+    engine::Button& spin =
+        ui::MakeButton(screen, "SpinButton", "SPIN", 80, kBottom, {0, 280}, {560, 180});
+    out.wheel->_turnButton = &spin;
+    out.spinButton = &spin;
+    out.screens->CategoryCanvas = &screen;
+}
+
+void GameAssembly::BuildBettingScreen() {
+    Object& screen = ui::Screen(scene, "BettingCanvas", kScreenOrder);
+    AddLevelLabel(screen);
+    ui::Label(screen, "Title", "PLACE YOUR BET", 64, kTop, {0, -150}, {760, 100}, ui::kWhite);
+
+    // The category the wheel announced (shown once a spin has ended).
+    ui::Label(screen, "CategoryCaption", "CATEGORY", 34, kBottom, {0, 625}, {400, 50}, ui::kWhite);
+    engine::Text& category =
+        ui::Label(screen, "CategoryName", "Common", 56, kBottom, {0, 572}, {500, 70}, ui::kGold);
+    screen.AddComponent<CategoryText>()->_categoryText = &category;
+
+    // The bet: a slider with its name and value, and the button under it.
+    Object& widget = ui::Place(screen, "BetWidget", kBottom, {0, 450}, {860, 170}).object();
+    auto* binder = widget.AddComponent<SliderBinder>();
+    binder->nameText =
+        &ui::Label(widget, "Name", "BET", 48, ui::kTopLeft, {110, -35}, {220, 70}, ui::kWhite);
+    binder->valueText =
+        &ui::Label(widget, "Value", "20.00", 48, ui::kTopRight, {-130, -35}, {260, 70}, ui::kGold);
+    engine::Slider& slider = ui::MakeSlider(widget, "Slider", kBottom, {0, 45}, {800, 36});
+    slider.SetWholeNumbers(true);
+    slider.SetMinValue(10);
+    slider.SetMaxValue(100);
+    slider.SetValueWithoutNotify(20);
+    out.betSlider = &slider;
+
+    engine::Button& button =
+        ui::MakeButton(screen, "BetButton", "BET!", 80, kBottom, {0, 190}, {600, 170});
+    out.betButton = &button;
+
+    auto* handler = screen.AddComponent<BetHandler>();
+    handler->_betSlider = binder;
+    handler->_betButton = &button;
+    bet = handler;
+    out.screens->BettingCanvas = &screen;
+}
+
+void GameAssembly::BuildGameScreen() {
+    Object& screen = ui::Screen(scene, "GamePlayCanvas", kScreenOrder);
+    UIManager& screens = *out.screens;
+    SwipeManager& deck = *out.deck;
+    AddLevelLabel(screen);
+
+    // Money, top right: the coins fly to its coin icon, the panel punches.
+    Object& money = ui::Place(screen, "Money", ui::kTopRight, {-170, -60}, {300, 100}).object();
+    ui::AddImage(money, {0, 0, 0, 0.35f});
+    Object& coinIcon =
+        ui::Picture(money, "CoinIcon", {0, 0.5f}, {55, 0}, {80, 80}, ui::kWhite, "emoji:🪙")
+            .object();
+    engine::Text& moneyText =
+        ui::Label(money, "MoneyText", "100", 56, {0, 0.5f}, {190, 0}, {190, 90}, ui::kWhite);
+    money.AddComponent<ResourcePanelUI>()->MoneyText = &moneyText;
+    screens._moneyUITransform = &coinIcon;
+
+    // The score bar: the player's share fills from the left over the rival's colour.
+    Object& barObject = ui::Place(screen, "ScoreBar", kTop, {-90, -200}, {600, 56}).object();
+    engine::Image& rivalPart = ui::AddImage(barObject, ui::kRival);
+    engine::Image& playerPart =
+        ui::AddImage(ui::Fill(barObject, "PlayerPart").object(), ui::kPlayer);
+    playerPart.type = engine::Image::Type::Filled;
+    playerPart.fillMethod = engine::Image::FillMethod::Horizontal;
+    playerPart.fillAmount = 0.5f;
+    ui::Label(barObject, "YouCaption", "YOU", 30, ui::kTopLeft, {40, 26}, {120, 40}, ui::kWhite);
+    ui::Label(barObject, "RivalCaption", "RIVAL", 30, ui::kTopRight, {-50, 26}, {140, 40},
+              ui::kWhite);
+    auto* bar = barObject.AddComponent<EnemyBarController>();
+    bar->_playerImage = &playerPart;
+    bar->_enemyImage = &rivalPart;
+    bar->_playerText =
+        &ui::Label(barObject, "PlayerScore", "0", 52, {0, 0.5f}, {-50, 0}, {90, 80}, ui::kWhite);
+    bar->_enemyText =
+        &ui::Label(barObject, "RivalScore", "0", 52, {1, 0.5f}, {50, 0}, {90, 80}, ui::kWhite);
+    out.scoreBar = bar;
+
+    // The question above the cards, refreshed whenever the deck shows it.
+    Object& panel = ui::Place(screen, "QuestionPanel", kTop, {0, -440}, {980, 220}).object();
+    ui::AddImage(panel, ui::kPaper);
+    engine::Text& question = ui::AddText(ui::Fill(panel, "Question").object(), "", 64, ui::kInk);
+    auto* description = panel.AddComponent<QuestionDescriptionText>();
+    description->_selectedQuestionText = &question;
+    description->_marginX = 30;
+    description->_marginZ = 30;
+    description->_marginY = 20;
+    description->_marginW = 20;
+    question.margins = {30, 20, 30, 20};
+    deck._questionDescription = &panel;
+
+    // The answer labels over the card's upper corners: YES on the left,
+    // uncovered as the card moves right, NO on the right. The icons fade in
+    // with the drag; the words show while the label does.
+    const auto answerLabel = [&](const char* name, const char* icon, const char* word, float x,
+                                 Color color, bool yes) -> Object& {
+        Object& label =
+            ui::Place(screen, name, kCentre, {x, kDeckOffsetY + 290}, {220, 220}).object();
+        engine::Image& image =
+            ui::Picture(label, "Icon", kCentre, {0, 30}, {130, 130}, ui::kWhite, icon);
+        ui::Label(label, "Word", word, 60, kCentre, {0, -75}, {220, 80}, color);
+        (yes ? deck.YesTextImageList : deck.NoTextImageList).emplace_back(&image);
+        return label;
+    };
+    deck._yesText = &answerLabel("YesLabel", "emoji:✅", "YES", -300, ui::kYes, true);
+    deck._noText = &answerLabel("NoLabel", "emoji:❌", "NO", 300, ui::kNo, false);
+
+    // The flash after each swipe.
+    Object& feedback = ui::Place(screen, "AnswerFeedback", kBottom, {0, 310}, {200, 200}).object();
+    auto* flash = feedback.AddComponent<CorrectWrongImage>();
+    flash->_correctImage =
+        &ui::Picture(feedback, "Correct", kCentre, {0, 0}, {200, 200}, ui::kWhite, "emoji:👍");
+    flash->_wrongImage =
+        &ui::Picture(feedback, "Wrong", kCentre, {0, 0}, {200, 200}, ui::kWhite, "emoji:👎");
+
+    // Bottom corners: the haptics switch and the level restart.
+    engine::Button& haptic = ui::MakeButton(screen, "HapticButton", "", 0, ui::kBottomLeft,
+                                            {110, 110}, {150, 150}, {1, 1, 1, 0.2f});
+    screens.HapticOnImageGO =
+        &ui::Picture(haptic.object(), "On", kCentre, {0, 0}, {100, 100}, ui::kWhite, "emoji:📳")
+             .object();
+    screens.HapticOffImageGO =
+        &ui::Picture(haptic.object(), "Off", kCentre, {0, 0}, {100, 100}, ui::kWhite, "emoji:📴")
+             .object();
+    out.hapticButton = &haptic;
+    engine::Button& reload = ui::MakeButton(screen, "ReloadButton", "", 0, ui::kBottomRight,
+                                            {-110, 110}, {150, 150}, {1, 1, 1, 0.2f});
+    ui::Picture(reload.object(), "Icon", kCentre, {0, 0}, {100, 100}, ui::kWhite, "emoji:🔄");
+    out.reloadButton = &reload;
+    if (options.debugControls) {
+        const Color debugPlate{0.6f, 0.6f, 0.65f, 0.8f};
+        out.winButton = &ui::MakeButton(screen, "WinButton", "WIN", 40, kBottom, {-150, 80},
+                                        {200, 80}, debugPlate);
+        out.failButton = &ui::MakeButton(screen, "FailButton", "FAIL", 40, kBottom, {150, 80},
+                                         {200, 80}, debugPlate);
+    }
+
+    // The yes/no prompt; nothing shows it during play yet.
+    screens._yesNoUI = &ui::Label(screen, "YesNoPrompt", "◀ NO          YES ▶", 48, kBottom,
+                                  {0, 440}, {900, 60}, ui::kWhite)
+                            .object();
+
+    // The first-play tutorial: a hand that drags the top card, and arrows.
+    Object& tutorial = ui::Fill(screen, "Tutorial").object();
+    ui::AddImage(tutorial, {0, 0, 0, 0.3f});
+    Object& hand = ui::Picture(tutorial, "Hand", kCentre, {0, kDeckOffsetY - 250}, {200, 200},
+                               ui::kWhite, "emoji:👆")
+                       .object();
+    hand.AddComponent<TutorialHandMotion>();
+    Object& left = ui::Label(tutorial, "LeftArrow", "◀", 170, kCentre, {-400, kDeckOffsetY},
+                             {200, 220}, ui::kNo)
+                       .object();
+    Object& right = ui::Label(tutorial, "RightArrow", "▶", 170, kCentre, {400, kDeckOffsetY},
+                              {200, 220}, ui::kYes)
+                        .object();
+    ui::Label(tutorial, "Caption", "Drag the card: right for YES, left for NO", 46, kBottom,
+              {0, 300}, {960, 120}, ui::kWhite);
+    left.SetActive(false);
+    right.SetActive(false);
+    tutorial.SetActive(false);
+    screens._tutorial = &tutorial;
+    screens._tutorialHand = &hand;
+    screens._leftArrow = &left;
+    screens._rightArrow = &right;
+
+    // Coins burst from the deck's centre, over everything else.
+    screens._moneyParent =
+        &ui::Place(screen, "CoinLayer", kCentre, {0, kDeckOffsetY}, {0, 0}).object();
+    screens._moneyPrefab = CoinTemplate();
+    screens.GamePlayCanvas = &screen;
+}
+
+namespace {
+
+struct EndScreenParts {
+    engine::Ref<LevelEndTextHandler> result;
+    engine::Ref<engine::Text> playerScore;
+    engine::Ref<engine::Text> rivalScore;
+    engine::Ref<engine::Button> button;
+};
+
+EndScreenParts BuildEndScreen(Object& screen, const char* title, Color resultColor,
+                              const char* buttonCaption) {
+    EndScreenParts parts;
+    AddVeil(screen);
+    ui::Label(screen, "Title", title, 64, kTop, {0, -230}, {900, 100}, ui::kWhite);
+    engine::Text& result =
+        ui::Label(screen, "Result", "", 110, kCentre, {0, 330}, {1040, 160}, resultColor);
+    auto* handler = result.object().AddComponent<LevelEndTextHandler>();
+    handler->_levelEndText = &result;
+    parts.result = handler;
+    ui::Label(screen, "YouCaption", "YOU", 44, kCentre, {-230, 140}, {260, 60}, ui::kPlayer);
+    ui::Label(screen, "RivalCaption", "RIVAL", 44, kCentre, {230, 140}, {260, 60}, ui::kRival);
+    ui::Label(screen, "Versus", "VS", 60, kCentre, {0, 20}, {160, 90}, ui::kWhite);
+    parts.playerScore =
+        &ui::Label(screen, "PlayerScore", "0", 140, kCentre, {-230, 20}, {260, 170}, ui::kWhite);
+    parts.rivalScore =
+        &ui::Label(screen, "RivalScore", "0", 140, kCentre, {230, 20}, {260, 170}, ui::kWhite);
+    parts.button =
+        &ui::MakeButton(screen, "Button", buttonCaption, 80, kBottom, {0, 330}, {620, 190});
+    return parts;
+}
+
+}  // namespace
+
+void GameAssembly::BuildLevelCompleteScreen() {
+    Object& screen = ui::Screen(scene, "StageCompleteCanvas", kScreenOrder);
+    const EndScreenParts parts = BuildEndScreen(screen, "LEVEL COMPLETE", ui::kGold, "NEXT");
+    AddLevelLabel(screen);
+    ScoreManager& score = *out.score;
+    score._completeTextHandler = parts.result;
+    score._playerScoreTextComplete = parts.playerScore;
+    score._enemyScoreTextComplete = parts.rivalScore;
+    out.nextButton = parts.button;
+    out.screens->StageCompleteCanvas = &screen;
+}
+
+void GameAssembly::BuildLevelFailScreen() {
+    Object& screen = ui::Screen(scene, "StageFailCanvas", kScreenOrder);
+    const EndScreenParts parts = BuildEndScreen(screen, "LEVEL FAILED", ui::kNo, "RETRY");
+    AddLevelLabel(screen);
+    ScoreManager& score = *out.score;
+    score._failTextHandler = parts.result;
+    score._playerScoreTextFail = parts.playerScore;
+    score._enemyScoreTextFail = parts.rivalScore;
+    out.retryButton = parts.button;
+    out.screens->StageFailCanvas = &screen;
+}
+
+}  // namespace scenes
