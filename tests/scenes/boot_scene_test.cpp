@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/loop/world.h"
+#include "engine/platform/data_folder.h"
+#include "game/persistence/global_variables.h"
+#include "game/persistence/level_manager.h"
+#include "game/persistence/remote_config_controller.h"
+#include "game/persistence/remote_config_local_service.h"
+#include "tests/scenes/scene_fixture.h"
+
+namespace scene_test {
+namespace {
+
+struct BootCase {
+    const char* what;
+    bool remoteConfigActive;
+    LevelManager::BuildTypes buildType;
+    const char* firstLevel;  // the level template placed for level number 1
+};
+
+// The boot scene asks for the remote configuration (here the data folder's
+// local file) and hands over to the game scene, where a release build plays
+// the remote level order.
+TEST(BootSceneTest, LeadsToTheGameSceneWithTheRemoteLevelOrder) {
+    const BootCase cases[] = {
+        {"remote order in a release build", true, LevelManager::BuildTypes::RELEASE, "Level-2"},
+        {"remote order ignored in development", true, LevelManager::BuildTypes::DEVELOPMENT,
+         "Level-1"},
+        {"remote configuration off", false, LevelManager::BuildTypes::RELEASE, "Level-1"},
+    };
+    for (const BootCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetSceneStatics();
+        {
+            testing_support::FixtureWorld w;
+            std::ofstream(w.dataFolder() / LocalRemoteConfigService::kFileName)
+                << R"({"level_order": "2/1"})";
+            scenes::GameSceneOptions options;
+            options.buildType = c.buildType;
+            scenes::BootSceneOptions boot;
+            boot.remoteConfigActive = c.remoteConfigActive;
+            scenes::RegisterScenes(w.world, std::make_shared<content::GameContent>(SmallContent()),
+                                   options, boot);
+            w.world.LoadSceneNow(scenes::kBootSceneBuildIndex);
+            w.Frames(3);
+
+            ASSERT_NE(w.world.activeScene(), nullptr);
+            EXPECT_EQ(w.world.activeScene()->name(), scenes::kGameSceneName);
+            ASSERT_TRUE(RemoteConfigController::Instance);  // kept across the load
+            EXPECT_EQ(
+                RemoteConfigController::Instance->RemoteConfigData.CurrentLevelOrder.value_or(""),
+                c.remoteConfigActive ? "2/1" : "");
+            ASSERT_TRUE(LevelManager::Instance);
+            const engine::Object* environment = LevelManager::Instance->EnvironmentPosition.Get();
+            ASSERT_EQ(environment->children().size(), 1u);
+            EXPECT_EQ(environment->children().front()->name(), c.firstLevel);
+        }
+        ResetSceneStatics();
+    }
+}
+
+}  // namespace
+}  // namespace scene_test

@@ -1,0 +1,244 @@
+#include "content/content_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::json;
+
+Json Picture(const char* emoji, bool answer) {
+    return {{"picture", std::string("emoji:") + emoji}, {"answer", answer}};
+}
+
+Json ValidQuestions() {
+    Json fruit = {{"category", "Common"},
+                  {"sentence", "Is it a fruit?"},
+                  {"pictures", {Picture("🍎", true), Picture("🥕", false), Picture("🍌", true)}}};
+    Json questions = Json::array();
+    for (int i = 0; i < 4; ++i) questions.push_back(fruit);
+    questions[2]["category"] = "Meme";
+    return {{"questions", questions}};
+}
+
+Json ValidOpponents() {
+    return {{"opponents",
+             {{{"name", "Robo"}, {"head", "emoji:🤖"}, {"color", "#5B7DB1"}},
+              {{"name", "Foxy"}, {"head", "emoji:🦊"}, {"color", "#E07A2F80"}},
+              {{"name", "Boo"}, {"head", "emoji:👻"}, {"color", "#a7a3d9"}}}}};
+}
+
+Json ValidLevels() {
+    return {{"levels",
+             {{{"name", "1"}, {"backdrop", "#24344D"}, {"viewers", {"emoji:🐻"}}},
+              {{"name", "level_2"}, {"backdrop", "#1F4E5A"}, {"viewers", Json::array()}}}},
+            {"repeatStartingLevel", 1}};
+}
+
+struct BrokenCase {
+    const char* what;
+    std::function<void(Json&)> breakIt;
+    std::string message;  // the whole message
+};
+
+std::string MessageOf(const std::function<void()>& parse) {
+    try {
+        parse();
+    } catch (const content::ContentError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(ContentLoaderTest, ValidFilesReadAsWritten) {
+    const auto questions = content::ParseQuestions(ValidQuestions().dump(), "q.json");
+    ASSERT_EQ(questions.size(), 4u);
+    EXPECT_EQ(questions[2].category, content::Category::Meme);
+    EXPECT_EQ(questions[0].sentence, "Is it a fruit?");
+    ASSERT_EQ(questions[0].pictures.size(), 3u);
+    EXPECT_EQ(questions[0].pictures[1].texture, "emoji:🥕");
+    EXPECT_FALSE(questions[0].pictures[1].answer);
+
+    const auto opponents = content::ParseOpponents(ValidOpponents().dump(), "o.json");
+    ASSERT_EQ(opponents.size(), 3u);
+    EXPECT_EQ(opponents[1].head, "emoji:🦊");
+    EXPECT_EQ(opponents[1].color,
+              (content::Rgba{224 / 255.0f, 122 / 255.0f, 47 / 255.0f, 128 / 255.0f}));
+    EXPECT_EQ(opponents[2].color.a, 1.0f);
+
+    content::GameContent levels;
+    content::ParseLevels(ValidLevels().dump(), "l.json", levels);
+    ASSERT_EQ(levels.levels.size(), 2u);
+    EXPECT_EQ(levels.levels[1].name, "level_2");
+    EXPECT_EQ(levels.levels[0].viewers, std::vector<std::string>{"emoji:🐻"});
+    EXPECT_EQ(levels.repeatStartingLevel, 1);
+}
+
+TEST(ContentLoaderTest, BrokenQuestionsNameTheFileAndTheEntry) {
+    const std::string file = "content/questions.json: ";
+    const BrokenCase cases[] = {
+        {"answer as text", [](Json& j) { j["questions"][3]["pictures"][1]["answer"] = "yes"; },
+         file + "questions[3].pictures[1]: answer must be true or false"},
+        {"answer missing", [](Json& j) { j["questions"][0]["pictures"][2].erase("answer"); },
+         file + "questions[0].pictures[2]: answer is missing"},
+        {"unknown category", [](Json& j) { j["questions"][1]["category"] = "Funny"; },
+         file + "questions[1]: category must be Common, Unique or Meme"},
+        {"empty sentence", [](Json& j) { j["questions"][0]["sentence"] = ""; },
+         file + "questions[0]: sentence must be a non-empty text"},
+        {"misspelt key", [](Json& j) { j["questions"][2]["sentance"] = "Is it?"; },
+         file + "questions[2]: unknown key \"sentance\""},
+        {"two pictures", [](Json& j) { j["questions"][0]["pictures"].erase(2); },
+         file + "questions[0]: pictures must hold 3 to 8 pictures, not 2"},
+        {"nine pictures",
+         [](Json& j) {
+             Json& pictures = j["questions"][1]["pictures"];
+             for (const char* e : {"🍇", "🍓", "🥦", "🍐", "🍑", "🍒"})
+                 pictures.push_back(Picture(e, true));
+         },
+         file + "questions[1]: pictures must hold 3 to 8 pictures, not 9"},
+        {"picture twice", [](Json& j) { j["questions"][0]["pictures"][2]["picture"] = "emoji:🍎"; },
+         file + "questions[0].pictures[2]: picture \"emoji:🍎\" is already pictures[0] of this "
+                "question"},
+        {"emoji without emoji",
+         [](Json& j) { j["questions"][0]["pictures"][0]["picture"] = "emoji:"; },
+         file + "questions[0].pictures[0]: picture must name an emoji after \"emoji:\""},
+        {"picture not an object", [](Json& j) { j["questions"][0]["pictures"][1] = 7; },
+         file + "questions[0].pictures[1]: must be an object"},
+        {"no questions", [](Json& j) { j["questions"] = Json::array(); },
+         file + "questions: must hold at least one question"},
+        {"questions not a list", [](Json& j) { j["questions"] = Json::object(); },
+         file + "questions must be a list"},
+        {"not an object", [](Json& j) { j = Json::array(); },
+         file + "the file must hold one JSON object"},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json document = ValidQuestions();
+        c.breakIt(document);
+        EXPECT_EQ(
+            MessageOf([&] { content::ParseQuestions(document.dump(), "content/questions.json"); }),
+            c.message);
+    }
+}
+
+TEST(ContentLoaderTest, BrokenOpponentsAndLevelsNameTheFileAndTheEntry) {
+    const std::string opponents = "content/opponents.json: ";
+    const BrokenCase opponentCases[] = {
+        {"two opponents", [](Json& j) { j["opponents"].erase(1); },
+         opponents + "opponents: must hold at least 3 opponents, not 2"},
+        {"colour by name", [](Json& j) { j["opponents"][1]["color"] = "red"; },
+         opponents + "opponents[1]: color must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\""},
+        {"colour not hex", [](Json& j) { j["opponents"][0]["color"] = "#12345G"; },
+         opponents + "opponents[0]: color must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\""},
+        {"head twice", [](Json& j) { j["opponents"][2]["head"] = "emoji:🤖"; },
+         opponents + "opponents[2]: head \"emoji:🤖\" is already the head of opponents[0]"},
+        {"no name", [](Json& j) { j["opponents"][0].erase("name"); },
+         opponents + "opponents[0]: name is missing"},
+    };
+    for (const BrokenCase& c : opponentCases) {
+        SCOPED_TRACE(c.what);
+        Json document = ValidOpponents();
+        c.breakIt(document);
+        EXPECT_EQ(
+            MessageOf([&] { content::ParseOpponents(document.dump(), "content/opponents.json"); }),
+            c.message);
+    }
+
+    const std::string levels = "content/levels.json: ";
+    const BrokenCase levelCases[] = {
+        {"name with a slash", [](Json& j) { j["levels"][0]["name"] = "../1"; },
+         levels + "levels[0]: name must be 1 to 64 letters, digits, '-' or '_'"},
+        {"name twice", [](Json& j) { j["levels"][1]["name"] = "1"; },
+         levels + "levels[1]: name \"1\" is already used by another level"},
+        {"repeat past the list", [](Json& j) { j["repeatStartingLevel"] = 2; },
+         levels + "repeatStartingLevel must be a level index from 0 to 1, not 2"},
+        {"repeat below the list", [](Json& j) { j["repeatStartingLevel"] = -1; },
+         levels + "repeatStartingLevel must be a level index from 0 to 1, not -1"},
+        {"repeat not whole", [](Json& j) { j["repeatStartingLevel"] = 0.5; },
+         levels + "repeatStartingLevel must be a whole number"},
+        {"viewer not a name", [](Json& j) { j["levels"][0]["viewers"][0] = 3; },
+         levels + "levels[0].viewers[0]: must be a picture name"},
+        {"no levels", [](Json& j) { j["levels"] = Json::array(); },
+         levels + "levels: must hold at least one level"},
+    };
+    for (const BrokenCase& c : levelCases) {
+        SCOPED_TRACE(c.what);
+        Json document = ValidLevels();
+        c.breakIt(document);
+        content::GameContent into;
+        EXPECT_EQ(
+            MessageOf([&] { content::ParseLevels(document.dump(), "content/levels.json", into); }),
+            c.message);
+    }
+}
+
+TEST(ContentLoaderTest, TextThatIsNotJsonNamesTheFileAndThePlace) {
+    const std::string message =
+        MessageOf([] { content::ParseQuestions("{\"questions\": [", "content/questions.json"); });
+    EXPECT_TRUE(message.starts_with("content/questions.json: not valid JSON: ")) << message;
+    EXPECT_NE(message.find("line 1"), std::string::npos) << message;
+}
+
+class ContentFolderTest : public ::testing::Test {
+  protected:
+    ContentFolderTest()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("quizduel-content-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::create_directories(folder_);
+    }
+    ~ContentFolderTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    void Write(const char* name, const Json& document) {
+        std::ofstream(folder_ / name) << document.dump();
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ContentFolderTest, EveryLevelNeedsItsQuestion) {
+    Json questions = ValidQuestions();
+    questions["questions"].erase(1);  // 3 questions
+    Json levels = ValidLevels();
+    for (const char* name : {"3", "4"})
+        levels["levels"].push_back(
+            {{"name", name}, {"backdrop", "#000000"}, {"viewers", Json::array()}});
+    Write("questions.json", questions);
+    Write("opponents.json", ValidOpponents());
+    Write("levels.json", levels);
+    const std::string q = (folder_ / "questions.json").generic_string();
+    const std::string l = (folder_ / "levels.json").generic_string();
+    EXPECT_EQ(
+        MessageOf([&] { content::LoadGameContent(folder_); }),
+        q + ": questions: 3 questions for 4 levels of " + l + "; every level needs its question");
+
+    std::filesystem::remove(folder_ / "levels.json");
+    EXPECT_EQ(MessageOf([&] { content::LoadGameContent(folder_); }), l + ": cannot be read");
+}
+
+// The game's own files: whatever is edited in them must still load.
+TEST(ContentLoaderTest, TheGamesContentLoads) {
+    const char* source = std::getenv("QUIZ_SOURCE_DIR");
+    const std::filesystem::path folder =
+        source ? std::filesystem::path(source) / "content" : content::DefaultContentFolder();
+    const content::GameContent game = content::LoadGameContent(folder);
+    ASSERT_EQ(game.levels.size(), 4u);
+    for (std::size_t i = 0; i < game.levels.size(); ++i)
+        EXPECT_EQ(game.levels[i].name, std::to_string(i + 1));
+    EXPECT_GE(game.questions.size(), game.levels.size());
+    EXPECT_GE(game.opponents.size(), content::kMinOpponents);
+    for (const content::Question& q : game.questions)
+        for (const content::Picture& p : q.pictures) EXPECT_TRUE(p.texture.starts_with("emoji:"));
+}
+
+}  // namespace
