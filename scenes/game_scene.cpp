@@ -199,7 +199,8 @@ void RegisterScenes(engine::World& world, std::shared_ptr<const content::GameCon
     world.RegisterScene(
         kGameSceneBuildIndex, kGameSceneName,
         [content = std::move(content), gameOptions = std::move(gameOptions)](engine::Scene& scene) {
-            BuildGameScene(scene, *content, gameOptions);
+            GameSceneObjects objects = BuildGameScene(scene, *content, gameOptions);
+            if (gameOptions.onGameSceneBuilt) gameOptions.onGameSceneBuilt(objects);
         });
 }
 

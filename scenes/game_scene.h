@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct GameSceneOptions {
     /// The desktop debug controls: keys R, N, F, W and the win and fail
     /// buttons of the game screen.
     bool debugControls = false;
+    /// Called with the scene's parts every time the game scene is built
+    /// (front ends and the scripted player attach to them).
+    std::function<void(const struct GameSceneObjects&)> onGameSceneBuilt;
 };
 
 /// How the boot scene fetches the remote configuration.

@@ -1,24 +1,99 @@
+// The game: in a window when there is a display (and the window front end is
+// built), otherwise headless with a scripted player, printing the road of
+// every level it plays.
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "app/game/headless_demo.h"
+#include "app/game/headless_run.h"
+#include "app/game/scripted_player.h"
+#include "content/content_loader.h"
 #include "engine/loop/random.h"
+#include "engine/loop/world.h"
 #include "engine/platform/data_folder.h"
+#include "scenes/game_scene.h"
+#ifdef QUIZDUEL_HAS_WINDOW
+#include "app/window/run_window.h"
+#endif
+
+namespace {
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Swipe Quiz Duel"};
-    double seconds = 6;
+    CLI::App cli{"Swipe Quiz Duel: drag each card right for yes, left for no."};
+    bool headless = false;
+    double seconds = 40;
     std::optional<std::uint32_t> seed;
     std::string dataDir;
-    cli.add_option("--seconds", seconds, "How long the headless run lasts (game time)")
+    std::string contentDir;
+    std::string screenshot;
+    int screenshotAfter = 120;
+    bool debugControls = false;
+    bool autoplay = false;
+    cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
+    cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
         ->check(CLI::PositiveNumber);
     cli.add_option("--seed", seed, "Seed of the random generator (default: unseeded)");
     cli.add_option("--data-dir", dataDir, "Folder for the save file and settings");
+    cli.add_option("--content", contentDir, "Folder with the game's content files");
+    cli.add_flag("--debug-controls", debugControls, "Debug keys and win/fail buttons");
+    cli.add_flag("--autoplay", autoplay, "Window only: let the scripted player play");
+    cli.add_option("--screenshot", screenshot, "Window only: save a picture of a frame and quit");
+    cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot");
     CLI11_PARSE(cli, argc, argv);
 
     if (seed) engine::Random::Seed(*seed);
     if (!dataDir.empty()) engine::SetPersistentDataFolder(dataDir);
-    return app::RunHeadlessDemo(seconds);
+
+    std::shared_ptr<const content::GameContent> gameContent;
+    const auto folder =
+        contentDir.empty() ? content::DefaultContentFolder() : std::filesystem::path(contentDir);
+    try {
+        gameContent =
+            std::make_shared<const content::GameContent>(content::LoadGameContent(folder));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Cannot start: %s\n", e.what());
+        return 2;
+    }
+
+    scenes::GameSceneOptions gameOptions;
+    gameOptions.debugControls = debugControls;
+
+#ifdef QUIZDUEL_HAS_WINDOW
+    if (!headless && HasDisplay()) {
+        engine::World world;
+        app::ScriptedPlayer player;
+        if (autoplay)
+            gameOptions.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
+                player.Attach(objects);
+            };
+        scenes::RegisterScenes(world, gameContent, gameOptions);
+        world.LoadSceneNow(scenes::kBootSceneBuildIndex);
+        app_window::WindowOptions window;
+        window.contentRoot = folder.string();
+        if (autoplay) window.beforeFrame = [&player](engine::World& w) { player.BeforeFrame(w); };
+        if (!screenshot.empty()) {
+            window.screenshotPath = screenshot;
+            window.screenshotAfterFrames = screenshotAfter;
+        }
+        return app_window::RunWindow(world, window);
+    }
+#else
+    (void)screenshotAfter;
+    (void)autoplay;
+    if (!headless && HasDisplay())
+        std::fprintf(stderr, "This build has no window front end; playing headless.\n");
+#endif
+    return app::RunHeadless(gameContent, gameOptions, seconds);
 }

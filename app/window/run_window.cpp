@@ -375,6 +375,7 @@ void Session::Run() {
         ++frames;
         screenshotDue_ = !options_.screenshotPath.empty() && !screenshotTaken_ &&
                          frames >= std::max(1, options_.screenshotAfterFrames);
+        if (options_.beforeFrame) options_.beforeFrame(world_);
         world_.Step(dt);
         SDL_RenderPresent(renderer_);
 

@@ -1,5 +1,10 @@
 #pragma once
+#include <functional>
 #include <string>
+
+namespace engine {
+class World;
+}
 
 namespace app_window {
 
@@ -49,6 +54,10 @@ struct WindowOptions {
     int screenshotAfterFrames = 1;
     /// Close the window once the screenshot is saved.
     bool quitAfterScreenshot = true;
+
+    /// Runs before every step, after the window's own input: another input
+    /// source (a scripted player) can add to the frame's input here.
+    std::function<void(engine::World&)> beforeFrame;
 };
 
 }  // namespace app_window

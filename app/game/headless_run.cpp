@@ -1,0 +1,63 @@
+#include "app/game/headless_run.h"
+
+#include <cstdio>
+
+#include "app/game/scripted_player.h"
+#include "engine/loop/world.h"
+#include "engine/ui/text.h"
+#include "game/duel/level_end_text_handler.h"
+#include "game/duel/score_manager.h"
+#include "game/game_flow/game_state_factory.h"
+#include "game/game_flow/game_state_manager.h"
+#include "game/persistence/global_variables.h"
+#include "game/persistence/level_manager.h"
+
+namespace app {
+namespace {
+
+void PrintState(const engine::World& world, GameStates state) {
+    const LevelManager* levels = LevelManager::Instance.Get();
+    const int money = GlobalVariables::GameData ? GlobalVariables::GameData->Player.Money : 0;
+    std::printf("%7.2f s  level %-3d money %-5d %s", world.time().time,
+                levels ? levels->_levelNumber : 0, money,
+                Dovra::GameStatesFactory::ToString(state).c_str());
+    // At a level's end, the result line as the end screen shows it.
+    if (const ScoreManager* score = ScoreManager::instance.Get()) {
+        const auto& handler = state == GameStates::LEVEL_COMPLETE ? score->_completeTextHandler
+                              : state == GameStates::LEVEL_FAIL
+                                  ? score->_failTextHandler
+                                  : engine::Ref<LevelEndTextHandler>();
+        if (handler && handler->_levelEndText)
+            std::printf("  \"%s\"", handler->_levelEndText->text.c_str());
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int RunHeadless(std::shared_ptr<const content::GameContent> content,
+                scenes::GameSceneOptions options, double seconds) {
+    engine::World world;
+    ScriptedPlayer player;
+    options.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
+        player.Attach(objects);
+    };
+    scenes::RegisterScenes(world, std::move(content), options);
+    world.LoadSceneNow(scenes::kBootSceneBuildIndex);
+
+    constexpr float kFrame = 1.0f / 60.0f;
+    std::optional<GameStates> last;
+    while (world.time().time < seconds) {
+        player.BeforeFrame(world);
+        world.Step(kFrame);
+        const GameStateManager* states = GameStateManager::Instance.Get();
+        if (!states) continue;
+        const GameStates now = states->GetCurrentGameState();
+        if (last != now) PrintState(world, now);
+        last = now;
+    }
+    world.SendApplicationQuit();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#pragma once
+#include <memory>
+
+#include "content/game_content.h"
+#include "scenes/game_scene.h"
+
+namespace app {
+
+/// Plays the game without a window for `seconds` of game time at 60 frames a
+/// second: a scripted player taps and swipes, and every state entered is
+/// printed with the money, the level and, at a level's end, the result.
+/// Returns the process exit code.
+int RunHeadless(std::shared_ptr<const content::GameContent> content,
+                scenes::GameSceneOptions options, double seconds);
+
+}  // namespace app
