@@ -125,7 +125,8 @@ void ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport) {
         for (const DrawItem& item : items_) PaintFace(item, p);
     }
 
-    for (engine::Graphic* g : engine::UI::GraphicsInDrawOrder(world)) {
+    engine::UI::GraphicsInDrawOrder(world, graphics_);
+    for (engine::Graphic* g : graphics_) {
         if (g->color.a <= 0) continue;
         if (auto* image = dynamic_cast<engine::Image*>(g))
             PaintImage(*image, viewport);

@@ -53,6 +53,8 @@ class ScenePainter {
     static constexpr float kSlotInset = 0.04f;
 
   private:
+    std::vector<engine::Graphic*> graphics_;  // reused every frame
+
     /// Camera values captured once per frame for projecting many points.
     struct Projector {
         engine::Vector3 position;

@@ -48,7 +48,8 @@ Object* HitObject(World& world, Vector2 at) {
 }  // namespace
 
 void UIPointerRouter::Update(World& world) {
-    for (Canvas* canvas : UI::RootCanvases(world)) canvas->FitToScreen();
+    UI::RootCanvases(world, canvases_);
+    for (Canvas* canvas : canvases_) canvas->FitToScreen();
 
     const Input& input = world.input();
     const Vector2 at = input.pointerPosition();

@@ -1,8 +1,11 @@
 #pragma once
+#include <vector>
 #include "engine/math/vector.h"
 #include "engine/scene/handle.h"
 
 namespace engine {
+
+class Canvas;
 
 class Object;
 class World;
@@ -16,6 +19,7 @@ class UIPointerRouter {
     void Update(World& world);
 
   private:
+    std::vector<Canvas*> canvases_;  // reused every frame
     Ref<Object> down_;
     Ref<Object> drag_;
     Ref<Object> up_;

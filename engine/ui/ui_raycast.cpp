@@ -27,23 +27,48 @@ void CollectGraphics(const Object& o, std::vector<Graphic*>& out) {
     for (auto& child : o.children()) CollectGraphics(*child, out);
 }
 
+// Buffers for the per-frame queries (main thread only): the pointer router
+// asks every frame while the pointer is held, and must not allocate.
+struct Scratch {
+    std::vector<Canvas*> canvases;
+    std::vector<Graphic*> graphics;
+};
+Scratch& TheScratch() {
+    static Scratch scratch;
+    return scratch;
+}
+
 }  // namespace
 
-std::vector<Canvas*> RootCanvases(World& world) {
-    std::vector<Canvas*> out;
+void RootCanvases(World& world, std::vector<Canvas*>& out) {
+    out.clear();
     for (Scene* scene : {world.activeScene(), &world.keptScene()}) {
         if (!scene) continue;
         for (auto& root : scene->roots()) FindRootCanvases(*root, out);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // Stable insertion sort by sorting order: a handful of canvases, and
+    // std::stable_sort would allocate a buffer.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j)
+            std::swap(out[j], out[j - 1]);
+}
+
+std::vector<Canvas*> RootCanvases(World& world) {
+    std::vector<Canvas*> out;
+    RootCanvases(world, out);
     return out;
+}
+
+void GraphicsInDrawOrder(World& world, std::vector<Graphic*>& out) {
+    out.clear();
+    auto& canvases = TheScratch().canvases;
+    RootCanvases(world, canvases);
+    for (Canvas* canvas : canvases) CollectGraphics(canvas->object(), out);
 }
 
 std::vector<Graphic*> GraphicsInDrawOrder(World& world) {
     std::vector<Graphic*> out;
-    for (Canvas* canvas : RootCanvases(world)) CollectGraphics(canvas->object(), out);
+    GraphicsInDrawOrder(world, out);
     return out;
 }
 
@@ -57,8 +82,12 @@ std::vector<Graphic*> RaycastAll(World& world, Vector2 screenPoint) {
 }
 
 Graphic* Raycast(World& world, Vector2 screenPoint) {
-    const std::vector<Graphic*> hits = RaycastAll(world, screenPoint);
-    return hits.empty() ? nullptr : hits.front();
+    auto& graphics = TheScratch().graphics;
+    GraphicsInDrawOrder(world, graphics);
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
+        if ((*it)->raycastTarget && (*it)->rectTransform()->ContainsScreenPoint(screenPoint))
+            return *it;
+    return nullptr;
 }
 
 bool IsPointerOverUI(World& world, Vector2 screenPoint) {
