@@ -9,7 +9,6 @@
 #include "engine/ui/text.h"
 #include "scenes/game_scene.h"
 
-class BetHandler;
 class EnemyCardHandler;
 class EnemySelector;
 namespace Dovra::GameStatesFactory {
@@ -51,11 +50,8 @@ struct GameAssembly {
 
     // Made by the manager step, filled in by later steps.
     engine::Ref<Dovra::GameStatesFactory::GameStateController> stateController;
-    engine::Ref<engine::Object> deckRoot;
-    engine::Ref<engine::Object> deckParent;
     engine::Ref<EnemyCardHandler> opponentCardHandler;
     engine::Ref<EnemySelector> selectorMarker;
-    engine::Ref<BetHandler> bet;
     /// Every level-number label of every screen.
     std::vector<engine::Ref<engine::Text>> levelLabels;
 

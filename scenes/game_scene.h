@@ -79,8 +79,8 @@ struct GameSceneObjects {
 
     /// The board shown in the category and betting steps (wheel and roulette).
     engine::Ref<engine::Object> duelBoard;
+    /// The rival banner, shown once the roulette has drawn.
     engine::Ref<engine::Object> opponentCard;
-    engine::Ref<engine::Object> selectedCategoryLabel;
 };
 
 /// Fills `scene` with the game: managers with their execution orders, the

@@ -111,7 +111,6 @@ void GameAssembly::BuildDuelBoard() {
     engine::Text& live = ui::Label(board, "SelectedCategory", "Common", 44, kCentre, {0, kWheelY},
                                    {210, 70}, ui::kInk);
     selector->_selectedCategoryText = &live;
-    out.selectedCategoryLabel = &live.object();
 }
 
 void GameAssembly::BuildMainMenuScreen() {
@@ -170,10 +169,9 @@ void GameAssembly::BuildBettingScreen() {
         ui::MakeButton(screen, "BetButton", "BET!", 80, kBottom, {0, 190}, {600, 170});
     out.betButton = &button;
 
-    auto* handler = screen.AddComponent<BetHandler>();
-    handler->_betSlider = binder;
-    handler->_betButton = &button;
-    bet = handler;
+    auto* bet = screen.AddComponent<BetHandler>();
+    bet->_betSlider = binder;
+    bet->_betButton = &button;
     out.screens->BettingCanvas = &screen;
 }
 

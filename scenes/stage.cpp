@@ -99,8 +99,6 @@ void GameAssembly::BuildDeck() {
     root.transform().SetPosition(stage.deckPosition - stage.deckUp * 2.2f);
     root.transform().SetRotation(stage.deckRotation);
     engine::Object& parent = root.CreateChild("Deck");
-    deckRoot = &root;
-    deckParent = &parent;
 
     engine::Object& deckObject = scene.CreateObject("SwipeManager");
     auto* deck = deckObject.AddComponent<SwipeManager>();

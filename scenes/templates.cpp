@@ -68,10 +68,11 @@ engine::Template CardTemplate() {
 }
 
 engine::Template CoinTemplate() {
-    return {"Coin", [](engine::Object& root) {
+    const engine::TextureRef coin = ui::Emoji("emoji:🪙");
+    return {"Coin", [coin](engine::Object& root) {
                 auto* rect = root.AddComponent<engine::RectTransform>();
                 rect->sizeDelta = {72, 72};
-                ui::AddImage(root, ui::kWhite, "emoji:🪙");
+                ui::AddImage(root, ui::kWhite).sprite = coin;
             }};
 }
 
