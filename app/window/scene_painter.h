@@ -11,6 +11,7 @@
 
 namespace engine {
 class Camera;
+class Graphic;
 class Image;
 class Material;
 class Object;
