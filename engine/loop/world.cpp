@@ -223,14 +223,15 @@ void World::RunStartSteps() {
     MergeUpdateOrder();
     // Start steps may create components whose start also belongs to this frame.
     for (int rounds = 0; !startQueue_.empty() && rounds < 16; ++rounds) {
-        std::vector<Component*> batch;
-        batch.reserve(startQueue_.size());
-        for (auto& r : startQueue_)
-            if (Component* c = r.Get()) batch.push_back(c);
-        startQueue_.clear();
-        std::sort(batch.begin(), batch.end(), RunsBefore);
-        std::vector<Ref<Component>> refs(batch.begin(), batch.end());
-        for (auto& r : refs) {
+        // The queue holds Refs, so sorting it in place is enough; it is swapped
+        // out first because start steps may queue more (for the next round).
+        startBatch_.swap(startQueue_);
+        std::erase_if(startBatch_, [](const Ref<Component>& r) { return !r; });
+        std::sort(startBatch_.begin(), startBatch_.end(),
+                  [](const Ref<Component>& a, const Ref<Component>& b) {
+                      return RunsBefore(a.Get(), b.Get());
+                  });
+        for (const Ref<Component>& r : startBatch_) {
             Component* c = r.Get();
             if (!c) continue;
             c->startQueued_ = false;
@@ -238,6 +239,7 @@ void World::RunStartSteps() {
             c->started_ = true;
             c->OnStart();
         }
+        startBatch_.clear();
         MergeUpdateOrder();
     }
 }

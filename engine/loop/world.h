@@ -189,6 +189,7 @@ class World {
     std::size_t createdCount_ = 0;
     std::vector<Ref<Component>> pendingCreate_;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startBatch_;  // the round being started; storage reused
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     struct TimedDestroy {
