@@ -22,7 +22,8 @@ class Canvas : public Component {
     bool isRootCanvas() const;
     /// Puts a root canvas over the screen: the pivot of its RectTransform at
     /// pivot * screen size, world rotation identity, local scale 1. Runs when
-    /// the canvas is enabled and in every input step (the screen may change).
+    /// the canvas is enabled and, for every root canvas, in the input step of
+    /// a frame in which the screen changed size.
     void FitToScreen();
 
   protected:

@@ -48,8 +48,16 @@ Object* HitObject(World& world, Vector2 at) {
 }  // namespace
 
 void UIPointerRouter::Update(World& world) {
-    UI::RootCanvases(world, canvases_);
-    for (Canvas* canvas : canvases_) canvas->FitToScreen();
+    // Canvases fit themselves when enabled; refit them all only when the
+    // screen changes size (a window resize), not every frame: the walk over
+    // the scene would cost every frame of every scene.
+    const Screen& screen = world.screen();
+    if (screen.width != fittedWidth_ || screen.height != fittedHeight_) {
+        fittedWidth_ = screen.width;
+        fittedHeight_ = screen.height;
+        UI::RootCanvases(world, canvases_);
+        for (Canvas* canvas : canvases_) canvas->FitToScreen();
+    }
 
     const Input& input = world.input();
     const Vector2 at = input.pointerPosition();

@@ -19,7 +19,9 @@ class UIPointerRouter {
     void Update(World& world);
 
   private:
-    std::vector<Canvas*> canvases_;  // reused every frame
+    std::vector<Canvas*> canvases_;  // reused on every refit
+    int fittedWidth_ = -1;           // screen size the canvases were last fitted to
+    int fittedHeight_ = -1;
     Ref<Object> down_;
     Ref<Object> drag_;
     Ref<Object> up_;
