@@ -311,17 +311,8 @@ void World::TearDown(Object& object) {
 }
 
 void World::EraseObject(Object& object) {
-    std::vector<std::unique_ptr<Object>>* list = nullptr;
-    if (object.parent_)
-        list = &object.parent_->children_;
-    else if (object.scene_)
-        list = &object.scene_->roots_;
-    if (!list) return;
-    auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == &object; });
-    if (it == list->end()) return;
-    std::unique_ptr<Object> doomed = std::move(*it);
-    list->erase(it);
-    doomed.reset();
+    // Out of its list first, so nothing walking the list meets it half freed.
+    std::unique_ptr<Object> doomed = object.Detach();
 }
 
 void World::RunDestruction() {
@@ -408,11 +399,8 @@ void World::DoLoadScene(int buildIndex) {
 void World::KeepAcrossLoads(Object& object) {
     Object& root = object.transform().root().object();
     if (root.scene_ == kept_.get()) return;
-    auto& list = root.scene_->roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &root; });
-    if (it == list.end()) return;
-    std::unique_ptr<Object> moved = std::move(*it);
-    list.erase(it);
+    std::unique_ptr<Object> moved = root.Detach();
+    if (!moved) return;
     Transform::MoveToScene(root, kept_.get());
     kept_->roots_.push_back(std::move(moved));
 }

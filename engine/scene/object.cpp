@@ -1,5 +1,7 @@
 #include "engine/scene/object.h"
 
+#include <algorithm>
+
 #include "engine/loop/world.h"
 #include "engine/scene/scene.h"
 
@@ -74,14 +76,31 @@ Object& Object::CreateChild(std::string name) {
 }
 
 Object* Object::FindChild(const std::string& path) const {
+    return FindIn(children_, path);
+}
+
+Object* Object::FindIn(const std::vector<std::unique_ptr<Object>>& list, const std::string& path) {
     const auto slash = path.find('/');
     const std::string head = path.substr(0, slash);
-    for (auto& child : children_) {
-        if (child->name_ != head) continue;
-        if (slash == std::string::npos) return child.get();
-        if (Object* found = child->FindChild(path.substr(slash + 1))) return found;
+    for (auto& o : list) {
+        if (o->name_ != head) continue;
+        if (slash == std::string::npos) return o.get();
+        if (Object* found = FindIn(o->children_, path.substr(slash + 1))) return found;
     }
     return nullptr;
+}
+
+std::vector<std::unique_ptr<Object>>& Object::siblings() {
+    return parent_ ? parent_->children_ : scene_->roots_;
+}
+
+std::unique_ptr<Object> Object::Detach() {
+    auto& list = siblings();
+    auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+    if (it == list.end()) return nullptr;
+    std::unique_ptr<Object> self = std::move(*it);
+    list.erase(it);
+    return self;
 }
 
 }  // namespace engine

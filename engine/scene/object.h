@@ -76,11 +76,7 @@ class Object : public Trackable {
     /// includeInactive.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
-        for (auto& child : children_)
-            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        return FindInChildren<T>([](const T&) { return true; }, includeInactive);
     }
     /// Depth-first like GetComponentInChildren, the first T for which
     /// `pred(t)` holds. Allocates nothing.
@@ -123,6 +119,16 @@ class Object : public Trackable {
     friend class Component;
 
     void Attach(std::unique_ptr<Component> component);
+    /// The list that owns this object: its parent's children, or its scene's
+    /// roots.
+    std::vector<std::unique_ptr<Object>>& siblings();
+    /// Takes this object out of the list that owns it and hands it to the
+    /// caller; nullptr when the list does not hold it.
+    std::unique_ptr<Object> Detach();
+    /// The object of `list` named like the first level of `path`, or below
+    /// it for the rest of the path.
+    static Object* FindIn(const std::vector<std::unique_ptr<Object>>& list,
+                          const std::string& path);
     void RefreshActiveInHierarchy(bool parentActive);
     void SetActiveInHierarchyBelow(bool now);
     void RunActivationSteps(bool now);

@@ -15,14 +15,7 @@ Object& Scene::CreateObject(std::string name) {
 }
 
 Object* Scene::Find(const std::string& path) const {
-    const auto slash = path.find('/');
-    const std::string head = path.substr(0, slash);
-    for (auto& root : roots_) {
-        if (root->name() != head) continue;
-        if (slash == std::string::npos) return root.get();
-        if (Object* found = root->FindChild(path.substr(slash + 1))) return found;
-    }
-    return nullptr;
+    return Object::FindIn(roots_, path);
 }
 
 }  // namespace engine

@@ -45,6 +45,7 @@ class Scene {
     }
 
   private:
+    friend class Object;
     friend class Transform;
     friend class World;
 

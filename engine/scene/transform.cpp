@@ -9,12 +9,6 @@
 namespace engine {
 namespace {
 
-std::vector<std::unique_ptr<Object>>& Siblings(Object& o) {
-    if (o.parent())
-        return const_cast<std::vector<std::unique_ptr<Object>>&>(o.parent()->children());
-    return const_cast<std::vector<std::unique_ptr<Object>>&>(o.scene()->roots());
-}
-
 Vector3 SafeDivide(Vector3 a, Vector3 b) {
     auto div = [](float x, float y) { return y == 0 ? 0.0f : x / y; };
     return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
@@ -93,10 +87,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Quaternion rot = rotation();
     const Vector3 scale = lossyScale();
 
-    auto& from = Siblings(owner_);
-    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &owner_; });
-    std::unique_ptr<Object> self = std::move(*it);
-    from.erase(it);
+    std::unique_ptr<Object> self = owner_.Detach();
+    if (!self) return;
 
     if (newParent) {
         Object& np = newParent->object();
@@ -118,14 +110,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 std::size_t Transform::GetSiblingIndex() const {
-    auto& list = Siblings(owner_);
+    auto& list = owner_.siblings();
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == &owner_) return i;
     return 0;
 }
 
 void Transform::SetSiblingIndex(std::size_t index) {
-    auto& list = Siblings(owner_);
+    auto& list = owner_.siblings();
     const std::size_t from = GetSiblingIndex();
     index = std::min(index, list.size() - 1);
     if (from == index) return;
@@ -135,7 +127,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
 }
 
 void Transform::SetAsLastSibling() {
-    SetSiblingIndex(Siblings(owner_).size() - 1);
+    SetSiblingIndex(owner_.siblings().size() - 1);
 }
 
 void Transform::MoveToScene(Object& o, Scene* scene) {
