@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -173,6 +175,43 @@ inline PrimitiveType PrimitiveTypeOf(MemberKind kind) {
         default:
             return kSinglePrimitive;
     }
+}
+
+/// The part of a class record between the class name and the additional type
+/// infos: member count, length-prefixed member names, binary types. It is the
+/// same in every record of the class, as our writer and BinaryFormatter emit
+/// it; the writer copies it and the reader compares against it. Built on
+/// first use, valid for the whole run.
+struct MemberListBytes {
+    std::array<std::uint8_t, 1024> bytes{};
+    std::size_t size = 0;
+};
+
+inline MemberListBytes BuildMemberListBytes(const Class& c) {
+    MemberListBytes list;
+    std::size_t n = 0;
+    auto put = [&](std::uint8_t b) { list.bytes[n++] = b; };
+    const auto count = static_cast<std::uint32_t>(c.members.size());
+    for (int i = 0; i < 4; ++i) put(static_cast<std::uint8_t>(count >> (8 * i)));
+    for (const Member& m : c.members) {
+        put(static_cast<std::uint8_t>(m.name.size()));  // every name is shorter than 128
+        for (char ch : m.name) put(static_cast<std::uint8_t>(ch));
+    }
+    for (const Member& m : c.members) put(BinaryTypeOf(m.kind));
+    list.size = n;
+    return list;
+}
+
+inline std::span<const std::uint8_t> MemberListOf(SavedClass savedClass) {
+    static const auto lists = [] {
+        std::array<MemberListBytes, kSavedClassCount> all;
+        for (int i = 0; i < kSavedClassCount; ++i)
+            all[static_cast<std::size_t>(i)] =
+                BuildMemberListBytes(LayoutOf(static_cast<SavedClass>(i)));
+        return all;
+    }();
+    const MemberListBytes& list = lists[static_cast<std::size_t>(savedClass)];
+    return {list.bytes.data(), list.size};
 }
 
 }  // namespace Dovra::SaveLoadManager::layout

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -161,41 +160,6 @@ class Cursor {
     const std::uint8_t* at_;
     const std::uint8_t* end_;
 };
-
-// The member list of each class exactly as our writer and BinaryFormatter
-// write it (member count, names, binary types). A stream that matches it byte
-// for byte skips the name-by-name checks; anything else takes the slow path.
-struct ExpectedMemberList {
-    std::uint8_t bytes[1024] = {};
-    std::size_t size = 0;
-};
-
-ExpectedMemberList BuildExpectedMemberList(const Class& c) {
-    ExpectedMemberList list;
-    std::size_t n = 0;
-    auto put = [&](std::uint8_t b) { list.bytes[n++] = b; };
-    const auto count = static_cast<std::uint32_t>(c.members.size());
-    for (int i = 0; i < 4; ++i) put(static_cast<std::uint8_t>(count >> (8 * i)));
-    for (const Member& m : c.members) {
-        put(static_cast<std::uint8_t>(m.name.size()));  // every name is shorter than 128
-        for (char ch : m.name) put(static_cast<std::uint8_t>(ch));
-    }
-    for (const Member& m : c.members) put(BinaryTypeOf(m.kind));
-    list.size = n;
-    return list;
-}
-
-std::span<const std::uint8_t> ExpectedMembers(SavedClass savedClass) {
-    static const auto lists = [] {
-        std::array<ExpectedMemberList, kSavedClassCount> all;
-        for (int i = 0; i < kSavedClassCount; ++i)
-            all[static_cast<std::size_t>(i)] =
-                BuildExpectedMemberList(LayoutOf(static_cast<SavedClass>(i)));
-        return all;
-    }();
-    const ExpectedMemberList& list = lists[static_cast<std::size_t>(savedClass)];
-    return {list.bytes, list.size};
-}
 
 /// A list that keeps its first N entries in place, so a normal save parses
 /// without touching the heap. Entries are trivial and left uninitialised until
@@ -469,7 +433,8 @@ class Parser {
         metadata.savedClass = static_cast<SavedClass>(found);
         const Class& c = LayoutOf(metadata.savedClass);
 
-        if (in_.Skip(ExpectedMembers(metadata.savedClass))) {
+        // A member list that matches ours byte for byte skips the name-by-name checks.
+        if (in_.Skip(MemberListOf(metadata.savedClass))) {
             for (std::size_t i = 0; i < c.members.size(); ++i)
                 metadata.order[i] = static_cast<std::uint8_t>(i);
         } else {
@@ -522,9 +487,9 @@ class Parser {
             const Member& m = c.members[metadata.order[i]];
             std::uint8_t binaryType = in_.U8("member type");
             if (binaryType != BinaryTypeOf(m.kind)) {
-                Fail(typesAt + i, std::string(c.name) + "." + std::string(m.name) +
-                                      " has binary type " + std::to_string(binaryType) +
-                                      ", expected " + std::to_string(BinaryTypeOf(m.kind)));
+                Fail(typesAt + i, MemberText(c, m) + " has binary type " +
+                                      std::to_string(binaryType) + ", expected " +
+                                      std::to_string(BinaryTypeOf(m.kind)));
             }
         }
     }
@@ -532,24 +497,23 @@ class Parser {
     void ReadAdditionalInfos(const Class& c, const Metadata& metadata) {
         for (std::size_t i = 0; i < c.members.size(); ++i) {
             const Member& m = c.members[metadata.order[i]];
-            const std::size_t infoAt = in_.offset();
             if (m.kind == MemberKind::String) continue;
+            const std::size_t infoAt = in_.offset();
             if (m.kind == MemberKind::Object) {
                 std::string_view typeName = in_.LengthPrefixed("member class name");
                 std::string_view expected = LayoutOf(m.objectClass).name;
                 if (typeName != expected) {
-                    Fail(infoAt, std::string(c.name) + "." + std::string(m.name) +
-                                     " is declared as " + Quoted(typeName) + ", expected '" +
-                                     std::string(expected) + "'");
+                    Fail(infoAt, MemberText(c, m) + " is declared as " + Quoted(typeName) +
+                                     ", expected '" + std::string(expected) + "'");
                 }
                 const std::size_t libraryAt = in_.offset();
                 CheckLibrary(libraryAt, in_.I32("member library id"));
             } else {
                 std::uint8_t primitive = in_.U8("member primitive type");
                 if (primitive != PrimitiveTypeOf(m.kind)) {
-                    Fail(infoAt, std::string(c.name) + "." + std::string(m.name) +
-                                     " has primitive type " + std::to_string(primitive) +
-                                     ", expected " + std::to_string(PrimitiveTypeOf(m.kind)));
+                    Fail(infoAt, MemberText(c, m) + " has primitive type " +
+                                     std::to_string(primitive) + ", expected " +
+                                     std::to_string(PrimitiveTypeOf(m.kind)));
                 }
             }
         }
@@ -564,7 +528,7 @@ class Parser {
         return id;
     }
 
-    std::string MemberText(const Class& c, const Member& m) const {
+    static std::string MemberText(const Class& c, const Member& m) {
         return std::string(c.name) + "." + std::string(m.name);
     }
 

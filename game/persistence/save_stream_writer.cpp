@@ -73,13 +73,13 @@ struct ClassRecordTail {
     std::size_t size = 0;
 };
 
-ClassRecordTail BuildTail(const Class& c) {
+ClassRecordTail BuildTail(SavedClass savedClass) {
+    const Class& c = LayoutOf(savedClass);
     ClassRecordTail tail;
     ByteWriter w(tail.bytes.data());
     w.LengthPrefixed(c.name);
-    w.I32(static_cast<std::int32_t>(c.members.size()));
-    for (const Member& m : c.members) w.LengthPrefixed(m.name);
-    for (const Member& m : c.members) w.U8(BinaryTypeOf(m.kind));
+    const std::span<const std::uint8_t> memberList = MemberListOf(savedClass);
+    w.Raw(memberList.data(), memberList.size());
     for (const Member& m : c.members) {
         if (m.kind == MemberKind::Object) {
             w.LengthPrefixed(LayoutOf(m.objectClass).name);
@@ -104,7 +104,7 @@ const Tails& AllTails() {
     static const Tails tails = [] {
         Tails t;
         for (int i = 0; i < kSavedClassCount; ++i) {
-            t.of[static_cast<std::size_t>(i)] = BuildTail(LayoutOf(static_cast<SavedClass>(i)));
+            t.of[static_cast<std::size_t>(i)] = BuildTail(static_cast<SavedClass>(i));
             t.boundWithoutString += t.of[static_cast<std::size_t>(i)].size;
         }
         t.boundWithoutString +=
