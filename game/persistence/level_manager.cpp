@@ -1,6 +1,5 @@
 #include "game/persistence/level_manager.h"
 
-#include <exception>
 #include <string>
 
 #include "engine/loop/world.h"
@@ -55,19 +54,12 @@ void LevelManager::OnCreate() {
 }
 
 void LevelManager::OnStart() {
+    // A save without a level (0) starts at the editor-set number, which is stored back.
     GameData* data = GlobalVariables::GameData.get();
-    if (!data) {
-        engine::Log::Error("LevelManager started before the save data was loaded");
-    } else if (data->LevelNumber != 0) {
-        _levelNumber = data->LevelNumber;
-    } else {
-        data->LevelNumber = _levelNumber;
-    }
-    const int corrected = CorrectedLevelNumber(_levelNumber);
-    if (corrected != _levelNumber) {
-        _levelNumber = corrected;
-        if (data) data->LevelNumber = corrected;
-    }
+    if (!data) engine::Log::Error("LevelManager started before the save data was loaded");
+    if (data && data->LevelNumber != 0) _levelNumber = data->LevelNumber;
+    _levelNumber = CorrectedLevelNumber(_levelNumber);
+    if (data) data->LevelNumber = _levelNumber;
     SetLevelIndex(_levelNumber);
     LoadLevel();
 }
@@ -218,10 +210,5 @@ void LevelManager::SaveGame() {
         engine::Log::Error("LevelManager has no save/load controller; progress not saved");
         return;
     }
-    try {
-        saver->SaveGameData();
-    } catch (const std::exception& e) {
-        // The graph in memory keeps the progress; the next save point retries.
-        engine::Log::Info(std::string("Game Data Saving Error = ") + e.what());
-    }
+    saver->SaveGameDataOrLog();
 }

@@ -16,6 +16,10 @@ Vector3DataType ToData(engine::Vector3 v) {
     return {v.x, v.y, v.z};
 }
 
+void LogSavingError(const std::exception& e) {
+    engine::Log::Info(std::string("Game Data Saving Error = ") + e.what());
+}
+
 }  // namespace
 
 SaveLoadController::SaveLoadController(Dovra::SaveLoadManager::FileSystem& fileSystem,
@@ -51,7 +55,7 @@ std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
     try {
         Facade.Save(*_gameData, kFileName);
     } catch (const std::exception& e) {
-        engine::Log::Info(std::string("Game Data Saving Error = ") + e.what());
+        LogSavingError(e);
     }
     return _gameData;
 }
@@ -68,7 +72,7 @@ void SaveLoadController::SaveGameDataOrLog() {
     try {
         SaveGameData();
     } catch (const std::exception& e) {
-        engine::Log::Info(std::string("Game Data Saving Error = ") + e.what());
+        LogSavingError(e);
     }
 }
 

@@ -50,6 +50,10 @@ class SaveLoadController : public engine::Component {
     /// Fresh data with the camera defaults of the current settings; saved at
     /// once, and every key of the preference store is deleted.
     void ResetAllProgress();
+    /// SaveGameData for the save points that have no caller to tell: a
+    /// failure writes one "Game Data Saving Error = " line and the game goes on
+    /// with the graph in memory (the next save point tries again).
+    void SaveGameDataOrLog();
 
   protected:
     void OnCreate() override;
@@ -59,9 +63,6 @@ class SaveLoadController : public engine::Component {
 
   private:
     std::shared_ptr<GameData> CreateInitialGameData(bool isReset);
-    /// SaveGameData for the save points that have no caller to tell: a
-    /// failure is logged and the game goes on with the graph in memory.
-    void SaveGameDataOrLog();
 
     DataManagerFacadeAdapter Facade;
     std::shared_ptr<GameData> _gameData;
