@@ -104,6 +104,25 @@ void World::QueueStart(Component& c) {
     startQueue_.push_back(Ref<Component>(&c));
 }
 
+void World::RunDisableStep(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.OnDisable();
+}
+
+void World::RunDestroyStep(Component& c) {
+    if (c.created_ && !c.destroyed_) {
+        c.destroyed_ = true;
+        c.OnDestroy();
+    }
+    c.destroyed_ = true;
+}
+
+void World::StopRoutinesOf(Component& c) {
+    routines_.StopAll(c);
+    routines_.Cancel(c, 0);
+}
+
 void World::OnComponentGone(Component& c) {
     if (c.created_) {
         --createdCount_;
@@ -119,13 +138,10 @@ void World::OnComponentGone(Component& c) {
         }
         if (!listed) std::erase(incoming_, &c);
     }
-    routines_.StopAll(c);
-    routines_.Cancel(c, 0);
+    StopRoutinesOf(c);
 }
 
 void World::MergeUpdateOrder() {
-    constexpr std::uint8_t kBits[3] = {Component::kFixedStep, Component::kUpdateStep,
-                                       Component::kLateStep};
     const bool merging = !incoming_.empty();
     for (int k = 0; k < 3; ++k) {
         StepList& list = steps_[k];
@@ -134,7 +150,7 @@ void World::MergeUpdateOrder() {
         list.holes = false;
         if (merging) {
             for (Component* c : incoming_)
-                if (!(c->noSteps_ & kBits[k])) list.items.push_back(c);
+                if (!(c->noSteps_ & kStepBits[k])) list.items.push_back(c);
             std::sort(list.items.begin(), list.items.end(), RunsBefore);
         }
         for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->stepIndex_[k] = i;
@@ -148,9 +164,7 @@ std::size_t World::LiveComponentCount() const {
 
 template <int kStep>
 void World::RunStep() {
-    constexpr std::uint8_t kBit = kStep == 0   ? Component::kFixedStep
-                                  : kStep == 1 ? Component::kUpdateStep
-                                               : Component::kLateStep;
+    constexpr std::uint8_t kBit = kStepBits[kStep];
     StepList& list = steps_[kStep];
     const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -283,26 +297,15 @@ void World::TearDown(Object& object) {
     // Disable steps for the whole hierarchy first, then destruction steps,
     // parents before children in both passes.
     auto disable = [](auto& self, Object& o) -> void {
-        for (std::size_t i = 0; i < o.components_.size(); ++i) {
-            Component& c = *o.components_[i];
-            if (c.enabledCalled_) {
-                c.enabledCalled_ = false;
-                c.OnDisable();
-            }
-        }
+        for (std::size_t i = 0; i < o.components_.size(); ++i) RunDisableStep(*o.components_[i]);
         for (std::size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i]);
     };
     auto destroy = [this](auto& self, Object& o) -> void {
         o.pendingDestroy_ = true;
         for (std::size_t i = 0; i < o.components_.size(); ++i) {
             Component& c = *o.components_[i];
-            routines_.StopAll(c);
-            routines_.Cancel(c, 0);
-            if (c.created_ && !c.destroyed_) {
-                c.destroyed_ = true;
-                c.OnDestroy();
-            }
-            c.destroyed_ = true;
+            StopRoutinesOf(c);
+            RunDestroyStep(c);
         }
         for (std::size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i]);
     };
@@ -331,29 +334,23 @@ void World::RunDestruction() {
             componentDestroyQueue_.pop_back();
             Component* c = r.Get();
             if (!c) continue;
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->OnDisable();
-            }
-            if (c->created_ && !c->destroyed_) {
-                c->destroyed_ = true;
-                c->OnDestroy();
-            }
-            c->destroyed_ = true;
+            RunDisableStep(*c);
+            RunDestroyStep(*c);
             if ((c = r.Get())) {
                 auto& list = c->object_->components_;
                 std::erase_if(list, [&](auto& p) { return p.get() == c; });
             }
         }
         if (destroyQueue_.empty()) break;
-        std::vector<Ref<Object>> batch;
-        batch.swap(destroyQueue_);
-        for (auto& r : batch) {
+        // Destruction steps may destroy more: those wait for the next round.
+        destroyBatch_.swap(destroyQueue_);
+        for (const Ref<Object>& r : destroyBatch_) {
             Object* o = r.Get();
             if (!o) continue;
             TearDown(*o);
             if ((o = r.Get())) EraseObject(*o);
         }
+        destroyBatch_.clear();
     }
 }
 

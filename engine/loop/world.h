@@ -127,7 +127,7 @@ class World {
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
 
-    /// Every live component that has had its creation step, in update order.
+    /// How many live components have had their creation step.
     std::size_t LiveComponentCount() const;
 
   private:
@@ -147,6 +147,13 @@ class World {
     void Create(Component& c);
     void FlushCreation();
     void QueueStart(Component& c);
+    // The disable step, if the enable step ran; the destruction step, once
+    // and only after a creation step (the component reads as destroyed
+    // either way).
+    static void RunDisableStep(Component& c);
+    static void RunDestroyStep(Component& c);
+    // Ends the component's sequences and delayed calls.
+    void StopRoutinesOf(Component& c);
 
     /// Update order: execution order, then creation order.
     static bool RunsBefore(const Component* a, const Component* b);
@@ -185,12 +192,15 @@ class World {
         bool holes = false;
     };
     StepList steps_[3];
+    static constexpr std::uint8_t kStepBits[3] = {Component::kFixedStep, Component::kUpdateStep,
+                                                  Component::kLateStep};
     std::vector<Component*> incoming_;
     std::size_t createdCount_ = 0;
     std::vector<Ref<Component>> pendingCreate_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> startBatch_;  // the round being started; storage reused
     std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Object>> destroyBatch_;  // the objects being destroyed; storage reused
     std::vector<Ref<Component>> componentDestroyQueue_;
     struct TimedDestroy {
         Ref<Object> object;
