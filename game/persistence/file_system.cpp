@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,18 +15,21 @@ namespace {
     throw SaveFileError(what + ": " + std::strerror(errno));
 }
 
+/// Closes `fd` after a failed call and reports that call's errno, not close's.
+[[noreturn]] void CloseAndFailWithErrno(int fd, const std::string& what) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    FailWithErrno(what);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> PosixFileSystem::ReadFile(const std::string& path, std::size_t limit) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) FailWithErrno("cannot open " + path);
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        int saved = errno;
-        ::close(fd);
-        errno = saved;
-        FailWithErrno("cannot read " + path);
-    }
+    if (::fstat(fd, &info) != 0) CloseAndFailWithErrno(fd, "cannot read " + path);
     // The size is only a hint for the buffer; the loop reads what is there.
     std::size_t hint = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
     std::vector<std::uint8_t> bytes(std::min(hint, limit) + 1);
@@ -35,10 +39,7 @@ std::vector<std::uint8_t> PosixFileSystem::ReadFile(const std::string& path, std
         ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int saved = errno;
-            ::close(fd);
-            errno = saved;
-            FailWithErrno("cannot read " + path);
+            CloseAndFailWithErrno(fd, "cannot read " + path);
         }
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
