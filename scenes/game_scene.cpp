@@ -20,6 +20,7 @@
 #include "game/quiz/vibration_controller.h"
 #include "game/services/event_manager.h"
 #include "game/settings/slider_binder.h"
+#include "game/util/object_activation.h"
 #include "scenes/game_assembly.h"
 #include "scenes/game_scene_assets.h"
 #include "scenes/ui_kit.h"
@@ -36,9 +37,7 @@ constexpr int kStartingLevelNumber = 1;
 /// event to an object's activation.
 void WireActivation(engine::Event<>& event, const engine::Ref<engine::Object>& object,
                     bool active) {
-    event.AddWired([object, active] {
-        if (engine::Object* o = object.Get()) o->SetActive(active);
-    });
+    event.AddWired([object, active] { SetActiveIfAlive(object, active); });
 }
 
 }  // namespace

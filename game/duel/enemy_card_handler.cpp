@@ -1,6 +1,7 @@
 #include "game/duel/enemy_card_handler.h"
 
 #include "game/quiz/level_events.h"
+#include "game/util/object_activation.h"
 
 void EnemyCardHandler::OnEnable() {
     EnemySelectionControllerEvents::OnEnemySelected.Add(this,
@@ -15,11 +16,11 @@ void EnemyCardHandler::OnDisable() {
 }
 
 void EnemyCardHandler::OnEnemySelectedEvent(int /*selectedIndex*/) {
-    if (_cardParent) _cardParent->SetActive(true);
+    SetActiveIfAlive(_cardParent, true);
 }
 
 void EnemyCardHandler::OnSwipeCardEvent(bool /*isCorrect*/) {}
 
 void EnemyCardHandler::OnStateChangeCategoryCallback() {
-    if (_cardParent) _cardParent->SetActive(false);
+    SetActiveIfAlive(_cardParent, false);
 }

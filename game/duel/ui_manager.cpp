@@ -15,6 +15,7 @@
 #include "game/quiz/swipe_manager.h"
 #include "game/quiz/vibration_controller.h"
 #include "game/services/event_manager.h"
+#include "game/util/object_activation.h"
 
 namespace {
 
@@ -43,10 +44,6 @@ bool TutorialFinished() {
     return !GlobalVariables::GameData || GlobalVariables::GameData->Player.TutorialFinished;
 }
 
-void SetActive(const engine::Ref<engine::Object>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 /// A uniform point inside the circle of radius 1.
 engine::Vector2 RandomInsideUnitCircle() {
     const float angle = engine::Random::Range(0.0f, 6.28318530718f);
@@ -73,17 +70,17 @@ void UIManager::OnDisable() {
 // --- screens -------------------------------------------------------------------
 
 void UIManager::DisableAllCanvases() {
-    SetActive(MainMenuCanvas, false);
-    SetActive(GamePlayCanvas, false);
-    SetActive(StageCompleteCanvas, false);
-    SetActive(StageFailCanvas, false);
-    SetActive(CategoryCanvas, false);
-    SetActive(BettingCanvas, false);
+    SetActiveIfAlive(MainMenuCanvas, false);
+    SetActiveIfAlive(GamePlayCanvas, false);
+    SetActiveIfAlive(StageCompleteCanvas, false);
+    SetActiveIfAlive(StageFailCanvas, false);
+    SetActiveIfAlive(CategoryCanvas, false);
+    SetActiveIfAlive(BettingCanvas, false);
 }
 
 void UIManager::ShowOnly(const engine::Ref<engine::Object>& canvas) {
     DisableAllCanvases();
-    SetActive(canvas, true);
+    SetActiveIfAlive(canvas, true);
 }
 
 void UIManager::OnStateChangeCallback(GameStates state) {
@@ -125,7 +122,7 @@ void UIManager::OnStateChangePlayingCallback() {
     }
     _tutorialStartDeferred = false;
     if (TutorialFinished())
-        SetActive(_tutorial, false);
+        SetActiveIfAlive(_tutorial, false);
     else
         ScheduleTutorialStart();
     SendProgression(EventManager::ProgressionTypes::START);
@@ -161,12 +158,12 @@ void UIManager::CancelTutorialStart() {
 
 void UIManager::ActivateHandImage() {
     _tutorialStartPending = false;
-    SetActive(_tutorial, true);
+    SetActiveIfAlive(_tutorial, true);
     if (SwipeManager* deck = SwipeManager::GetInstance()) deck->OnTutorialStart();
 }
 
 void UIManager::OnTutorialFinishEvent() {
-    SetActive(_tutorial, false);
+    SetActiveIfAlive(_tutorial, false);
 }
 
 // --- buttons -------------------------------------------------------------------
@@ -176,8 +173,8 @@ void UIManager::OnReloadButtonClicked() {
 }
 
 void UIManager::ShowHapticIcons(bool vibrationOn) {
-    SetActive(vibrationOn ? HapticOffImageGO : HapticOnImageGO, false);
-    SetActive(vibrationOn ? HapticOnImageGO : HapticOffImageGO, true);
+    SetActiveIfAlive(vibrationOn ? HapticOffImageGO : HapticOnImageGO, false);
+    SetActiveIfAlive(vibrationOn ? HapticOnImageGO : HapticOffImageGO, true);
 }
 
 void UIManager::OnHapticButtonClicked() {
@@ -214,7 +211,7 @@ void UIManager::StopYesNoUIActivation() {
 }
 
 void UIManager::ActivateYesNoUI(bool isActive) {
-    SetActive(_yesNoUI, isActive);
+    SetActiveIfAlive(_yesNoUI, isActive);
 }
 
 engine::Routine UIManager::ActivateWithDelay(float delay, bool isActive) {

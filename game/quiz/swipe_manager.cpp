@@ -15,6 +15,7 @@
 #include "game/persistence/level_manager.h"
 #include "game/quiz/level_resume.h"
 #include "game/quiz/swipeable.h"
+#include "game/util/object_activation.h"
 #include "game/util/utility.h"
 
 namespace {
@@ -32,10 +33,6 @@ constexpr std::size_t kPictureSlot = 2;
 
 bool TutorialFinished() {
     return GlobalVariables::GameData && GlobalVariables::GameData->Player.TutorialFinished;
-}
-
-void SetActiveIfAlive(const engine::Ref<engine::Object>& object, bool active) {
-    if (object) object->SetActive(active);
 }
 
 }  // namespace

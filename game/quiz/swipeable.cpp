@@ -12,6 +12,7 @@
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
 #include "game/quiz/swipe_manager.h"
+#include "game/util/object_activation.h"
 
 namespace {
 
@@ -133,10 +134,7 @@ void Swipeable::SetRotationOnDrag(engine::Vector3 mousePosition) {
 }
 
 void Swipeable::OnPointerRelease() {
-    if (SwipeManager* deck = SwipeManager::GetInstance()) {
-        if (deck->YesText()) deck->YesText()->SetActive(false);
-        if (deck->NoText()) deck->NoText()->SetActive(false);
-    }
+    SetTextActivation(false, false);
     SetColliderActivate(false);
     if (_releasePoint < _realeasedThreshold) {
         ResetPosition();
@@ -171,8 +169,8 @@ void Swipeable::SetPositionAccepted() {
 void Swipeable::SetTextActivation(bool isYesActive, bool isNoActive) {
     SwipeManager* deck = SwipeManager::GetInstance();
     if (!deck) return;
-    if (deck->YesText()) deck->YesText()->SetActive(isYesActive);
-    if (deck->NoText()) deck->NoText()->SetActive(isNoActive);
+    SetActiveIfAlive(deck->YesText(), isYesActive);
+    SetActiveIfAlive(deck->NoText(), isNoActive);
 }
 
 void Swipeable::SetOppacityText(float percentage, bool isYesColor) {

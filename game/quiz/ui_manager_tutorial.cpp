@@ -1,12 +1,6 @@
 #include "game/quiz/ui_manager_tutorial.h"
 
-namespace {
-
-void SetActiveIfAlive(const engine::Ref<engine::Object>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-}  // namespace
+#include "game/util/object_activation.h"
 
 void UIManagerTutorial::SwitchLeftToRight() {
     SetActiveIfAlive(_leftArrow, false);
