@@ -4,39 +4,46 @@
 
 namespace {
 
+using Setting = bool SettingsData::*;
+
 SettingsData* Settings() {
     return GlobalVariables::GameData ? &GlobalVariables::GameData->Settings : nullptr;
 }
 
-}  // namespace
-
 // Starting from the opposite side, one Toggle shows the stored side, writes
 // the same value back through the action and leaves isOn equal to it.
+void ShowStored(ToggleButtonBase& button, Setting setting) {
+    if (!Settings()) return;
+    button.isOn = !(Settings()->*setting);
+    button.Toggle();
+}
+
+void Store(Setting setting, bool value) {
+    if (Settings()) Settings()->*setting = value;
+}
+
+}  // namespace
 
 void ToggleButtonAudio::OnEnable() {
-    if (!Settings()) return;
-    isOn = !Settings()->Sounds;
-    Toggle();
+    ShowStored(*this, &SettingsData::Sounds);
 }
 
 void ToggleButtonAudio::OnOnSelected() {
-    if (Settings()) Settings()->Sounds = true;
+    Store(&SettingsData::Sounds, true);
 }
 
 void ToggleButtonAudio::OnOffSelected() {
-    if (Settings()) Settings()->Sounds = false;
+    Store(&SettingsData::Sounds, false);
 }
 
 void ToggleButtonVibration::OnEnable() {
-    if (!Settings()) return;
-    isOn = !Settings()->Vibration;
-    Toggle();
+    ShowStored(*this, &SettingsData::Vibration);
 }
 
 void ToggleButtonVibration::OnOnSelected() {
-    if (Settings()) Settings()->Vibration = true;
+    Store(&SettingsData::Vibration, true);
 }
 
 void ToggleButtonVibration::OnOffSelected() {
-    if (Settings()) Settings()->Vibration = false;
+    Store(&SettingsData::Vibration, false);
 }

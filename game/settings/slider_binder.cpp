@@ -34,6 +34,5 @@ void SliderBinder::ValueChange(float value) {
 
 void SliderBinder::UpdateGivenValue(float value) {
     if (engine::Slider* s = FindSlider()) s->SetValue(value);
-    if (valueText) valueText->text = FormatTwoByTwo(value);
-    if (changeValue) changeValue(value);
+    ValueChange(value);
 }

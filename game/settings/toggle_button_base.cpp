@@ -1,19 +1,5 @@
 #include "game/settings/toggle_button_base.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
-
-namespace {
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-}  // namespace
-
 void ToggleButtonBase::Toggle() {
     if (isOn)
         Off();
@@ -24,12 +10,12 @@ void ToggleButtonBase::Toggle() {
 
 void ToggleButtonBase::On() {
     if (image) image->color = OnColor;
-    if (_text) _text->text = Upper("on");
+    if (_text) _text->text = "ON";
     OnOnSelected();
 }
 
 void ToggleButtonBase::Off() {
     if (image) image->color = OffColor;
-    if (_text) _text->text = Upper("off");
+    if (_text) _text->text = "OFF";
     OnOffSelected();
 }
