@@ -109,16 +109,15 @@ int HexDigit(char c) {
 Rgba Colour(const Json& object, const Place& at, const char* key) {
     const Json& value = Member(object, at, key);
     const std::string text = value.is_string() ? value.get<std::string>() : std::string();
-    const bool shaped = (text.size() == 7 || text.size() == 9) && text[0] == '#';
+    bool valid = (text.size() == 7 || text.size() == 9) && text[0] == '#';
     float channels[4] = {1, 1, 1, 1};
-    for (std::size_t i = 1; shaped && i < text.size(); i += 2) {
+    for (std::size_t i = 1; valid && i < text.size(); i += 2) {
         const int high = HexDigit(text[i]);
         const int low = HexDigit(text[i + 1]);
-        if (high < 0 || low < 0)
-            Fail(at, std::string(key) + " must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\"");
+        valid = high >= 0 && low >= 0;
         channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
     }
-    if (!shaped)
+    if (!valid)
         Fail(at, std::string(key) + " must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\"");
     return {channels[0], channels[1], channels[2], channels[3]};
 }
@@ -171,8 +170,8 @@ Question ReadQuestion(const Json& value, const Place& at) {
     return question;
 }
 
-std::string ReadFile(const std::filesystem::path& path, const std::string& name) {
-    std::ifstream in(path, std::ios::binary);
+std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
     if (!in) throw ContentError(name + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
@@ -260,10 +259,11 @@ GameContent LoadGameContent(const std::filesystem::path& folder) {
     const std::string levelsName = (folder / "levels.json").generic_string();
 
     GameContent content;
-    content.questions = ParseQuestions(ReadFile(questionsName, questionsName), questionsName);
-    content.opponents = ParseOpponents(ReadFile(opponentsName, opponentsName), opponentsName);
-    ParseLevels(ReadFile(levelsName, levelsName), levelsName, content);
-    // The deck takes the question at the level index without a check.
+    content.questions = ParseQuestions(ReadFile(questionsName), questionsName);
+    content.opponents = ParseOpponents(ReadFile(opponentsName), opponentsName);
+    ParseLevels(ReadFile(levelsName), levelsName, content);
+    // The deck finds no question for a level past the list's end and deals
+    // nothing: the game would stall there.
     if (content.questions.size() < content.levels.size())
         throw ContentError(questionsName +
                            ": questions: " + std::to_string(content.questions.size()) +
