@@ -11,28 +11,24 @@
 namespace engine {
 namespace {
 
-void Put(float* out, Vector3 v) {
-    out[0] = v.x;
-    out[1] = v.y;
-    out[2] = v.z;
-    out[3] = 0;
+using Values = std::array<float, 4>;  // as TweenSystem packs them
+
+Values Pack(Vector3 v) {
+    return {v.x, v.y, v.z, 0};
 }
-void Put(float* out, Quaternion q) {
-    out[0] = q.x;
-    out[1] = q.y;
-    out[2] = q.z;
-    out[3] = q.w;
+Values Pack(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
 }
-void Put(float* out, Color c) {
-    out[0] = c.r;
-    out[1] = c.g;
-    out[2] = c.b;
-    out[3] = c.a;
+Values Pack(Color c) {
+    return {c.r, c.g, c.b, c.a};
 }
-Vector3 V3(const float* f) {
+Vector3 V3(const Values& f) {
     return {f[0], f[1], f[2]};
 }
-Quaternion Q(const float* f) {
+Quaternion Q(const Values& f) {
+    return {f[0], f[1], f[2], f[3]};
+}
+Color C(const Values& f) {
     return {f[0], f[1], f[2], f[3]};
 }
 
@@ -56,13 +52,7 @@ TweenHandle& TweenHandle::SetDelay(float seconds) {
 }
 
 void TweenHandle::Kill(bool complete) {
-    if (!system_) return;
-    for (std::size_t i = 0; i < system_->tweens_.size(); ++i) {
-        if (system_->tweens_[i].id == id_ && !system_->tweens_[i].dead) {
-            system_->Finish(i, complete);
-            return;
-        }
-    }
+    if (auto* t = system_ ? system_->Find(id_) : nullptr) system_->Finish(*t, complete);
 }
 
 bool TweenHandle::IsActive() const {
@@ -77,14 +67,13 @@ TweenSystem::Tween* TweenSystem::Find(std::uint64_t id) {
     return nullptr;
 }
 
-TweenHandle TweenSystem::Add(Kind kind, Trackable& owner, void* value, const float* to,
-                             float duration) {
+TweenHandle TweenSystem::Add(Kind kind, Trackable& owner, void* value, Values to, float duration) {
     Tween t{};
     t.id = nextId_++;
     t.kind = kind;
     t.owner = Ref<Trackable>(&owner);
     t.value = value;
-    std::copy(to, to + 4, t.to);
+    t.to = to;
     t.duration = std::max(0.0f, duration);
     t.ease = kDefaultEase;
     t.vibrato = 10;
@@ -94,40 +83,28 @@ TweenHandle TweenSystem::Add(Kind kind, Trackable& owner, void* value, const flo
 }
 
 TweenHandle TweenSystem::Move(Transform& target, Vector3 to, float duration) {
-    float v[4];
-    Put(v, to);
-    return Add(Kind::Position, target.object(), &target, v, duration);
+    return Add(Kind::Position, target.object(), &target, Pack(to), duration);
 }
 
 TweenHandle TweenSystem::LocalMove(Transform& target, Vector3 to, float duration) {
-    float v[4];
-    Put(v, to);
-    return Add(Kind::LocalPosition, target.object(), &target, v, duration);
+    return Add(Kind::LocalPosition, target.object(), &target, Pack(to), duration);
 }
 
 TweenHandle TweenSystem::Rotate(Transform& target, Quaternion to, float duration) {
-    float v[4];
-    Put(v, to.Normalized());
-    return Add(Kind::Rotation, target.object(), &target, v, duration);
+    return Add(Kind::Rotation, target.object(), &target, Pack(to.Normalized()), duration);
 }
 
 TweenHandle TweenSystem::LocalRotate(Transform& target, Quaternion to, float duration) {
-    float v[4];
-    Put(v, to.Normalized());
-    return Add(Kind::LocalRotation, target.object(), &target, v, duration);
+    return Add(Kind::LocalRotation, target.object(), &target, Pack(to.Normalized()), duration);
 }
 
 TweenHandle TweenSystem::Scale(Transform& target, Vector3 to, float duration) {
-    float v[4];
-    Put(v, to);
-    return Add(Kind::LocalScale, target.object(), &target, v, duration);
+    return Add(Kind::LocalScale, target.object(), &target, Pack(to), duration);
 }
 
 TweenHandle TweenSystem::PunchScale(Transform& target, Vector3 punch, float duration, int vibrato,
                                     float elasticity) {
-    float v[4];
-    Put(v, punch);
-    TweenHandle h = Add(Kind::Punch, target.object(), &target, v, duration);
+    TweenHandle h = Add(Kind::Punch, target.object(), &target, Pack(punch), duration);
     Tween& t = tweens_.back();
     t.vibrato = std::max(1, vibrato);
     t.elasticity = Clamp01(elasticity);
@@ -136,41 +113,38 @@ TweenHandle TweenSystem::PunchScale(Transform& target, Vector3 punch, float dura
 }
 
 TweenHandle TweenSystem::ColorTo(Trackable& owner, Color& value, Color to, float duration) {
-    float v[4];
-    Put(v, to);
-    return Add(Kind::Color, owner, &value, v, duration);
+    return Add(Kind::Color, owner, &value, Pack(to), duration);
 }
 
 TweenHandle TweenSystem::FloatTo(Trackable& owner, float& value, float to, float duration) {
-    float v[4] = {to, 0, 0, 0};
-    return Add(Kind::Float, owner, &value, v, duration);
+    return Add(Kind::Float, owner, &value, {to, 0, 0, 0}, duration);
 }
 
 void TweenSystem::Read(Tween& t) {
     auto* tr = static_cast<Transform*>(t.value);
     switch (t.kind) {
         case Kind::Position:
-            Put(t.from, tr->position());
+            t.from = Pack(tr->position());
             break;
         case Kind::LocalPosition:
-            Put(t.from, tr->localPosition());
+            t.from = Pack(tr->localPosition());
             break;
         case Kind::Rotation: {
             // Shortest way: start on the same hemisphere as the goal.
             Quaternion q = tr->rotation();
             if (Dot(q, Q(t.to)) < 0) q = {-q.x, -q.y, -q.z, -q.w};
-            Put(t.from, q);
+            t.from = Pack(q);
             break;
         }
         case Kind::LocalRotation:
-            Put(t.from, tr->localRotation());
+            t.from = Pack(tr->localRotation());
             break;
         case Kind::LocalScale:
         case Kind::Punch:
-            Put(t.from, tr->localScale());
+            t.from = Pack(tr->localScale());
             break;
         case Kind::Color:
-            Put(t.from, *static_cast<Color*>(t.value));
+            t.from = Pack(*static_cast<Color*>(t.value));
             break;
         case Kind::Float:
             t.from[0] = *static_cast<float*>(t.value);
@@ -207,20 +181,16 @@ void TweenSystem::Apply(Tween& t, float p) {
             tr->SetLocalScale(V3(t.from) + V3(t.to) * swing);
             break;
         }
-        case Kind::Color: {
-            auto* c = static_cast<Color*>(t.value);
-            *c = Color{LerpUnclamped(t.from[0], t.to[0], e), LerpUnclamped(t.from[1], t.to[1], e),
-                       LerpUnclamped(t.from[2], t.to[2], e), LerpUnclamped(t.from[3], t.to[3], e)};
+        case Kind::Color:
+            *static_cast<Color*>(t.value) = Lerp(C(t.from), C(t.to), e);
             break;
-        }
         case Kind::Float:
             *static_cast<float*>(t.value) = LerpUnclamped(t.from[0], t.to[0], e);
             break;
     }
 }
 
-void TweenSystem::Finish(std::size_t index, bool runCallback) {
-    Tween& t = tweens_[index];
+void TweenSystem::Finish(Tween& t, bool runCallback) {
     t.dead = true;
     if (!runCallback || !t.owner) return;
     if (!t.started) Read(t);
@@ -254,7 +224,7 @@ void TweenSystem::Update(float deltaTime) {
         }
         t.elapsed += dt;
         if (t.duration <= 0 || t.elapsed >= t.duration) {
-            Finish(i, true);
+            Finish(t, true);
             continue;
         }
         Apply(t, t.elapsed / t.duration);
@@ -270,7 +240,7 @@ void TweenSystem::KillAll() {
 
 void TweenSystem::Kill(const Trackable& owner, bool complete) {
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
-        if (!tweens_[i].dead && tweens_[i].owner.Get() == &owner) Finish(i, complete);
+        if (!tweens_[i].dead && tweens_[i].owner.Get() == &owner) Finish(tweens_[i], complete);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -85,13 +86,14 @@ class TweenSystem {
         Color,
         Float
     };
+    using Values = std::array<float, 4>;  // a Vector3, a Quaternion, a Color or a float
     struct Tween {
         std::uint64_t id;
         Kind kind;
         Ref<Trackable> owner;
         void* value;  // Transform*, Color* or float*, inside owner
-        float from[4];
-        float to[4];
+        Values from;
+        Values to;
         float duration;
         float elapsed;
         float delay;
@@ -103,11 +105,11 @@ class TweenSystem {
         std::function<void()> onComplete;
     };
 
-    TweenHandle Add(Kind kind, Trackable& owner, void* value, const float* to, float duration);
+    TweenHandle Add(Kind kind, Trackable& owner, void* value, Values to, float duration);
     Tween* Find(std::uint64_t id);
     void Read(Tween& t);
     void Apply(Tween& t, float progress);
-    void Finish(std::size_t index, bool runCallback);
+    void Finish(Tween& t, bool runCallback);
 
     const Time& time_;
     std::vector<Tween> tweens_;
