@@ -54,14 +54,15 @@ StageLayout ComputeStageLayout(const engine::Screen& screen) {
     return s;
 }
 
-/// A flat picture facing the camera (its parent has no rotation).
+/// A flat picture turned by `facing`, the camera's rotation, so that it faces
+/// the camera (its parent has no rotation).
 engine::Object& AddBillboard(engine::Object& parent, const std::string& name,
-                             const StageLayout& stage, engine::Vector3 localPosition,
+                             engine::Quaternion facing, engine::Vector3 localPosition,
                              engine::Vector3 scale, engine::Color color,
                              const engine::TextureRef& picture) {
     engine::Object& object = parent.CreateChild(name);
     object.transform().SetLocalPosition(localPosition);
-    object.transform().SetLocalRotation(stage.cameraRotation);
+    object.transform().SetLocalRotation(facing);
     object.transform().SetLocalScale(scale);
     auto* renderer = object.AddComponent<engine::Renderer>();
     renderer->mesh = "quad";
@@ -155,15 +156,15 @@ void GameAssembly::RegisterLevelTemplates() const {
         std::vector<engine::TextureRef> viewers;
         for (const std::string& viewer : level.viewers) viewers.push_back(ui::Emoji(viewer));
         const engine::Color backdrop = ToColor(level.backdrop);
-        const StageLayout layout = stage;
+        const engine::Quaternion facing = stage.cameraRotation;
         engine::Template levelTemplate{
             "Level-" + level.name,
-            [layout, backdrop, backdropAt, viewerPlaces, viewers](engine::Object& root) {
-                AddBillboard(root, "Backdrop", layout, backdropAt, {3.2f, 5.6f, 1}, backdrop,
+            [facing, backdrop, backdropAt, viewerPlaces, viewers](engine::Object& root) {
+                AddBillboard(root, "Backdrop", facing, backdropAt, {3.2f, 5.6f, 1}, backdrop,
                              nullptr);
                 for (std::size_t i = 0; i < viewers.size() && i < viewerPlaces.size(); ++i) {
                     engine::Object& viewer =
-                        AddBillboard(root, "Viewer", layout, viewerPlaces[i], {0.3f, 0.3f, 1},
+                        AddBillboard(root, "Viewer", facing, viewerPlaces[i], {0.3f, 0.3f, 1},
                                      engine::Color::White(), viewers[i]);
                     viewer.AddComponent<engine::Animator>();
                     viewer.AddComponent<ViewerAnimatorController>();
