@@ -38,7 +38,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     Advance(index);
     --iterating_;
     RoutineHandle handle{entries_[index].dead ? 0 : id};
-    if (iterating_ == 0 && needsCompact_) Compact();
+    CompactIfIdle();
     return handle;
 }
 
@@ -131,7 +131,7 @@ void RoutineScheduler::RunDue() {
         c.call();
     }
     --iterating_;
-    if (iterating_ == 0 && needsCompact_) Compact();
+    CompactIfIdle();
 }
 
 void RoutineScheduler::RunEndOfFrame() {
@@ -142,27 +142,27 @@ void RoutineScheduler::RunEndOfFrame() {
     for (std::size_t i = 0; i < n; ++i)
         if (IsDue(entries_[i], true)) Advance(i);
     --iterating_;
-    if (iterating_ == 0 && needsCompact_) Compact();
+    CompactIfIdle();
+}
+
+template <class Match>
+void RoutineScheduler::StopWhere(const Match& match) {
+    for (auto& e : entries_) {
+        if (e.dead || !match(e)) continue;
+        e.dead = true;
+        // A running sequence is inside its own resume; Advance frees it.
+        if (!e.running) DestroyStack(e);
+        needsCompact_ = true;
+    }
+    CompactIfIdle();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    for (auto& e : entries_) {
-        if (e.id != handle.id || e.dead) continue;
-        e.dead = true;
-        if (!e.running) DestroyStack(e);
-        needsCompact_ = true;
-    }
-    if (iterating_ == 0 && needsCompact_) Compact();
+    StopWhere([&](const Entry& e) { return e.id == handle.id; });
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-    for (auto& e : entries_) {
-        if (e.owner != &owner || e.dead) continue;
-        e.dead = true;
-        if (!e.running) DestroyStack(e);
-        needsCompact_ = true;
-    }
-    if (iterating_ == 0 && needsCompact_) Compact();
+    StopWhere([&](const Entry& e) { return e.owner == &owner; });
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
@@ -183,12 +183,16 @@ void RoutineScheduler::Cancel(const Component& owner, std::uint64_t key) {
             needsCompact_ = true;
         }
     }
-    if (iterating_ == 0 && needsCompact_) Compact();
+    CompactIfIdle();
 }
 
 bool RoutineScheduler::HasScheduled(const Component& owner) const {
     return std::any_of(calls_.begin(), calls_.end(),
                        [&](const auto& c) { return !c->dead && c->owner == &owner; });
+}
+
+void RoutineScheduler::CompactIfIdle() {
+    if (iterating_ == 0 && needsCompact_) Compact();
 }
 
 void RoutineScheduler::Compact() {

@@ -63,6 +63,10 @@ class RoutineScheduler {
     bool IsDue(const Entry& e, bool endOfFrame) const;
     void Arm(Entry& e);
     void Compact();
+    // Compacts unless a walk over the entries is in progress.
+    void CompactIfIdle();
+    template <class Match>
+    void StopWhere(const Match& match);
     static void DestroyStack(Entry& e);
 
     const Time& time_;
