@@ -76,7 +76,7 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
     /// the card (main camera). Without a main camera: the card's own position.
     engine::Vector3 GetMousePosition();
     /// The main camera, looked up again only when the one kept is gone or
-    /// switched off: the lookup walks the scene and allocates, and a drag
+    /// switched off: the lookup walks every object of the scenes, and a drag
     /// runs every frame.
     const engine::Camera* MainCamera();
     engine::Vector3 PointerScreenPosition() const;
