@@ -91,9 +91,15 @@ class World {
     /// First component of type T in the active scene, then in the kept one.
     template <class T>
     T* FindComponent(bool includeInactive = false) const {
+        return FindComponentWhere<T>([](const T&) { return true; }, includeInactive);
+    }
+    /// Like FindComponent, the first T for which `pred(t)` holds. Allocates
+    /// nothing.
+    template <class T, class Pred>
+    T* FindComponentWhere(const Pred& pred, bool includeInactive = false) const {
         if (active_)
-            if (T* t = active_->FindComponent<T>(includeInactive)) return t;
-        return kept_->FindComponent<T>(includeInactive);
+            if (T* t = active_->FindComponentWhere<T>(pred, includeInactive)) return t;
+        return kept_->FindComponentWhere<T>(pred, includeInactive);
     }
 
     // --- objects -----------------------------------------------------------

@@ -56,16 +56,8 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const {
 }
 
 Camera* Camera::Main(World& world) {
-    for (Scene* scene : {world.activeScene(), &world.keptScene()}) {
-        if (!scene) continue;
-        for (auto& root : scene->roots()) {
-            Camera* found = root->FindInChildren<Camera>([](const Camera& c) {
-                return c.isActiveAndEnabled() && c.object().tag == kMainCameraTag;
-            });
-            if (found) return found;
-        }
-    }
-    return nullptr;
+    return world.FindComponentWhere<Camera>(
+        [](const Camera& c) { return c.isActiveAndEnabled() && c.object().tag == kMainCameraTag; });
 }
 
 }  // namespace engine

@@ -33,8 +33,14 @@ class Scene {
     /// First component of type T on any object, depth first in root order.
     template <class T>
     T* FindComponent(bool includeInactive = false) const {
+        return FindComponentWhere<T>([](const T&) { return true; }, includeInactive);
+    }
+    /// Like FindComponent, the first T for which `pred(t)` holds. Allocates
+    /// nothing.
+    template <class T, class Pred>
+    T* FindComponentWhere(const Pred& pred, bool includeInactive = false) const {
         for (auto& r : roots_)
-            if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = r->template FindInChildren<T>(pred, includeInactive)) return t;
         return nullptr;
     }
     template <class T>
