@@ -64,13 +64,11 @@ void Slider::SetFromScreenPoint(Vector2 screenPoint) {
     const Rect r = rt->rect();
     const Vector3 local =
         transform().InverseTransformPoint({screenPoint.x, screenPoint.y, transform().position().z});
-    const bool horizontal =
-        direction == Direction::LeftToRight || direction == Direction::RightToLeft;
+    const bool horizontal = IsHorizontal();
     const float length = horizontal ? r.width : r.height;
     if (length <= 0) return;
-    float t = horizontal ? (local.x - r.x) / r.width : (local.y - r.y) / r.height;
-    if (direction == Direction::RightToLeft || direction == Direction::TopToBottom) t = 1 - t;
-    SetNormalizedValue(t);
+    const float t = (horizontal ? local.x - r.x : local.y - r.y) / length;
+    SetNormalizedValue(IsReversed() ? 1 - t : t);
 }
 
 void Slider::OnPointerDown(const UIPointerEvent& event) {
@@ -83,10 +81,8 @@ void Slider::OnDrag(const UIPointerEvent& event) {
 
 void Slider::UpdateVisuals() {
     const float t = normalizedValue();
-    const bool horizontal =
-        direction == Direction::LeftToRight || direction == Direction::RightToLeft;
-    const bool reversed =
-        direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const bool horizontal = IsHorizontal();
+    const bool reversed = IsReversed();
     // Anchors move, the element keeps its offset from them (anchoredPosition).
     auto place = [horizontal](RectTransform& rt, float lo, float hi) {
         const Vector2 offset = rt.anchoredPosition();

@@ -52,6 +52,13 @@ class Slider : public Selectable, public UIPointerDownHandler, public UIDragHand
     void OnEnable() override { UpdateVisuals(); }
 
   private:
+    bool IsHorizontal() const {
+        return direction == Direction::LeftToRight || direction == Direction::RightToLeft;
+    }
+    /// The maximum is at the left or at the bottom.
+    bool IsReversed() const {
+        return direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    }
     float Constrain(float v) const;
     void Set(float v, bool notify);
     void SetFromScreenPoint(Vector2 screenPoint);

@@ -27,15 +27,17 @@ Object* Nearest(Object* hit) {
     return nullptr;
 }
 
+// `handlers` is scratch storage, reused so that a held drag allocates nothing.
 template <class Handler, class Call>
-void Deliver(Object* target, Call call) {
+void Deliver(Object* target, std::vector<Ref<Component>>& handlers, Call call) {
     if (!target) return;
     // Collect first: a handler may add or destroy components of the target.
-    std::vector<Ref<Component>> handlers;
+    handlers.clear();
     for (auto& c : target->components())
         if (dynamic_cast<Handler*>(c.get())) handlers.emplace_back(c.get());
-    for (const Ref<Component>& ref : handlers) {
-        Component* c = ref.Get();
+    // Index walk: the buffer is shared, so keep the walk safe if it changes.
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        Component* c = handlers[i].Get();
         if (c && c->isActiveAndEnabled()) call(*dynamic_cast<Handler*>(c));
     }
 }
@@ -71,12 +73,13 @@ void UIPointerRouter::Update(World& world) {
         pressPosition_ = last_ = at;
         holding_ = true;
         const UIPointerEvent event{at, {}, at, hit};
-        Deliver<UIPointerDownHandler>(down_.Get(), [&](auto& h) { h.OnPointerDown(event); });
+        Deliver<UIPointerDownHandler>(down_.Get(), handlers_,
+                                      [&](auto& h) { h.OnPointerDown(event); });
     } else if (holding_ && !(at == last_)) {
         // A move in the frame of the release still drags first.
         const UIPointerEvent event{at, at - last_, pressPosition_, HitObject(world, at)};
         last_ = at;
-        Deliver<UIDragHandler>(drag_.Get(), [&](auto& h) { h.OnDrag(event); });
+        Deliver<UIDragHandler>(drag_.Get(), handlers_, [&](auto& h) { h.OnDrag(event); });
     }
 
     if (input.GetPointerUp() && holding_) {
@@ -84,7 +87,7 @@ void UIPointerRouter::Update(World& world) {
         const UIPointerEvent event{at, at - last_, pressPosition_, HitObject(world, at)};
         Object* target = up_.Get();
         down_ = drag_ = up_ = nullptr;
-        Deliver<UIPointerUpHandler>(target, [&](auto& h) { h.OnPointerUp(event); });
+        Deliver<UIPointerUpHandler>(target, handlers_, [&](auto& h) { h.OnPointerUp(event); });
     }
 }
 

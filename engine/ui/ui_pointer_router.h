@@ -1,12 +1,13 @@
 #pragma once
 #include <vector>
+
 #include "engine/math/vector.h"
 #include "engine/scene/handle.h"
 
 namespace engine {
 
 class Canvas;
-
+class Component;
 class Object;
 class World;
 
@@ -25,6 +26,7 @@ class UIPointerRouter {
     Ref<Object> down_;
     Ref<Object> drag_;
     Ref<Object> up_;
+    std::vector<Ref<Component>> handlers_;  // scratch for each delivery
     Vector2 pressPosition_;
     Vector2 last_;
     bool holding_ = false;
