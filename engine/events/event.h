@@ -27,8 +27,7 @@ class Event {
     /// Adds a code listener bound to a member function of `target`.
     template <class T>
     void Add(T* target, void (T::*method)(Args...)) {
-        Insert(false, MakeKey(target, method),
-               [target, method](Args... a) { (target->*method)(std::forward<Args>(a)...); });
+        Insert(false, MakeKey(target, method), Bind(target, method));
     }
     template <class T>
     void Remove(T* target, void (T::*method)(Args...)) {
@@ -45,8 +44,7 @@ class Event {
     /// A listener wired by the scene assembly: runs before every code listener.
     template <class T>
     void AddWired(T* target, void (T::*method)(Args...)) {
-        Insert(true, MakeKey(target, method),
-               [target, method](Args... a) { (target->*method)(std::forward<Args>(a)...); });
+        Insert(true, MakeKey(target, method), Bind(target, method));
     }
     void AddWired(Function fn) { Insert(true, Key{nullptr, {}, ++nextId_}, std::move(fn)); }
 
@@ -77,6 +75,11 @@ class Event {
     struct List {
         std::vector<Listener> items;
     };
+
+    template <class T>
+    static Function Bind(T* target, void (T::*method)(Args...)) {
+        return [target, method](Args... a) { (target->*method)(std::forward<Args>(a)...); };
+    }
 
     template <class T, class M>
     static Key MakeKey(T* target, M method) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/math/mathf.h"
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
 
@@ -21,7 +22,7 @@ class Image : public Graphic {
     float fillAmount = 1;
 
     /// fillAmount clamped to [0, 1].
-    float fill() const { return fillAmount < 0 ? 0 : (fillAmount > 1 ? 1 : fillAmount); }
+    float fill() const { return Clamp01(fillAmount); }
 };
 
 }  // namespace engine

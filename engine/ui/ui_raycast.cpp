@@ -19,6 +19,10 @@ void FindRootCanvases(Object& o, std::vector<Canvas*>& out) {
     for (auto& child : o.children()) FindRootCanvases(*child, out);
 }
 
+bool IsHitAt(const Graphic& g, Vector2 screenPoint) {
+    return g.raycastTarget && g.rectTransform()->ContainsScreenPoint(screenPoint);
+}
+
 void CollectGraphics(const Object& o, std::vector<Graphic*>& out) {
     if (!o.activeInHierarchy()) return;
     for (auto& c : o.components())
@@ -75,8 +79,7 @@ std::vector<Graphic*> GraphicsInDrawOrder(World& world) {
 std::vector<Graphic*> RaycastAll(World& world, Vector2 screenPoint) {
     std::vector<Graphic*> hits;
     for (Graphic* g : GraphicsInDrawOrder(world))
-        if (g->raycastTarget && g->rectTransform()->ContainsScreenPoint(screenPoint))
-            hits.push_back(g);
+        if (IsHitAt(*g, screenPoint)) hits.push_back(g);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }
@@ -85,8 +88,7 @@ Graphic* Raycast(World& world, Vector2 screenPoint) {
     auto& graphics = TheScratch().graphics;
     GraphicsInDrawOrder(world, graphics);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-        if ((*it)->raycastTarget && (*it)->rectTransform()->ContainsScreenPoint(screenPoint))
-            return *it;
+        if (IsHitAt(**it, screenPoint)) return *it;
     return nullptr;
 }
 

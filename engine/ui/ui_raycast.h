@@ -31,8 +31,8 @@ void GraphicsInDrawOrder(World& world, std::vector<Graphic*>& out);
 std::vector<Graphic*> RaycastAll(World& world, Vector2 screenPoint);
 
 /// The topmost drawn raycast-target graphic containing the point, or
-/// nullptr. Allocates nothing once warmed up. The pointer is valid until the graphic is destroyed;
-/// take a Ref to keep it.
+/// nullptr. Allocates nothing once warmed up. The pointer is valid until the
+/// graphic is destroyed; take a Ref to keep it.
 Graphic* Raycast(World& world, Vector2 screenPoint);
 
 /// Whether any raycast-target UI element is under the point.
