@@ -8,11 +8,11 @@ namespace engine_tests {
 
 /// Writes "<name>.<step>" into a shared journal for every step it receives.
 class Recorder : public engine::Component {
-public:
+  public:
     Recorder(std::vector<std::string>& journal, std::string name, bool recordFrames = false)
         : journal_(journal), name_(std::move(name)), recordFrames_(recordFrames) {}
 
-protected:
+  protected:
     void OnCreate() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
     void OnStart() override { Note("start"); }
@@ -27,7 +27,7 @@ protected:
     void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
     void OnApplicationQuit() override { Note("quit"); }
 
-private:
+  private:
     void Note(const char* step) { journal_.push_back(name_ + "." + step); }
 
     std::vector<std::string>& journal_;
