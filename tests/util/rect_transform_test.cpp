@@ -4,6 +4,7 @@
 
 #include "engine/scene/object.h"
 #include "game/util/utility.h"
+#include "tests/support/expect_near.h"
 #include "tests/support/fixture_world.h"
 
 using engine::RectTransform;
@@ -12,11 +13,7 @@ using engine::Vector3;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testing_support::ExpectNear;
 
 // An 800 x 600 canvas with a bar stretched across it less a 20 / 10 border.
 class Rects : public testing::Test {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/loop/random.h"
+#include "tests/support/expect_near.h"
 #include "tests/support/fixture_world.h"
 
 using engine::Color;
@@ -18,11 +19,7 @@ using engine::Vector3;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testing_support::ExpectNear;
 
 TEST(Shuffle, ReachesEveryOrderOfThreeEvenly) {
     engine::Random::Seed(2024);
