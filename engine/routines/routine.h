@@ -1,9 +1,9 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+#include "engine/compat/std_compat.h"
 
 #include "engine/scene/pool.h"
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "engine/compat/std_compat.h"
 #include "game/persistence/data_manager.h"
 
 namespace save_tool {
@@ -18,7 +19,7 @@ Json Number(float f) {
     // Through the float's shortest decimal form, so 0.1f prints as 0.1 rather
     // than as the double nearest to it.
     char text[32];
-    auto result = std::to_chars(text, text + sizeof text, f);
+    auto result = engine::compat::ToChars(text, text + sizeof text, f);
     return std::stod(std::string(text, result.ptr));
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/compat/std_compat.h"
+
 std::string FormatFixed(float value, int minIntegerDigits, int decimals) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
@@ -15,8 +17,8 @@ std::string FormatFixed(float value, int minIntegerDigits, int decimals) {
     // person would call this value. A float needs at most 39 integer digits
     // and about 45 fraction digits, so 128 characters always fit.
     char buffer[128];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof(buffer), std::fabs(value), std::chars_format::fixed);
+    const auto result = engine::compat::ToChars(buffer, buffer + sizeof(buffer), std::fabs(value),
+                                                std::chars_format::fixed);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const std::size_t point = text.find('.');
     std::string integer(text.substr(0, point));

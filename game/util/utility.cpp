@@ -1,7 +1,6 @@
 #include "game/util/utility.h"
 
 #include <cmath>
-#include <ranges>
 
 #include "engine/loop/world.h"
 #include "engine/math/mathf.h"
@@ -124,7 +123,8 @@ std::vector<Vector3> Utility::CalculateLinearCurve(Vector3 StartPosition, Vector
 }
 
 std::string Utility::AbbreviateNumber(float number) {
-    for (const auto& [threshold, suffix] : abbrevations | std::views::reverse) {
+    for (auto it = abbrevations.rbegin(); it != abbrevations.rend(); ++it) {
+        const auto& [threshold, suffix] = *it;
         const float t = static_cast<float>(threshold);
         if (std::fabs(number) >= t) return FormatFloat(number / t) + std::string(suffix);
     }

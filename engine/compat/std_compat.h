@@ -1,0 +1,42 @@
+#pragma once
+// What the engine and the game need from the standard library but one of the
+// libraries they build with lacks. The WebAssembly toolchain's libc++ keeps
+// the coroutine names in <experimental/coroutine> and has no floating-point
+// std::to_chars; everywhere else the standard names are used as they are.
+#include <charconv>
+
+#if __has_include(<coroutine>)
+#include <coroutine>
+#else
+// Its clang accepts this header in C++20 mode; the names move into std so
+// the engine spells them one way.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
+
+namespace engine::compat {
+
+/// Writes the shortest text that reads back as `value`, as
+/// std::to_chars(first, last, value) does: fixed or scientific, whichever is
+/// shorter (fixed on a tie). Returns {last, errc::value_too_large} when the
+/// text does not fit.
+std::to_chars_result ToChars(char* first, char* last, float value);
+/// The same in the given format (fixed or scientific), as
+/// std::to_chars(first, last, value, format) does.
+std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format);
+
+/// The library-independent implementation behind ToChars where the standard
+/// library has no floating-point to_chars; public so that it is tested
+/// against the standard one where that exists. The first form is the plain
+/// overload's choice of fixed or scientific; the second takes fixed or
+/// scientific (anything else gives errc::invalid_argument).
+std::to_chars_result ShortestFloatText(char* first, char* last, float value);
+std::to_chars_result ShortestFloatText(char* first, char* last, float value,
+                                       std::chars_format format);
+
+}  // namespace engine::compat
