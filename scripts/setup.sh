@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds with, when any is missing.
-# Usage: scripts/setup.sh [--with-mono] [--with-fuzz]
+# Usage: scripts/setup.sh [--with-mono] [--with-fuzz] [--with-web]
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev libcli11-dev
           libcurl4-openssl-dev fonts-noto-color-emoji fonts-dejavu-core)
+web=0
 for arg in "$@"; do
   case "$arg" in
     --with-mono) packages+=(mono-mcs mono-runtime) ;;
     --with-fuzz) packages+=(clang libclang-rt-dev) ;;
+    --with-web)
+      packages+=(emscripten node-acorn python3 nodejs chromium)
+      # Some node packagings bring npm along (and clash with Debian's).
+      command -v npm >/dev/null || packages+=(npm)
+      web=1
+      ;;
   esac
 done
 
@@ -19,11 +26,18 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The browser test's driver, as pinned by its lock file; it drives Debian's
+# chromium and never downloads a browser.
+if [ "$web" -eq 1 ] && [ ! -d tests/web/node_modules/playwright-core ]; then
+  (cd "$(dirname "$0")/../tests/web" &&
+     PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi

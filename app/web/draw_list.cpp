@@ -1,0 +1,269 @@
+#include "app/web/draw_list.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "engine/loop/world.h"
+#include "engine/math/mathf.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_raycast.h"
+
+namespace app_web {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+// How far each further material slot of a flat mesh sits inside the one
+// before (a card: frame, face, picture), as the window draws it.
+constexpr float kSlotInset = 0.04f;
+constexpr int kRadialSegments = 64;
+
+bool IsCube(const std::string& mesh) {
+    static constexpr char kCube[] = "cube";
+    if (mesh.size() != 4) return false;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (std::tolower(static_cast<unsigned char>(mesh[i])) != kCube[i]) return false;
+    return true;
+}
+
+struct CubeFace {
+    Vector3 origin, edgeU, edgeV;
+};
+constexpr CubeFace kCubeFaces[6] = {
+    {{-0.5f, -0.5f, -0.5f}, {1, 0, 0}, {0, 1, 0}}, {{0.5f, -0.5f, 0.5f}, {-1, 0, 0}, {0, 1, 0}},
+    {{-0.5f, -0.5f, 0.5f}, {0, 0, -1}, {0, 1, 0}}, {{0.5f, -0.5f, -0.5f}, {0, 0, 1}, {0, 1, 0}},
+    {{-0.5f, 0.5f, -0.5f}, {1, 0, 0}, {0, 0, 1}},  {{-0.5f, -0.5f, 0.5f}, {1, 0, 0}, {0, 0, -1}},
+};
+
+}  // namespace
+
+Vector2 DrawList::Projector::Project(Vector3 world, float& depth) const {
+    const Vector3 view = inverseRotation * (world - position);
+    depth = view.z;
+    const float ndcX = view.x / (view.z * tanHalfFov * aspect);
+    const float ndcY = view.y / (view.z * tanHalfFov);
+    return viewport.ToDrawable({(ndcX + 1) * 0.5f * width, (ndcY + 1) * 0.5f * height});
+}
+
+int DrawList::TextureId(const std::string& name) {
+    const auto [it, added] = textureIds_.emplace(name, static_cast<int>(textureNames_.size()));
+    if (added) textureNames_.push_back(name);
+    return it->second;
+}
+
+void DrawList::PushColor(engine::Color c) {
+    for (float v : {c.r, c.g, c.b, c.a}) numbers_.push_back(engine::Clamp01(v));
+}
+
+void DrawList::Build(engine::World& world, const app_window::ScreenViewport& viewport) {
+    numbers_.clear();
+    texts_.clear();
+    const float areaW = static_cast<float>(viewport.screenWidth) * viewport.scale;
+    const float areaH = static_cast<float>(viewport.screenHeight) * viewport.scale;
+    engine::Camera* camera = engine::Camera::Main(world);
+    engine::Color background = camera ? camera->backgroundColor : engine::Color::Black();
+    background.a = 1;
+    numbers_.insert(numbers_.end(),
+                    {float(kRect), viewport.offsetX, viewport.offsetY, areaW, areaH});
+    PushColor(background);
+    numbers_.insert(numbers_.end(),
+                    {float(kClip), viewport.offsetX, viewport.offsetY, areaW, areaH});
+
+    if (camera) {
+        Projector p;
+        p.position = camera->transform().position();
+        p.inverseRotation = camera->transform().rotation().Inverse();
+        p.tanHalfFov = std::tan(camera->fieldOfView * 0.5f * engine::kDegToRad);
+        p.aspect = camera->aspect();
+        p.nearPlane = camera->nearClipPlane;
+        p.width = static_cast<float>(camera->pixelWidth());
+        p.height = static_cast<float>(camera->pixelHeight());
+        p.viewport = viewport;
+
+        renderers_.clear();
+        items_.clear();
+        for (engine::Scene* scene : {world.activeScene(), &world.keptScene()})
+            if (scene)
+                for (const auto& root : scene->roots()) Collect(*root);
+        const engine::Light* light = engine::Light::Main(world);
+        hasLight_ = light != nullptr;
+        toLight_ = light ? -light->transform().forward() : Vector3{};
+        lightIntensity_ = light ? light->intensity : 0;
+        for (engine::Renderer* r : renderers_) Queue(*r, p);
+        std::stable_sort(items_.begin(), items_.end(),
+                         [](const Item& a, const Item& b) { return a.depth > b.depth; });
+        for (const Item& item : items_) {
+            engine::Renderer& r = *item.renderer;
+            for (std::size_t slot = 0; slot < r.materialCount(); ++slot) {
+                const auto material = r.sharedMaterial(slot);
+                if (!material) continue;
+                const float inset = item.face.flat ? kSlotInset * static_cast<float>(slot) : 0;
+                if (inset >= 0.5f) break;
+                PaintSlot(item.face, *material, inset, p);
+            }
+        }
+    }
+
+    engine::UI::GraphicsInDrawOrder(world, graphics_);
+    for (engine::Graphic* g : graphics_) {
+        if (g->color.a <= 0) continue;
+        if (auto* image = dynamic_cast<engine::Image*>(g))
+            PaintImage(*image, viewport);
+        else if (auto* text = dynamic_cast<engine::Text*>(g))
+            PaintText(*text, viewport);
+    }
+}
+
+void DrawList::Collect(const engine::Object& object) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& c : object.components())
+        if (auto* r = dynamic_cast<engine::Renderer*>(c.get()); r && r->enabled())
+            renderers_.push_back(r);
+    for (const auto& child : object.children()) Collect(*child);
+}
+
+void DrawList::Queue(engine::Renderer& renderer, const Projector& p) {
+    const engine::Transform& t = renderer.transform();
+    const auto worldFace = [&t](Vector3 origin, Vector3 edgeU, Vector3 edgeV) {
+        const Vector3 o = t.TransformPoint(origin);
+        return Face{o, t.TransformPoint(origin + edgeU) - o, t.TransformPoint(origin + edgeV) - o};
+    };
+    const auto centreDepth = [&p](const Face& f) {
+        float depth = 0;
+        p.Project(f.origin + f.edgeU * 0.5f + f.edgeV * 0.5f, depth);
+        return depth;
+    };
+    if (!IsCube(renderer.mesh)) {
+        const Face f = worldFace({-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0});
+        items_.push_back({centreDepth(f), &renderer, f});
+        return;
+    }
+    // A cube shows the faces turned to the camera, darker the more they turn
+    // from the main light.
+    for (const CubeFace& cf : kCubeFaces) {
+        Face f = worldFace(cf.origin, cf.edgeU, cf.edgeV);
+        f.flat = false;
+        const Vector3 normal = Cross(f.edgeV, f.edgeU).Normalized();
+        const Vector3 centre = f.origin + f.edgeU * 0.5f + f.edgeV * 0.5f;
+        if (Dot(centre - p.position, normal) >= 0) continue;
+        f.shade = hasLight_ ? engine::Clamp01(0.35f + 0.65f * lightIntensity_ *
+                                                          std::max(0.0f, Dot(normal, toLight_)))
+                            : 1.0f;
+        items_.push_back({centreDepth(f), &renderer, f});
+    }
+}
+
+void DrawList::PaintSlot(const Face& face, const engine::Material& material, float inset,
+                         const Projector& p) {
+    engine::Color color = material.color;
+    if (color.a <= 0) return;
+    color.r *= face.shade;
+    color.g *= face.shade;
+    color.b *= face.shade;
+    const char* property = material.GetTexture(engine::Material::kBaseMap)
+                               ? engine::Material::kBaseMap
+                               : engine::Material::kMainTex;
+    const engine::TextureRef texture = material.GetTexture(property);
+    const Vector2 offset = material.GetTextureOffset(property);
+    const Vector2 tiling = material.GetTextureScale(property);
+
+    const float lo = inset;
+    const float hi = 1 - inset;
+    Vector2 corners[4];
+    const float us[4] = {lo, lo, hi, hi};
+    const float vs[4] = {lo, hi, hi, lo};
+    for (int i = 0; i < 4; ++i) {
+        float depth = 0;
+        corners[i] = p.Project(face.origin + face.edgeU * us[i] + face.edgeV * vs[i], depth);
+        if (depth < p.nearPlane) return;  // crossing the camera: leave it out
+    }
+    numbers_.push_back(float(kQuad));
+    numbers_.push_back(texture ? static_cast<float>(TextureId(texture->name)) : -1.0f);
+    PushColor(color);
+    for (const Vector2& c : corners) Push(c);
+    numbers_.insert(numbers_.end(), {offset.x, offset.y, tiling.x + offset.x, tiling.y + offset.y});
+}
+
+void DrawList::PaintImage(const engine::Image& image, const app_window::ScreenViewport& viewport) {
+    const auto corners = image.rectTransform()->worldCorners();  // ll, ul, ur, lr
+    Vector2 c[4];
+    for (int i = 0; i < 4; ++i) c[i] = viewport.ToDrawable({corners[i].x, corners[i].y});
+    const float tex = image.sprite ? static_cast<float>(TextureId(image.sprite->name)) : -1.0f;
+    const bool filled = image.type == engine::Image::Type::Filled;
+    const float fill = filled ? image.fill() : 1.0f;
+    if (fill <= 0) return;
+    const Vector2 du = c[3] - c[0];
+    const Vector2 dv = c[1] - c[0];
+    const auto at = [&](float u, float v) { return c[0] + du * u + dv * v; };
+
+    if (!filled || image.fillMethod != engine::Image::FillMethod::Radial360) {
+        const bool vertical = filled && image.fillMethod == engine::Image::FillMethod::Vertical;
+        const float uMax = vertical ? 1 : fill;
+        const float vMax = vertical ? fill : 1;
+        numbers_.push_back(float(kQuad));
+        numbers_.push_back(tex);
+        PushColor(image.color);
+        Push(at(0, 0));
+        Push(at(0, vMax));
+        Push(at(uMax, vMax));
+        Push(at(uMax, 0));
+        numbers_.insert(numbers_.end(), {0, 0, uMax, vMax});
+        return;
+    }
+    // A fan from the centre, clockwise (as seen) from straight down.
+    numbers_.push_back(float(kFan));
+    numbers_.push_back(tex);
+    PushColor(image.color);
+    const int segments = std::max(1, static_cast<int>(std::ceil(fill * kRadialSegments)));
+    numbers_.push_back(static_cast<float>(segments + 2));
+    Push(at(0.5f, 0.5f));
+    for (int s = 0; s <= segments; ++s) {
+        const float angle = 2 * engine::kPi * fill * static_cast<float>(s) / segments;
+        const float dx = -std::sin(angle);
+        const float dy = -std::cos(angle);
+        const float reach = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+        Push(at(0.5f + dx * reach, 0.5f + dy * reach));
+    }
+    for (const Vector2& corner : c) Push(corner);
+}
+
+void DrawList::PaintText(const engine::Text& text, const app_window::ScreenViewport& viewport) {
+    if (text.text.empty()) return;
+    const engine::RectTransform* rt = text.rectTransform();
+    const engine::Rect r = rt->rect();
+    const engine::TextMargins& m = text.margins;
+    const float x0 = r.x + m.left;
+    const float y0 = r.y + m.bottom;
+    const float x1 = r.x + r.width - m.right;
+    const float y1 = r.y + r.height - m.top;
+    const engine::Transform& t = rt->transform();
+    const auto drawable = [&](float lx, float ly) {
+        const Vector3 s = t.TransformPoint({lx, ly, 0});
+        return viewport.ToDrawable({s.x, s.y});
+    };
+    numbers_.push_back(float(kText));
+    numbers_.push_back(static_cast<float>(texts_.size()));
+    texts_.push_back(text.text);
+    PushColor(text.color);
+    numbers_.push_back(text.fontSize * viewport.scale);
+    numbers_.push_back(text.alignment == engine::Text::Alignment::Left    ? 0.0f
+                       : text.alignment == engine::Text::Alignment::Right ? 2.0f
+                                                                          : 1.0f);
+    Push(drawable(x0, y0));
+    Push(drawable(x0, y1));
+    Push(drawable(x1, y1));
+    Push(drawable(x1, y0));
+}
+
+}  // namespace app_web

@@ -1,0 +1,107 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/window/screen_viewport.h"
+#include "engine/math/color.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+
+namespace engine {
+class Graphic;
+class Image;
+class Material;
+class Object;
+class Renderer;
+class Text;
+class World;
+}  // namespace engine
+
+namespace app_web {
+
+/// One frame of drawing as a flat list of numbers that the page's painter
+/// (painter.js) replays on its canvas. Built from the drawing step of the
+/// frame, the same way the window paints: the screen area in the main
+/// camera's background colour, the renderers back to front, then the UI.
+/// Positions are canvas pixels (origin top left, y down).
+///
+/// Commands, each an opcode followed by its numbers:
+///   Rect   x y w h  r g b a                       a filled rectangle
+///   Clip   x y w h                                 clip what follows
+///   Quad   tex r g b a  x0 y0 .. x3 y3  u0 v0 u1 v1
+///          corners lower left, upper left, upper right, lower right; the
+///          texture's (u0, v0) sits at the lower left and (u1, v1) at the
+///          upper right, v up; tex -1 for none
+///   Fan    tex r g b a  n  x y (n times)  x0 y0 .. x3 y3
+///          a filled polygon cut from the rectangle whose corners follow
+///          (same order as Quad), textured over that rectangle
+///   Text   str r g b a  size  align  x0 y0 .. x3 y3
+///          a label wrapped to its inner rectangle's width (corners as for
+///          Quad), centred vertically; size in canvas pixels, align 0 left,
+///          1 centre, 2 right
+/// Texture and label numbers index textureName() and text().
+class DrawList {
+  public:
+    enum Op : int { kRect = 1, kClip = 2, kQuad = 3, kFan = 4, kText = 5 };
+
+    /// Rebuilds the list from `world` as it stands.
+    void Build(engine::World& world, const app_window::ScreenViewport& viewport);
+
+    const std::vector<float>& numbers() const { return numbers_; }
+    /// Names are kept for the whole run: the painter loads each once.
+    const std::string& textureName(int id) const { return textureNames_.at(id); }
+    int textureCount() const { return static_cast<int>(textureNames_.size()); }
+    /// Labels of the last Build only.
+    const std::string& text(int id) const { return texts_.at(id); }
+
+  private:
+    struct Projector {
+        engine::Vector3 position;
+        engine::Quaternion inverseRotation;
+        float tanHalfFov = 1;
+        float aspect = 1;
+        float nearPlane = 0.3f;
+        float width = 1;
+        float height = 1;
+        app_window::ScreenViewport viewport;
+        engine::Vector2 Project(engine::Vector3 world, float& depth) const;
+    };
+    struct Face {
+        engine::Vector3 origin, edgeU, edgeV;
+        float shade = 1;
+        bool flat = true;
+    };
+    struct Item {
+        float depth;
+        engine::Renderer* renderer;
+        Face face;
+    };
+
+    void Collect(const engine::Object& object);
+    void Queue(engine::Renderer& renderer, const Projector& p);
+    void PaintSlot(const Face& face, const engine::Material& material, float inset,
+                   const Projector& p);
+    void PaintImage(const engine::Image& image, const app_window::ScreenViewport& viewport);
+    void PaintText(const engine::Text& text, const app_window::ScreenViewport& viewport);
+    int TextureId(const std::string& name);
+    void PushColor(engine::Color c);
+    void Push(engine::Vector2 p) {
+        numbers_.push_back(p.x);
+        numbers_.push_back(p.y);
+    }
+
+    std::vector<float> numbers_;
+    std::vector<std::string> texts_;
+    std::vector<std::string> textureNames_;
+    std::unordered_map<std::string, int> textureIds_;
+    std::vector<engine::Graphic*> graphics_;  // reused every frame
+    std::vector<engine::Renderer*> renderers_;
+    std::vector<Item> items_;
+    bool hasLight_ = false;
+    engine::Vector3 toLight_;
+    float lightIntensity_ = 0;
+};
+
+}  // namespace app_web

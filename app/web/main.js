@@ -1,0 +1,123 @@
+// The page around the game: loads the program, restores the stored
+// progress, runs a frame on every animation frame, paints it, passes the
+// pointers on, and copies the data folder to storage whenever a frame
+// changed it (every save point of the game).
+'use strict';
+
+(function () {
+  const canvas = document.getElementById('game');
+  const message = document.getElementById('message');
+  let painter = null;
+  let last = 0;
+  let firstFrame = true;
+
+  const Module = {
+    canvas,
+    print: (line) => console.log(line),
+    printErr: (line) => console.error(line),
+    locateFile: (file) => file,
+    onRuntimeInitialized: start,
+    onPersisted: () => console.log('quizduel: progress stored'),
+  };
+  window.Module = Module;
+
+  function fail(text) {
+    message.textContent = text;
+    message.style.display = 'flex';
+    console.error('quizduel: ' + text);
+  }
+
+  function resize() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    Module._quiz_resize(width, height);
+  }
+
+  function canvasPoint(e) {
+    const box = canvas.getBoundingClientRect();
+    return [(e.clientX - box.left) * (canvas.width / box.width),
+            (e.clientY - box.top) * (canvas.height / box.height)];
+  }
+
+  function pointer(kind) {
+    return (e) => {
+      e.preventDefault();
+      if (kind === 0) canvas.setPointerCapture(e.pointerId);
+      const [x, y] = canvasPoint(e);
+      Module._quiz_pointer(kind, e.pointerType === 'mouse' ? -1 : e.pointerId, x, y);
+    };
+  }
+
+  // Game screen point -> page (CSS) point.
+  function pagePoint(x, y) {
+    const [cx, cy] = Module.UTF8ToString(Module._quiz_to_canvas(x, y)).split(' ').map(Number);
+    const box = canvas.getBoundingClientRect();
+    return [box.left + cx * (box.width / canvas.width), box.top + cy * (box.height / canvas.height)];
+  }
+
+  // What a finger would do next, in page points: for the browser test and
+  // other outside drivers, which then touch the canvas like a player.
+  window.quizProbe = function () {
+    if (!painter) return null;
+    const p = JSON.parse(Module.UTF8ToString(Module._quiz_probe()));
+    if (p.action === 'tap' || p.action === 'swipe') {
+      [p.pageX, p.pageY] = pagePoint(p.x, p.y);
+      [p.endX, p.endY] = pagePoint(p.x + p.dx, p.y);
+    }
+    return p;
+  };
+
+  // How long the last frames took to step and paint, in ms (the figures
+  // script reads it; the rest of a frame is the browser's).
+  const frameWork = [];
+  window.quizFrameWork = frameWork;
+
+  function frame(now) {
+    const seconds = last ? (now - last) / 1000 : 1 / 60;
+    last = now;
+    const begin = performance.now();
+    if (Module._quiz_frame(seconds)) Module.persistData();
+    painter.paint();
+    frameWork.push(performance.now() - begin);
+    if (frameWork.length > 1200) frameWork.shift();
+    if (firstFrame) {
+      firstFrame = false;
+      message.style.display = 'none';
+      console.log(`quizduel: first frame ${performance.now().toFixed(1)} ms`);
+    }
+    requestAnimationFrame(frame);
+  }
+
+  function start() {
+    if (Module._quiz_start() !== 0) {
+      fail('The game could not start (see the console).');
+      return;
+    }
+    painter = new QuizPainter(canvas, Module);
+    resize();
+    window.addEventListener('resize', resize);
+    canvas.addEventListener('pointerdown', pointer(0));
+    canvas.addEventListener('pointermove', pointer(1));
+    canvas.addEventListener('pointerup', pointer(2));
+    canvas.addEventListener('pointercancel', pointer(3));
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    document.addEventListener('visibilitychange', () => {
+      Module._quiz_pause(document.hidden ? 1 : 0);
+      last = 0;
+    });
+    requestAnimationFrame(frame);
+  }
+
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.error('quizduel: ' + e));
+  }
+  const script = document.createElement('script');
+  script.src = 'quizduel.js';
+  script.onerror = () => fail('The game files could not be loaded.');
+  document.body.appendChild(script);
+})();

@@ -1,0 +1,180 @@
+// Replays the draw list the game builds every frame (see draw_list.h for
+// its commands) on a 2D canvas. Emoji pictures and labels are drawn with the
+// browser's own fonts, so the page ships no font files.
+'use strict';
+
+class QuizPainter {
+  constructor(canvas, module) {
+    this.canvas = canvas;
+    this.module = module;
+    this.ctx = canvas.getContext('2d', { alpha: false });
+    this.textures = [];  // by the game's texture number; each made once
+  }
+
+  static css(n, i) {
+    const c = (k) => Math.round(n[i + k] * 255);
+    return `rgba(${c(0)},${c(1)},${c(2)},${n[i + 3]})`;
+  }
+
+  texture(id) {
+    if (id < 0) return null;
+    if (this.textures[id] === undefined) {
+      const name = this.module.UTF8ToString(this.module._quiz_texture_name(id));
+      this.textures[id] = this.makeTexture(name);
+    }
+    const t = this.textures[id];
+    return t && t.ready ? t : null;
+  }
+
+  makeTexture(name) {
+    if (name.startsWith('emoji:')) {
+      // An emoji picture: the glyph centred in a square, as on the cards.
+      const side = 128;
+      const c = document.createElement('canvas');
+      c.width = c.height = side;
+      const g = c.getContext('2d');
+      g.textAlign = 'center';
+      g.textBaseline = 'middle';
+      g.font = `${side * 0.8}px "Noto Color Emoji", "Apple Color Emoji", "Segoe UI Emoji", sans-serif`;
+      g.fillText(name.slice('emoji:'.length), side / 2, side * 0.55);
+      return { image: c, width: side, height: side, ready: true };
+    }
+    const t = { image: new Image(), width: 1, height: 1, ready: false };
+    t.image.onload = () => {
+      t.width = t.image.naturalWidth;
+      t.height = t.image.naturalHeight;
+      t.ready = true;
+    };
+    t.image.onerror = () => console.error(`quizduel: no picture "${name}"`);
+    t.image.src = 'content/' + encodeURI(name);
+    return t;
+  }
+
+  path(n, i, count) {
+    const ctx = this.ctx;
+    ctx.beginPath();
+    ctx.moveTo(n[i], n[i + 1]);
+    for (let k = 1; k < count; ++k) ctx.lineTo(n[i + 2 * k], n[i + 2 * k + 1]);
+    ctx.closePath();
+  }
+
+  // Draws a texture's (u0, v0)-(u1, v1) part (v up) over the parallelogram
+  // of the corners at i (lower left, upper left, upper right, lower right),
+  // inside the current path.
+  image(t, n, i, u0, v0, u1, v1, alpha) {
+    const ctx = this.ctx;
+    const llx = n[i], lly = n[i + 1], ulx = n[i + 2], uly = n[i + 3];
+    const lrx = n[i + 6], lry = n[i + 7];
+    ctx.save();
+    ctx.clip();
+    ctx.globalAlpha = alpha;
+    ctx.transform(lrx - llx, lry - lly, llx - ulx, lly - uly, ulx, uly);
+    const clamp = (v) => Math.min(1, Math.max(0, v));
+    const sx = clamp(Math.min(u0, u1)) * t.width, sw = Math.abs(u1 - u0) * t.width;
+    const sy = (1 - clamp(Math.max(v0, v1))) * t.height, sh = Math.abs(v1 - v0) * t.height;
+    if (sw > 0 && sh > 0) ctx.drawImage(t.image, sx, sy, sw, sh, 0, 0, 1, 1);
+    ctx.restore();
+  }
+
+  text(label, n, i, size, align) {
+    const ctx = this.ctx;
+    const llx = n[i], lly = n[i + 1], ulx = n[i + 2], uly = n[i + 3], urx = n[i + 4], ury = n[i + 5];
+    const w = Math.hypot(urx - ulx, ury - uly), h = Math.hypot(llx - ulx, lly - uly);
+    if (w <= 0 || h <= 0 || size <= 0) return;
+    ctx.save();
+    ctx.transform((urx - ulx) / w, (ury - uly) / w, (llx - ulx) / h, (lly - uly) / h, ulx, uly);
+    ctx.font = `${size}px "DejaVu Sans", Verdana, sans-serif`;
+    ctx.textBaseline = 'middle';
+    ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+    const lines = this.wrap(label, w);
+    const lineHeight = size * 1.17;
+    const top = (h - lines.length * lineHeight) / 2;
+    const x = align === 0 ? 0 : align === 2 ? w : w / 2;
+    lines.forEach((line, k) => ctx.fillText(line, x, top + lineHeight * (k + 0.5)));
+    ctx.restore();
+  }
+
+  // Words onto lines no wider than `width`; a word wider than that stands alone.
+  wrap(label, width) {
+    const lines = [];
+    for (const paragraph of label.split('\n')) {
+      let line = '';
+      for (const word of paragraph.split(' ')) {
+        const next = line ? line + ' ' + word : word;
+        if (line && this.ctx.measureText(next).width > width) {
+          lines.push(line);
+          line = word;
+        } else {
+          line = next;
+        }
+      }
+      lines.push(line);
+    }
+    return lines;
+  }
+
+  paint() {
+    const m = this.module;
+    const count = m._quiz_draw_count();
+    const n = new Float32Array(m.HEAPF32.buffer, m._quiz_draw_numbers(), count);
+    const ctx = this.ctx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
+    ctx.save();
+    let i = 0;
+    while (i < count) {
+      switch (n[i]) {
+        case 1:  // Rect
+          ctx.fillStyle = QuizPainter.css(n, i + 5);
+          ctx.fillRect(n[i + 1], n[i + 2], n[i + 3], n[i + 4]);
+          i += 9;
+          break;
+        case 2:  // Clip
+          ctx.restore();
+          ctx.save();
+          ctx.beginPath();
+          ctx.rect(n[i + 1], n[i + 2], n[i + 3], n[i + 4]);
+          ctx.clip();
+          i += 5;
+          break;
+        case 3: {  // Quad
+          const t = this.texture(n[i + 1]);
+          this.path(n, i + 6, 4);
+          if (t) {
+            this.image(t, n, i + 6, n[i + 14], n[i + 15], n[i + 16], n[i + 17], n[i + 5]);
+          } else {
+            ctx.fillStyle = QuizPainter.css(n, i + 2);
+            ctx.fill();
+          }
+          i += 18;
+          break;
+        }
+        case 4: {  // Fan
+          const t = this.texture(n[i + 1]);
+          const points = n[i + 6];
+          this.path(n, i + 7, points);
+          const rect = i + 7 + 2 * points;
+          if (t) {
+            this.image(t, n, rect, 0, 0, 1, 1, n[i + 5]);
+          } else {
+            ctx.fillStyle = QuizPainter.css(n, i + 2);
+            ctx.fill();
+          }
+          i = rect + 8;
+          break;
+        }
+        case 5: {  // Text
+          ctx.fillStyle = QuizPainter.css(n, i + 2);
+          this.text(m.UTF8ToString(m._quiz_draw_text(n[i + 1])), n, i + 8, n[i + 6], n[i + 7]);
+          i += 16;
+          break;
+        }
+        default:
+          console.error(`quizduel: unknown draw command ${n[i]} at ${i}`);
+          i = count;
+      }
+    }
+    ctx.restore();
+  }
+}

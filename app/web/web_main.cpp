@@ -1,0 +1,174 @@
+// The game in a browser page. The page (index.html, main.js) owns the canvas,
+// the clock and the browser's storage; this side owns the world. The page
+// calls the functions below: quiz_start once the data folder is restored,
+// then quiz_frame on every animation frame, and the input functions as the
+// browser reports pointers. Console lines starting "quizduel:" report the
+// game's state changes (the browser test reads them).
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/web/draw_list.h"
+#include "app/web/folder_watch.h"
+#include "app/web/test_probe.h"
+#include "app/window/pointer_feed.h"
+#include "app/window/screen_viewport.h"
+#include "content/content_loader.h"
+#include "engine/loop/world.h"
+#include "engine/platform/data_folder.h"
+#include "game/game_flow/game_state_factory.h"
+#include "game/game_flow/game_state_manager.h"
+#include "game/persistence/global_variables.h"
+#include "game/persistence/level_manager.h"
+#include "scenes/game_scene.h"
+
+namespace {
+
+// Where the page mounts the browser-backed folder and the packed content.
+constexpr const char* kDataFolder = "/data";
+constexpr const char* kContentFolder = "/content";
+// A long stall (a background tab) counts as one ordinary frame, not a jump.
+constexpr float kMaxFrameSeconds = 0.1f;
+
+struct Game {
+    engine::World world;
+    app_window::PointerFeed feed;
+    app_window::ScreenViewport viewport;
+    app_web::DrawList draw;
+    app_web::FolderWatch dataWatch{kDataFolder};
+    app_web::TestProbe probe;
+    std::string probeLine;
+    std::optional<GameStates> lastState;
+    int lastMoney = -1;
+    bool paused = false;
+};
+
+Game* game = nullptr;
+
+void ReportState() {
+    const GameStateManager* states = GameStateManager::Instance.Get();
+    if (!states) return;
+    const GameStates now = states->GetCurrentGameState();
+    const int money = GlobalVariables::GameData ? GlobalVariables::GameData->Player.Money : 0;
+    const LevelManager* levels = LevelManager::Instance.Get();
+    const int level = levels ? levels->_levelNumber : 0;
+    if (game->lastState != now)
+        std::printf("quizduel: state %s level %d money %d\n",
+                    Dovra::GameStatesFactory::ToString(now).c_str(), level, money);
+    else if (money != game->lastMoney)
+        std::printf("quizduel: money %d level %d\n", money, level);
+    game->lastState = now;
+    game->lastMoney = money;
+}
+
+}  // namespace
+
+extern "C" {
+
+/// Builds the world. Returns 0, or 2 when the content cannot be loaded (the
+/// reason is printed).
+EMSCRIPTEN_KEEPALIVE int quiz_start() {
+    engine::SetPersistentDataFolder(kDataFolder);
+    std::shared_ptr<const content::GameContent> content;
+    try {
+        content =
+            std::make_shared<const content::GameContent>(content::LoadGameContent(kContentFolder));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Cannot start: %s\n", e.what());
+        return 2;
+    }
+    game = new Game;  // lives as long as the page
+    game->feed.SetScreen(game->world.screen());
+    scenes::GameSceneOptions options;
+    options.onGameSceneBuilt = [](const scenes::GameSceneObjects& objects) {
+        game->probe.Attach(objects);
+    };
+    scenes::RegisterScenes(game->world, content, options);
+    game->world.LoadSceneNow(scenes::kBootSceneBuildIndex);
+    game->world.SetDrawHook([](engine::World& w) { game->draw.Build(w, game->viewport); });
+    return 0;
+}
+
+/// The canvas's size in its own pixels; the game's screen is fitted inside.
+EMSCRIPTEN_KEEPALIVE void quiz_resize(int width, int height) {
+    if (!game) return;
+    game->viewport = app_window::ScreenViewport::Fit(game->world.screen(), width, height);
+    game->feed.SetScreen(game->world.screen());
+}
+
+/// A pointer event at a canvas pixel. `kind`: 0 down, 1 move, 2 up, 3 cancel.
+/// `finger` -1 is the mouse; any other number a touch (the browser's id).
+EMSCRIPTEN_KEEPALIVE void quiz_pointer(int kind, int finger, float x, float y) {
+    if (!game) return;
+    const engine::Vector2 at = game->viewport.ToScreen({x, y});
+    app_window::PointerFeed& f = game->feed;
+    if (finger < 0) {
+        if (kind == 0) f.MouseDown(at);
+        if (kind == 1) f.MouseMove(at);
+        if (kind >= 2) f.MouseUp(at);
+        return;
+    }
+    if (kind == 0) f.FingerDown(finger, at);
+    if (kind == 1) f.FingerMove(finger, at);
+    if (kind >= 2) f.FingerUp(finger, at, kind == 3);
+}
+
+/// The page was hidden (1) or shown again (0).
+EMSCRIPTEN_KEEPALIVE void quiz_pause(int paused) {
+    if (!game || game->paused == (paused != 0)) return;
+    game->paused = paused != 0;
+    if (game->paused) game->feed.CancelAll();
+    game->world.SendApplicationPause(game->paused);
+}
+
+/// Runs one frame of `seconds` and builds its draw list. Returns 1 when the
+/// data folder changed in it (the page then copies it to storage).
+EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
+    if (!game) return 0;
+    game->feed.Apply(game->world.input());
+    game->world.Step(std::clamp(seconds, 0.0f, kMaxFrameSeconds));
+    ReportState();
+    return game->dataWatch.Changed() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const float* quiz_draw_numbers() {
+    return game ? game->draw.numbers().data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE int quiz_draw_count() {
+    return game ? static_cast<int>(game->draw.numbers().size()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* quiz_draw_text(int id) {
+    return game->draw.text(id).c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* quiz_texture_name(int id) {
+    return game->draw.textureName(id).c_str();
+}
+
+/// What a finger would do next (see TestProbe), with game screen points
+/// turned into canvas pixels.
+EMSCRIPTEN_KEEPALIVE const char* quiz_probe() {
+    if (!game) return "{}";
+    game->probeLine = game->probe.Next(game->world);
+    return game->probeLine.c_str();
+}
+
+/// The canvas pixel of a game screen point, as "x y".
+EMSCRIPTEN_KEEPALIVE const char* quiz_to_canvas(float x, float y) {
+    static char buffer[64];
+    const engine::Vector2 at = game ? game->viewport.ToDrawable({x, y}) : engine::Vector2{};
+    std::snprintf(buffer, sizeof buffer, "%.2f %.2f", static_cast<double>(at.x),
+                  static_cast<double>(at.y));
+    return buffer;
+}
+
+}  // extern "C"
+
+// The page drives the frames; main has nothing to do but keep the runtime.
+int main() {
+    return 0;
+}

@@ -1,0 +1,121 @@
+// Plays the WebAssembly build in headless chromium the way a phone would:
+// loads the page, waits for the first frame, plays a whole level with touch
+// events on the canvas, follows the state trail and the money through the
+// game's console lines, checks a screenshot shows the game, takes the save
+// file out of the browser's storage, reloads (progress kept) and reloads
+// offline (the service worker serves the files).
+//
+// Usage: node browser_test.mjs --site DIR [--chromium PATH] [--out DIR]
+//        [--save-tool PATH] [--level-seconds N]
+import { writeFile, mkdir } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import { act, lastState, load, openPhone, playLevel, serve, sleep, waitForLine } from './driver.mjs';
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) => {
+  if (a.startsWith('--')) pairs.push([a.slice(2), all[i + 1]]);
+  return pairs;
+}, []));
+if (!args.site) throw new Error('--site DIR is required');
+const out = args.out || '.';
+const levelSeconds = Number(args['level-seconds'] || 150);
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+// How the screenshot looks: the browser decodes it for us.
+async function pictureStats(page, png) {
+  return page.evaluate(async (b64) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + b64;
+    await image.decode();
+    const c = new OffscreenCanvas(image.width, image.height);
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const d = g.getImageData(0, 0, image.width, image.height).data;
+    const colours = new Set();
+    let lit = 0;
+    for (let i = 0; i < d.length; i += 4 * 7) {
+      colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | d[i + 2] >> 3);
+      if (d[i] + d[i + 1] + d[i + 2] > 60) lit++;
+    }
+    return { colours: colours.size, litShare: lit / (d.length / 28) };
+  }, png.toString('base64'));
+}
+
+const server = await serve(path.resolve(args.site));
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const phone = await openPhone(args.chromium);
+const { browser, context, page, lines, cdp } = phone;
+try {
+  const first = await load(page, lines, url);
+  check(first.first !== null, `first frame (${first.first})`);
+  check(first.menu !== null, 'main menu reached');
+  const start = lastState(lines);
+  console.log(`  start: level ${start?.level} money ${start?.money}`);
+
+  // Play until the level is won (every card answered right), by touch only.
+  await playLevel(page, cdp, levelSeconds);
+  const stateLines = lines.filter((l) => l.startsWith('quizduel: state')).map((l) => l.split(' ')[2]);
+  console.log('  state trail: ' + stateLines.join(' > '));
+  const order = ['MAIN_MENU', 'PLAYING', 'LEVEL_COMPLETE'];
+  let at = 0;
+  for (const s of stateLines) if (s === order[at]) at++;
+  check(at === order.length, 'trail runs main menu > ... > playing > level complete');
+  check(stateLines.includes('BETTING'), 'the bet step came before playing');
+  const won = lastState(lines);
+  check(won?.state === 'LEVEL_COMPLETE' && won.money > start.money,
+        `level won and money grew (${start?.money} -> ${won?.money})`);
+
+  // On to the next level, so the reload has a new level to keep.
+  const probe = await page.evaluate(() => window.quizProbe());
+  await act(page, cdp, probe);
+  const next = new RegExp(`^quizduel: state \\S+ level ${start.level + 1} `);
+  const nextLine = await waitForLine(lines, next, 0, 10000);
+  const after = lastState(lines);
+  check(nextLine !== null, `next level reached (${start.level} -> ${after?.level})`);
+  await waitForLine(lines, /^quizduel: progress stored/, lines.length - 1, 5000);
+  await sleep(500);
+
+  await mkdir(out, { recursive: true });
+  const png = await page.screenshot({ path: path.join(out, 'web-game.png') });
+  const stats = await pictureStats(page, png);
+  check(stats.colours > 40 && stats.litShare > 0.25,
+        `screenshot shows the game (${stats.colours} colours, ${(stats.litShare * 100).toFixed(0)}% lit)`);
+
+  // The save file, taken out of the browser's storage.
+  const bytes = await page.evaluate(() => Array.from(window.Module.readDataFile('GameData.dovra') || []));
+  check(bytes.length > 0, `save file in storage (${bytes.length} bytes)`);
+  const saveFile = path.join(out, 'web-GameData.dovra');
+  await writeFile(saveFile, Buffer.from(bytes));
+  if (args['save-tool']) {
+    const dump = execFileSync(args['save-tool'], ['dump', saveFile]).toString();
+    const money = /"Money":\s*(-?\d+)/.exec(dump);
+    check(money && Number(money[1]) === after.money, `quizduel-save dump reads it (money ${money?.[1]})`);
+  }
+
+  // A reload continues at the saved level with the saved money.
+  const second = await load(page, lines, url);
+  const resumed = lastState(lines.slice(second.from));
+  check(resumed && resumed.level === after.level && resumed.money === after.money,
+        `reload keeps level ${resumed?.level} and money ${resumed?.money}`);
+
+  // Offline, the service worker has the files.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  const offline = await load(page, lines, url);
+  check(offline.first !== null && offline.menu !== null, 'starts offline');
+  await context.setOffline(false);
+  console.log(`figure: first frame ${/([\d.]+) ms/.exec(first.first || '')?.[1]} ms`);
+} finally {
+  await browser.close();
+  server.close();
+}
+if (failures) {
+  console.log(`${failures} check(s) failed`);
+  process.exit(1);
+}
+console.log('browser test passed');
