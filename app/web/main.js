@@ -84,7 +84,7 @@
     if (Module._quiz_frame(seconds)) Module.persistData();
     painter.paint();
     frameWork.push(performance.now() - begin);
-    if (frameWork.length > 1200) frameWork.shift();
+    if (frameWork.length > 3600) frameWork.shift();
     if (firstFrame) {
       firstFrame = false;
       message.style.display = 'none';

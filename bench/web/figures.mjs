@@ -1,0 +1,56 @@
+// Figures of the web build in headless chromium: page load to first frame
+// (over several fresh loads) and the time per frame while a level is played
+// by touch. Prints one "figure:" line per number.
+//
+// Usage: node figures.mjs --site DIR [--chromium PATH] [--loads N]
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+// The browser driver lives with the browser test (and its pinned packages).
+const require = createRequire(new URL('../../tests/web/package.json', import.meta.url));
+const driverUrl = new URL('../../tests/web/driver.mjs', import.meta.url);
+require.resolve('playwright-core');  // a clear error when the packages are missing
+const { load, openPhone, playLevel, serve } = await import(driverUrl);
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) => {
+  if (a.startsWith('--')) pairs.push([a.slice(2), all[i + 1]]);
+  return pairs;
+}, []));
+if (!args.site) throw new Error('--site DIR is required');
+const loads = Number(args.loads || 5);
+
+const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+const ms = (v) => `${v.toFixed(2)} ms`;
+
+const server = await serve(path.resolve(args.site));
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+try {
+  // Each load in a fresh browser: nothing cached, no stored progress.
+  const firsts = [];
+  for (let i = 0; i < loads; ++i) {
+    const phone = await openPhone(args.chromium);
+    const loaded = await load(phone.page, phone.lines, url);
+    const m = /([\d.]+) ms/.exec(loaded.first || '');
+    if (m) firsts.push(Number(m[1]));
+    await phone.browser.close();
+  }
+  firsts.sort((a, b) => a - b);
+  console.log(`figure: load to first frame, median of ${firsts.length} cold loads: ` +
+              `${ms(quantile(firsts, 0.5))} (min ${ms(firsts[0])}, max ${ms(firsts[firsts.length - 1])})`);
+
+  const phone = await openPhone(args.chromium);
+  await load(phone.page, phone.lines, url);
+  await phone.page.evaluate(() => window.quizFrameWork.splice(0));
+  const began = Date.now();
+  const trail = await playLevel(phone.page, phone.cdp, 150);
+  const seconds = (Date.now() - began) / 1000;
+  const work = (await phone.page.evaluate(() => window.quizFrameWork.slice())).sort((a, b) => a - b);
+  const mean = work.reduce((s, v) => s + v, 0) / work.length;
+  console.log(`  level played: ${trail.join(' > ')} in ${seconds.toFixed(1)} s`);
+  console.log(`figure: time per frame (step + paint) over the last ${work.length} frames of the level: ` +
+              `mean ${ms(mean)}, median ${ms(quantile(work, 0.5))}, p95 ${ms(quantile(work, 0.95))}, ` +
+              `max ${ms(work[work.length - 1])}`);
+  await phone.browser.close();
+} finally {
+  server.close();
+}
