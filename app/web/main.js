@@ -107,7 +107,7 @@
     canvas.addEventListener('pointercancel', pointer(3));
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     document.addEventListener('visibilitychange', () => {
-      Module._quiz_pause(document.hidden ? 1 : 0);
+      if (Module._quiz_pause(document.hidden ? 1 : 0)) Module.persistData();
       last = 0;
     });
     requestAnimationFrame(frame);

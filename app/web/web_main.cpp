@@ -118,12 +118,15 @@ EMSCRIPTEN_KEEPALIVE void quiz_pointer(int kind, int finger, float x, float y) {
     if (kind >= 2) f.FingerUp(finger, at, kind == 3);
 }
 
-/// The page was hidden (1) or shown again (0).
-EMSCRIPTEN_KEEPALIVE void quiz_pause(int paused) {
-    if (!game || game->paused == (paused != 0)) return;
+/// The page was hidden (1) or shown again (0). Returns 1 when the data
+/// folder changed (the game saves when it is paused; no frame follows while
+/// the page is hidden, so the page copies it to storage at once).
+EMSCRIPTEN_KEEPALIVE int quiz_pause(int paused) {
+    if (!game || game->paused == (paused != 0)) return 0;
     game->paused = paused != 0;
     if (game->paused) game->feed.CancelAll();
     game->world.SendApplicationPause(game->paused);
+    return game->dataWatch.Changed() ? 1 : 0;
 }
 
 /// Runs one frame of `seconds` and builds its draw list. Returns 1 when the

@@ -1,0 +1,165 @@
+// The draw list the page's painter replays: what is in it, in what order,
+// and where, in canvas pixels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/web/draw_list.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "tests/support/fixture_world.h"
+
+namespace {
+
+using app_web::DrawList;
+
+struct Command {
+    int op;
+    std::vector<float> args;
+};
+
+// Splits the flat list by the command lengths the painter uses.
+std::vector<Command> Commands(const std::vector<float>& n) {
+    std::vector<Command> out;
+    std::size_t i = 0;
+    while (i < n.size()) {
+        const int op = static_cast<int>(n[i]);
+        std::size_t length = 0;
+        switch (op) {
+            case DrawList::kRect:
+                length = 8;
+                break;
+            case DrawList::kClip:
+                length = 4;
+                break;
+            case DrawList::kQuad:
+                length = 17;
+                break;
+            case DrawList::kFan:
+                length = 5 + 2 * static_cast<std::size_t>(n[i + 6]) + 8 + 1;
+                break;
+            case DrawList::kText:
+                length = 15;
+                break;
+            default:
+                ADD_FAILURE() << "unknown op " << op;
+                return out;
+        }
+        out.push_back({op, std::vector<float>(n.begin() + static_cast<long>(i) + 1,
+                                              n.begin() + static_cast<long>(i + 1 + length))});
+        i += 1 + length;
+    }
+    EXPECT_EQ(i, n.size()) << "the last command runs past the list";
+    return out;
+}
+
+class DrawLists : public testing::Test {
+  protected:
+    testing_support::FixtureWorld w;
+    DrawList list;
+    // The game's 1080 x 1920 screen in a 700 x 960 canvas: half size, with
+    // 80-pixel bars left and right.
+    app_window::ScreenViewport viewport =
+        app_window::ScreenViewport::Fit(w.world.screen(), 700, 960);
+
+    engine::Camera& AddCamera() {
+        auto& eye = w.world.CreateObject("eye");
+        eye.tag = engine::Camera::kMainCameraTag;
+        auto* camera = eye.AddComponent<engine::Camera>();
+        camera->backgroundColor = {0.25f, 0.5f, 0.75f, 1};
+        return *camera;
+    }
+};
+
+TEST_F(DrawLists, BackgroundThenRenderersFarToNearThenTheUIInCanvasPixels) {
+    AddCamera();
+    for (float z : {5.0f, 10.0f}) {  // the near one first: the list must reorder
+        auto& card = w.world.CreateObject(z < 6 ? "near" : "far");
+        card.transform().SetPosition({0, 0, z});
+        auto* r = card.AddComponent<engine::Renderer>();
+        r->material().color = z < 6 ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
+    }
+    auto& canvasObject = w.world.CreateObject("canvas");
+    engine::AddScreenCanvas(canvasObject);
+    auto& box = canvasObject.CreateChild("box");
+    box.AddComponent<engine::RectTransform>()->sizeDelta = {200, 100};
+    auto* image = box.AddComponent<engine::Image>();
+    image->sprite = engine::MakeTexture("emoji:🦊", 128, 128);
+    auto& label = canvasObject.CreateChild("label");
+    label.AddComponent<engine::RectTransform>()->sizeDelta = {400, 80};
+    label.AddComponent<engine::Text>()->text = "Place your bet";
+    w.Frame();
+
+    list.Build(w.world, viewport);
+    const auto c = Commands(list.numbers());
+    ASSERT_EQ(c.size(), 6u);
+    const int ops[] = {DrawList::kRect, DrawList::kClip, DrawList::kQuad,
+                       DrawList::kQuad, DrawList::kQuad, DrawList::kText};
+    for (std::size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i].op, ops[i]) << "command " << i;
+
+    // The screen area in the camera's colour, and everything clipped to it.
+    EXPECT_EQ(c[0].args, (std::vector<float>{80, 0, 540, 960, 0.25f, 0.5f, 0.75f, 1}));
+    EXPECT_EQ(c[1].args, (std::vector<float>{80, 0, 540, 960}));
+    // Far (green) before near (red); no texture.
+    EXPECT_EQ(c[2].args[0], -1);
+    EXPECT_EQ(c[2].args[2], 1) << "green first";
+    EXPECT_EQ(c[3].args[1], 1) << "red last";
+    // The image: centred, 200 x 100 screen pixels -> 100 x 50 canvas pixels,
+    // corners lower left, upper left, upper right, lower right (y down).
+    const std::vector<float> corners(c[4].args.begin() + 5, c[4].args.begin() + 13);
+    EXPECT_EQ(corners, (std::vector<float>{300, 505, 300, 455, 400, 455, 400, 505}));
+    EXPECT_EQ(list.textureName(static_cast<int>(c[4].args[0])), "emoji:🦊");
+    // The label: its text, and its size at the canvas's scale.
+    EXPECT_EQ(list.text(static_cast<int>(c[5].args[0])), "Place your bet");
+    EXPECT_FLOAT_EQ(c[5].args[5], 36 * 0.5f);
+}
+
+TEST_F(DrawLists, FilledImagesAreCutByTheirFill) {
+    auto& canvasObject = w.world.CreateObject("canvas");
+    engine::AddScreenCanvas(canvasObject);
+    auto& bar = canvasObject.CreateChild("bar");
+    bar.AddComponent<engine::RectTransform>()->sizeDelta = {400, 400};
+    auto* image = bar.AddComponent<engine::Image>();
+    image->type = engine::Image::Type::Filled;
+
+    struct Case {
+        engine::Image::FillMethod method;
+        float fill;
+        int op;
+        std::vector<float> corners;  // Quad only
+    };
+    using M = engine::Image::FillMethod;
+    const Case cases[] = {
+        {M::Horizontal, 0.25f, DrawList::kQuad, {250, 580, 250, 380, 300, 380, 300, 580}},
+        {M::Vertical, 0.5f, DrawList::kQuad, {250, 580, 250, 480, 450, 480, 450, 580}},
+        {M::Radial360, 0.5f, DrawList::kFan, {}},
+        {M::Horizontal, 0.0f, 0, {}},
+    };
+    for (const Case& k : cases) {
+        image->fillMethod = k.method;
+        image->fillAmount = k.fill;
+        w.Frame();
+        list.Build(w.world, viewport);
+        const auto c = Commands(list.numbers());
+        ASSERT_GE(c.size(), 2u);
+        if (k.op == 0) {
+            EXPECT_EQ(c.size(), 2u) << "nothing filled, nothing drawn";
+            continue;
+        }
+        ASSERT_EQ(c.size(), 3u);
+        EXPECT_EQ(c[2].op, k.op);
+        if (k.op == DrawList::kQuad)
+            EXPECT_EQ(std::vector<float>(c[2].args.begin() + 5, c[2].args.begin() + 13), k.corners);
+        else  // half a turn: the centre and the spokes from straight down round to straight up
+            EXPECT_EQ(c[2].args[5], 2 + 32);
+    }
+}
+
+}  // namespace
