@@ -26,7 +26,8 @@ scripts/setup.sh --with-web
 # Debian installs node modules (acorn, which emscripten's optimiser needs)
 # into its own folder.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# (emcmake announces the command it runs; only its errors are of interest)
+emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null 2> >(grep -v "^configure: " >&2)
 cmake --build build/web -j "${JOBS:-6}"
 site=build/web/site
 

@@ -103,6 +103,20 @@ try {
   check(resumed && resumed.level === after.level && resumed.money === after.money,
         `reload keeps level ${resumed?.level} and money ${resumed?.money}`);
 
+  // A desktop browser plays with the mouse: a click on Play starts the level.
+  let menuProbe = await page.evaluate(() => window.quizProbe());
+  for (let i = 0; i < 50 && menuProbe.action !== 'tap'; ++i) {
+    await sleep(100);
+    menuProbe = await page.evaluate(() => window.quizProbe());
+  }
+  const beforeClick = lines.length;
+  await page.mouse.move(menuProbe.pageX, menuProbe.pageY);
+  await page.mouse.down();
+  await sleep(50);
+  await page.mouse.up();
+  check(await waitForLine(lines, /^quizduel: state CATEGORY/, beforeClick, 5000) !== null,
+        'a mouse click on Play starts the level');
+
   // Offline, the service worker has the files.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await context.setOffline(true);
