@@ -9,6 +9,31 @@ class QuizPainter {
     this.module = module;
     this.ctx = canvas.getContext('2d', { alpha: false });
     this.textures = [];  // by the game's texture number; each made once
+    this.tinted = new Map();  // "texture rgb" -> the texture multiplied by the colour
+  }
+
+  // The texture multiplied by a colour, as the window's renderer draws
+  // vertex colours; kept, since the same few tints come back every frame.
+  tint(id, t, n, i) {
+    if (n[i] > 0.995 && n[i + 1] > 0.995 && n[i + 2] > 0.995) return t;
+    const key = `${id} ${n[i].toFixed(3)} ${n[i + 1].toFixed(3)} ${n[i + 2].toFixed(3)}`;
+    let made = this.tinted.get(key);
+    if (!made) {
+      if (this.tinted.size >= 256) this.tinted.clear();  // a colour tween: do not hoard
+      const c = document.createElement('canvas');
+      c.width = t.width;
+      c.height = t.height;
+      const g = c.getContext('2d');
+      g.drawImage(t.image, 0, 0);
+      g.globalCompositeOperation = 'multiply';
+      g.fillStyle = QuizPainter.css([n[i], n[i + 1], n[i + 2], 1], 0);
+      g.fillRect(0, 0, t.width, t.height);
+      g.globalCompositeOperation = 'destination-in';  // keep the picture's own shape
+      g.drawImage(t.image, 0, 0);
+      made = { image: c, width: t.width, height: t.height, ready: true };
+      this.tinted.set(key, made);
+    }
+    return made;
   }
 
   static css(n, i) {
@@ -142,7 +167,7 @@ class QuizPainter {
           const t = this.texture(n[i + 1]);
           this.path(n, i + 6, 4);
           if (t) {
-            this.image(t, n, i + 6, n[i + 14], n[i + 15], n[i + 16], n[i + 17], n[i + 5]);
+            this.image(this.tint(n[i + 1], t, n, i + 2), n, i + 6, n[i + 14], n[i + 15], n[i + 16], n[i + 17], n[i + 5]);
           } else {
             ctx.fillStyle = QuizPainter.css(n, i + 2);
             ctx.fill();
@@ -156,7 +181,7 @@ class QuizPainter {
           this.path(n, i + 7, points);
           const rect = i + 7 + 2 * points;
           if (t) {
-            this.image(t, n, rect, 0, 0, 1, 1, n[i + 5]);
+            this.image(this.tint(n[i + 1], t, n, i + 2), n, rect, 0, 0, 1, 1, n[i + 5]);
           } else {
             ctx.fillStyle = QuizPainter.css(n, i + 2);
             ctx.fill();
