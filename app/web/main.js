@@ -113,6 +113,8 @@
     requestAnimationFrame(frame);
   }
 
+  // Ask the browser not to clear the stored progress when space runs low.
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   if ('serviceWorker' in navigator && window.isSecureContext) {
     navigator.serviceWorker.register('sw.js').catch((e) => console.error('quizduel: ' + e));
   }

@@ -46,6 +46,8 @@ struct Game {
     std::optional<GameStates> lastState;
     int lastMoney = -1;
     bool paused = false;
+    int canvasWidth = 1;
+    int canvasHeight = 1;
 };
 
 Game* game = nullptr;
@@ -64,6 +66,12 @@ void ReportState() {
         std::printf("quizduel: money %d level %d\n", money, level);
     game->lastState = now;
     game->lastMoney = money;
+}
+
+void FitScreen() {
+    game->viewport = app_window::ScreenViewport::Fit(game->world.screen(), game->canvasWidth,
+                                                     game->canvasHeight);
+    game->feed.SetScreen(game->world.screen());
 }
 
 }  // namespace
@@ -97,8 +105,9 @@ EMSCRIPTEN_KEEPALIVE int quiz_start() {
 /// The canvas's size in its own pixels; the game's screen is fitted inside.
 EMSCRIPTEN_KEEPALIVE void quiz_resize(int width, int height) {
     if (!game) return;
-    game->viewport = app_window::ScreenViewport::Fit(game->world.screen(), width, height);
-    game->feed.SetScreen(game->world.screen());
+    game->canvasWidth = width;
+    game->canvasHeight = height;
+    FitScreen();
 }
 
 /// A pointer event at a canvas pixel. `kind`: 0 down, 1 move, 2 up, 3 cancel.
@@ -133,6 +142,7 @@ EMSCRIPTEN_KEEPALIVE int quiz_pause(int paused) {
 /// data folder changed in it (the page then copies it to storage).
 EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
     if (!game) return 0;
+    FitScreen();  // the game may change its screen size
     game->feed.Apply(game->world.input());
     game->world.Step(std::clamp(seconds, 0.0f, kMaxFrameSeconds));
     ReportState();
