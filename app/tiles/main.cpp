@@ -34,7 +34,22 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(tiles_tool::kMinPictureSize, tiles_tool::kMaxPictureSize));
 #endif
 
+    tiles_tool::FetchOptions fetchOptions;
+    CLI::App* fetch = app.add_subcommand(
+        "fetch",
+        "Read a sheet of the spreadsheet service, one tile code name per cell, build its grid "
+        "and write it as the level file OUT (whole, or nothing on any failure). The access key "
+        "is read from the file named by --key-file, else from the environment variable " +
+            std::string(SheetServiceSettings::kKeyVariable) + "; it is never printed.");
+    fetch->add_option("--sheet-id", fetchOptions.sheetId, "spreadsheet document id")->required();
+    fetch->add_option("--sheet-name", fetchOptions.sheetName, "sheet name or range")->required();
+    fetch->add_option("--host", fetchOptions.service.host, "service address, https://host[:port]")
+        ->capture_default_str();
+    fetch->add_option("--key-file", fetchOptions.service.keyFile, "file holding the access key");
+    fetch->add_option("--out", fetchOptions.out, "level file to write")->required();
+
     CLI11_PARSE(app, argc, argv);
+    if (fetch->parsed()) return tiles_tool::Fetch(fetchOptions, std::cout, std::cerr);
     if (check->parsed()) return tiles_tool::Check(file, std::cout, std::cerr);
 #ifdef QUIZ_TILES_HAS_PICTURE
     if (render->parsed()) return tiles_tool::Render(file, png, size, std::cerr);

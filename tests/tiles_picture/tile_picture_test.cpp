@@ -10,7 +10,7 @@
 #include "engine/render/camera.h"
 #include "game/tiles/tile_template.h"
 #include "scenes/tile_scene.h"
-#include "tests/tiles_tool/temp_folder.h"
+#include "tests/tiles/temp_folder.h"
 
 namespace {
 

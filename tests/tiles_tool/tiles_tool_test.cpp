@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/tiles_tool/temp_folder.h"
+#include "tests/tiles/temp_folder.h"
 
 namespace {
 
