@@ -14,6 +14,7 @@
 #include "game/persistence/save_tool.h"
 #include "game/tiles/level_editor.h"
 #include "game/tiles/level_generator.h"
+#include "game/tiles/read_google_sheet.h"
 #include "game/tiles/tile_template.h"
 
 namespace scenes {
@@ -86,6 +87,7 @@ TileSceneObjects BuildTileScene(engine::Scene& scene,
     editor->SampleTile = tile_template::TileTemplate();
     out.editor = editor;
     out.editorObject = &editorObject;
+    out.sheetReader = editorObject.AddComponent<ReadGoogleSheet>();
 
     auto* generator = scene.CreateObject("LevelGenerator").AddComponent<LevelGenerator>();
     generator->SampleTile = tile_template::TileTemplate();

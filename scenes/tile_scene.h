@@ -9,6 +9,7 @@
 
 class LevelEditor;
 class LevelGenerator;
+class ReadGoogleSheet;
 
 namespace scenes {
 
@@ -21,6 +22,8 @@ struct TileSceneObjects {
     engine::Ref<LevelManager> levels;
     engine::Ref<LevelGenerator> generator;
     engine::Ref<LevelEditor> editor;
+    /// Beside the editor, for reading a grid from a spreadsheet by hand.
+    engine::Ref<ReadGoogleSheet> sheetReader;
     /// The object of the level editor; the level manager builds tile grids
     /// while it is active.
     engine::Ref<engine::Object> editorObject;
@@ -29,7 +32,9 @@ struct TileSceneObjects {
 
 /// A small scene for tile levels: a level manager whose level list is the
 /// tile levels (the level named N for the file "Level-N"), the level editor
-/// object (active, with its LevelEditor), the level generator, and a camera
+/// object (active, with its LevelEditor and a ReadGoogleSheet whose key and
+/// host come from the program's settings when a read starts), the level
+/// generator, and a camera
 /// looking straight down from above the far side's top, framing the largest
 /// grid. Each placed level gets its tile grid through the level manager's
 /// tile hook. Registers the levels' data assets and, for names that have
