@@ -123,6 +123,8 @@ try {
   const offline = await load(page, lines, url);
   check(offline.first !== null && offline.menu !== null, 'starts offline');
   await context.setOffline(false);
+  const pageErrors = lines.filter((l) => l.startsWith('pageerror:'));
+  check(pageErrors.length === 0, `no uncaught page errors (${pageErrors.length})`);
   console.log(`figure: first frame ${/([\d.]+) ms/.exec(first.first || '')?.[1]} ms`);
 } finally {
   await browser.close();
