@@ -36,13 +36,14 @@ void PrintState(const engine::World& world, GameStates state) {
 }  // namespace
 
 int RunHeadless(std::shared_ptr<const content::GameContent> content,
-                scenes::GameSceneOptions options, double seconds) {
+                scenes::GameSceneOptions options, double seconds,
+                scenes::BootSceneOptions bootOptions) {
     engine::World world;
     ScriptedPlayer player;
     options.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
         player.Attach(objects);
     };
-    scenes::RegisterScenes(world, std::move(content), options);
+    scenes::RegisterScenes(world, std::move(content), options, std::move(bootOptions));
     world.LoadSceneNow(scenes::kBootSceneBuildIndex);
 
     constexpr float kFrame = 1.0f / 60.0f;

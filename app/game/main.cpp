@@ -15,6 +15,8 @@
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/device_memory.h"
+#include "game/quality/quality_settings_android.h"
 #include "scenes/game_scene.h"
 #ifdef QUIZDUEL_HAS_WINDOW
 #include "app/window/run_window.h"
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
     int screenshotAfter = 120;
     bool debugControls = false;
     bool autoplay = false;
+    std::optional<int> deviceMemoryMb;
+    bool development = false;
     cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
     cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
         ->check(CLI::PositiveNumber);
@@ -51,10 +55,23 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", autoplay, "Window only: let the scripted player play");
     cli.add_option("--screenshot", screenshot, "Window only: save a picture of a frame and quit");
     cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot");
+    cli.add_option("--device-memory-mb", deviceMemoryMb,
+                   "Device memory in MB for the quality tier (default: the system's)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--development", development,
+                 "Development build: debug log, debug keys, no remote configuration");
     CLI11_PARSE(cli, argc, argv);
 
     if (seed) engine::Random::Seed(*seed);
     if (!dataDir.empty()) engine::SetPersistentDataFolder(dataDir);
+    if (deviceMemoryMb) engine::SetDeviceMemoryOverride(*deviceMemoryMb);
+    // The chosen tier, once per run (every load of the game scene decides again).
+    QualitySettingsAndroid::OnTierChosen = [printed = false](const std::string& line) mutable {
+        if (printed) return;
+        printed = true;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
 
     std::shared_ptr<const content::GameContent> gameContent;
     const auto folder =
@@ -67,8 +84,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A released game by default: the remote configuration and its level
+    // order reach the player. The development build plays the list's order.
     scenes::GameSceneOptions gameOptions;
-    gameOptions.debugControls = debugControls;
+    gameOptions.debugControls = debugControls || development;
+    gameOptions.buildType =
+        development ? LevelManager::BuildTypes::DEVELOPMENT : LevelManager::BuildTypes::RELEASE;
+    scenes::BootSceneOptions bootOptions;
+    bootOptions.remoteConfigActive = !development;
 
 #ifdef QUIZDUEL_HAS_WINDOW
     if (!headless && HasDisplay()) {
@@ -78,7 +101,7 @@ int main(int argc, char** argv) {
             gameOptions.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
                 player.Attach(objects);
             };
-        scenes::RegisterScenes(world, gameContent, gameOptions);
+        scenes::RegisterScenes(world, gameContent, gameOptions, bootOptions);
         world.LoadSceneNow(scenes::kBootSceneBuildIndex);
         app_window::WindowOptions window;
         window.contentRoot = folder.string();
@@ -95,5 +118,5 @@ int main(int argc, char** argv) {
     if (!headless && HasDisplay())
         std::fprintf(stderr, "This build has no window front end; playing headless.\n");
 #endif
-    return app::RunHeadless(gameContent, gameOptions, seconds);
+    return app::RunHeadless(gameContent, gameOptions, seconds, bootOptions);
 }
