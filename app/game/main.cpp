@@ -16,6 +16,7 @@
 #include "engine/loop/world.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device_memory.h"
+#include "game/persistence/remote_config_http_service.h"
 #include "game/quality/quality_settings_android.h"
 #include "scenes/game_scene.h"
 #ifdef QUIZDUEL_HAS_WINDOW
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     bool autoplay = false;
     std::optional<int> deviceMemoryMb;
     bool development = false;
+    std::string remoteConfigUrl;
     cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
     cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
         ->check(CLI::PositiveNumber);
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
     cli.add_option("--device-memory-mb", deviceMemoryMb,
                    "Device memory in MB for the quality tier (default: the system's)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--remote-config-url", remoteConfigUrl,
+                   "Fetch the remote configuration (a JSON object) from this http(s) URL");
     cli.add_flag("--development", development,
                  "Development build: debug log, debug keys, no remote configuration");
     CLI11_PARSE(cli, argc, argv);
@@ -92,6 +96,9 @@ int main(int argc, char** argv) {
         development ? LevelManager::BuildTypes::DEVELOPMENT : LevelManager::BuildTypes::RELEASE;
     scenes::BootSceneOptions bootOptions;
     bootOptions.remoteConfigActive = !development;
+    if (!remoteConfigUrl.empty())
+        bootOptions.remoteConfigService =
+            std::make_shared<HttpRemoteConfigService>(remoteConfigUrl);
 
 #ifdef QUIZDUEL_HAS_WINDOW
     if (!headless && HasDisplay()) {
