@@ -30,7 +30,7 @@ using ui::kCentre;
 using ui::kTop;
 
 constexpr int kSettingsOrder = 2;
-constexpr engine::Color kPanel{0.08f, 0.09f, 0.14f, 0.92f};
+constexpr engine::Color kPanel{0.08f, 0.09f, 0.14f, 1};
 
 /// A full-screen panel with its title; starts hidden.
 Object& Panel(Object& canvas, const std::string& name, const std::string& title) {
@@ -69,11 +69,12 @@ void GameAssembly::BuildSettingsScreen() {
     parts.controller = controller;
     controller->GamePlayCanvas = out.screens->GamePlayCanvas;
 
-    // The game screen's way in: a gear at the top left, under the level label.
+    // The game screen's way in: a gear above the haptics switch, clear of
+    // the cards and the score bar.
     engine::Object& gameScreen = *out.screens->GamePlayCanvas;
-    parts.openButton = &ui::MakeButton(gameScreen, "SettingsButton", "", 0, ui::kTopLeft,
-                                       {80, -170}, {110, 110}, {1, 1, 1, 0.2f});
-    ui::Picture(parts.openButton->object(), "Icon", kCentre, {0, 0}, {80, 80}, ui::kWhite,
+    parts.openButton = &ui::MakeButton(gameScreen, "SettingsButton", "", 0, ui::kBottomLeft,
+                                       {110, 300}, {130, 130}, {1, 1, 1, 0.2f});
+    ui::Picture(parts.openButton->object(), "Icon", kCentre, {0, 0}, {90, 90}, ui::kWhite,
                 "emoji:⚙️");
 
     // The main panel: the two sub-panels, the level field, the reset, close.
