@@ -10,6 +10,7 @@
 #include "scenes/game_scene.h"
 
 class EnemyCardHandler;
+class SimpleFollow;
 class EnemySelector;
 namespace Dovra::GameStatesFactory {
 class GameStateController;
@@ -52,6 +53,13 @@ struct GameAssembly {
     engine::Ref<Dovra::GameStatesFactory::GameStateController> stateController;
     engine::Ref<EnemyCardHandler> opponentCardHandler;
     engine::Ref<EnemySelector> selectorMarker;
+    /// The target camera rig (root and pivot, made with the stage) and the
+    /// free camera rig (made with the managers; the save reads its tuning).
+    engine::Ref<engine::Object> targetCameraRig;
+    engine::Ref<engine::Object> targetCameraPivot;
+    engine::Ref<engine::Object> freeCameraRig;
+    /// The target camera's behaviour asset, owned by the scene's assets.
+    engine::Ref<SimpleFollow> targetCameraRunningState;
     /// Every level-number label of every screen.
     std::vector<engine::Ref<engine::Text>> levelLabels;
 
@@ -70,6 +78,9 @@ struct GameAssembly {
     void BuildGameScreen();
     void BuildLevelCompleteScreen();
     void BuildLevelFailScreen();
+
+    // --- cameras and touch input (cameras.cpp) ---
+    void BuildCameras();
 
     // --- events between them (game_scene.cpp) ---
     void Wire();

@@ -21,6 +21,7 @@ class GameStateManager;
 class CategorySelector;
 class EnemySelectionController;
 class EnemyBarController;
+class CameraManager;
 
 namespace scenes {
 
@@ -62,6 +63,8 @@ struct GameSceneObjects {
     engine::Ref<ScoreManager> score;
     engine::Ref<UIManager> screens;
     engine::Ref<engine::Camera> camera;
+    /// The camera set-up: which rig the scene uses and the camera state.
+    engine::Ref<CameraManager> cameras;
     engine::Ref<CategorySelector> wheel;
     engine::Ref<EnemySelectionController> roulette;
     engine::Ref<EnemyBarController> scoreBar;
