@@ -15,6 +15,7 @@
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
 #include "engine/platform/data_folder.h"
+#include "scenes/free_camera_scene.h"
 #include "scenes/game_scene.h"
 #ifdef QUIZDUEL_HAS_WINDOW
 #include "app/window/run_window.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     int screenshotAfter = 120;
     bool debugControls = false;
     bool autoplay = false;
+    bool freeCamera = false;
     cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
     cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
         ->check(CLI::PositiveNumber);
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
     cli.add_option("--content", contentDir, "Folder with the game's content files");
     cli.add_flag("--debug-controls", debugControls, "Debug keys and win/fail buttons");
     cli.add_flag("--autoplay", autoplay, "Window only: let the scripted player play");
+    cli.add_flag("--free-camera", freeCamera,
+                 "Window only: the free camera scene (drag pans, pinch and double tap zoom)");
     cli.add_option("--screenshot", screenshot, "Window only: save a picture of a frame and quit");
     cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot");
     CLI11_PARSE(cli, argc, argv);
@@ -79,7 +83,9 @@ int main(int argc, char** argv) {
                 player.Attach(objects);
             };
         scenes::RegisterScenes(world, gameContent, gameOptions);
-        world.LoadSceneNow(scenes::kBootSceneBuildIndex);
+        scenes::RegisterFreeCameraScene(world);
+        world.LoadSceneNow(freeCamera ? scenes::kFreeCameraSceneBuildIndex
+                                      : scenes::kBootSceneBuildIndex);
         app_window::WindowOptions window;
         window.contentRoot = folder.string();
         if (autoplay) window.beforeFrame = [&player](engine::World& w) { player.BeforeFrame(w); };
@@ -92,6 +98,7 @@ int main(int argc, char** argv) {
 #else
     (void)screenshotAfter;
     (void)autoplay;
+    (void)freeCamera;
     if (!headless && HasDisplay())
         std::fprintf(stderr, "This build has no window front end; playing headless.\n");
 #endif

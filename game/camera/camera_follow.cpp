@@ -9,15 +9,15 @@
 
 void CameraFollow::SetOffsetAndAngle() {
     _currentSpeed = Speed;
-    const engine::Object* target = Target.Get();
-    if (!target) return;
     engine::Transform& self = transform();
-    const engine::Vector3 desired =
-        target->transform().position() + PositionOffset - self.forward() * _zoomOutOffsetCurrent;
-    const engine::Vector3 at = self.position();
-    const float t = engine::Clamp01(_currentSpeed);
-    self.SetPosition({engine::Lerp(at.x, desired.x, t), engine::Lerp(at.y, desired.y, t),
-                      engine::Lerp(at.z, desired.z, t)});
+    if (const engine::Object* target = Target.Get()) {
+        const engine::Vector3 desired = target->transform().position() + PositionOffset -
+                                        self.forward() * _zoomOutOffsetCurrent;
+        const engine::Vector3 at = self.position();
+        const float t = engine::Clamp01(_currentSpeed);
+        self.SetPosition({engine::Lerp(at.x, desired.x, t), engine::Lerp(at.y, desired.y, t),
+                          engine::Lerp(at.z, desired.z, t)});
+    }
     self.SetLocalRotation(engine::Quaternion::Euler(Angles));
 }
 

@@ -17,7 +17,8 @@ class Transform;
 class CameraFollow : public engine::Component {
   public:
     // Editor-set (the scene assembly fills these before the creation step).
-    /// The point the camera follows; without one the camera holds still.
+    /// The point the camera follows; without one the camera keeps its place
+    /// (and still takes its angles).
     engine::Ref<engine::Object> Target;
     /// Offset of the camera from its target, in world axes.
     engine::Vector3 PositionOffset;

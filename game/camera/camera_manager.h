@@ -48,8 +48,9 @@ class CameraManager : public Dovra::GameStatesFactory::GameStateDependency {
     /// position in pixels and whether this call is a double-tap zoom request.
     /// Routes to the free rig only when the scene uses it; the first call
     /// after the number of fingers changes passes began, so a gesture never
-    /// jumps when a finger is added or lifted.
-    void CameraInput(TouchPhase touchPhase, engine::Vector3 mousePosition, bool zoomInput);
+    /// jumps when a finger is added or lifted. Virtual: the one place where
+    /// a scene can take the camera input over.
+    virtual void CameraInput(TouchPhase touchPhase, engine::Vector3 mousePosition, bool zoomInput);
     /// Switches the visible rig; leaves CameraType alone.
     void ActivateDeactivateCamera(CameraTypes camType);
 

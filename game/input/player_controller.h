@@ -8,8 +8,9 @@
 /// reset puts the player object back at its start.
 class PlayerController : public SceneResetController {
   public:
-    /// The pointer gesture while the game is in PLAYING (pixels).
-    void InputInterpreter(engine::Vector3 inputInitialPosition,
+    /// The pointer gesture while the game is in PLAYING (pixels). Virtual:
+    /// the hook a game with pointer-driven movement fills in.
+    virtual void InputInterpreter(engine::Vector3 inputInitialPosition,
                           engine::Vector3 inputPreviousPosition,
                           engine::Vector3 inputCurrentposition, TouchPhase touchPhase);
     /// Puts the player at world (-3, 0, -9).
