@@ -44,7 +44,12 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
-    return AngleAxis(ey, {0, 1, 0}) * AngleAxis(ex, {1, 0, 0}) * AngleAxis(ez, {0, 0, 1});
+    // Ry * Rx * Rz from the half angles directly: the axes are unit already.
+    const float hx = ex * kDegToRad * 0.5f, hy = ey * kDegToRad * 0.5f, hz = ez * kDegToRad * 0.5f;
+    const Quaternion qy{0, std::sin(hy), 0, std::cos(hy)};
+    const Quaternion qx{std::sin(hx), 0, 0, std::cos(hx)};
+    const Quaternion qz{0, 0, std::sin(hz), std::cos(hz)};
+    return qy * qx * qz;
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {

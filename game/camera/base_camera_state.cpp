@@ -1,6 +1,8 @@
 #include "game/camera/base_camera_state.h"
 
+#include <cmath>
 #include "engine/loop/world.h"
+
 #include "engine/math/mathf.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
@@ -21,6 +23,22 @@ void BaseCameraState::UpdateFOV(engine::Transform& camera) {
     const float frameTime = camera.object().world().time().deltaTime;
     currentFOV = engine::Lerp(currentFOV, goal, rate * frameTime);
     c->fieldOfView = currentFOV;
+}
+
+engine::Quaternion BaseCameraState::LookOffsetRotation() {
+    // Exact comparison: the vectors' == allows a small difference.
+    if (lookOffset.x != cachedLookOffset.x || lookOffset.y != cachedLookOffset.y ||
+        lookOffset.z != cachedLookOffset.z) {
+        cachedLookOffset = lookOffset;
+        cachedLookRotation = engine::Quaternion::Euler(lookOffset);
+    }
+    return cachedLookRotation;
+}
+
+void BaseCameraState::TurnTowards(engine::Transform& camera, engine::Quaternion goal, float t) {
+    const engine::Quaternion now = camera.rotation();
+    if (std::fabs(engine::Dot(now, goal)) >= 1.0f - 2e-7f) return;
+    camera.SetRotation(engine::Quaternion::Slerp(now, goal, t));
 }
 
 void BaseCameraState::EasePivot(engine::Transform* pivot, float followSpeed,

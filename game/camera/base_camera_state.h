@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/scene/handle.h"
 
@@ -52,6 +53,13 @@ class BaseCameraState : public engine::Trackable {
     /// Eases the camera's field of view towards the default (or the target)
     /// by the frame time of the camera's world, not by a deltaTime argument.
     virtual void UpdateFOV(engine::Transform& camera);
+    /// Euler(lookOffset), worked out again only when lookOffset has changed
+    /// (the settings change it rarely; the behaviours read it every frame).
+    engine::Quaternion LookOffsetRotation();
+    /// Turns `camera` (world rotation) towards `goal` by Slerp with `t`. A
+    /// camera already there, to within float rounding, is left alone: a
+    /// camera at rest then costs no Slerp.
+    static void TurnTowards(engine::Transform& camera, engine::Quaternion goal, float t);
     /// The follow family's first step: the pivot eases to posOffset.
     void EasePivot(engine::Transform* pivot, float followSpeed, float deltaTime) const;
 
@@ -62,6 +70,8 @@ class BaseCameraState : public engine::Trackable {
   private:
     engine::Ref<engine::Camera> cam;
     float currentFOV = 0;
+    engine::Vector3 cachedLookOffset;
+    engine::Quaternion cachedLookRotation;  // Euler of cachedLookOffset
 };
 
 /// a + (b - a) * Clamp01(t), per component.

@@ -19,7 +19,6 @@ void FollowCameraProAxis::UpdateCamera(Transform* target, Transform& camera, Tra
     const Vector3 goal{(_axis & X) ? aim.x : at.x, (_axis & Y) ? aim.y : at.y,
                        (_axis & Z) ? aim.z : at.z};
     camera.SetPosition(EaseVector(at, goal, followSpeed * deltaTime));
-    camera.SetRotation(
-        Quaternion::Slerp(camera.rotation(), Quaternion::Euler(lookOffset), lookSpeed * deltaTime));
+    TurnTowards(camera, LookOffsetRotation(), lookSpeed * deltaTime);
     UpdateFOV(camera);
 }

@@ -16,7 +16,6 @@ void FollowCameraRotation::UpdateCamera(Transform* target, Transform& camera, Tr
     if (!target) return;
     EasePivot(pivot, followSpeed, deltaTime);
     camera.SetPosition(EaseVector(camera.position(), target->position(), followSpeed * deltaTime));
-    camera.SetRotation(
-        Quaternion::Slerp(camera.rotation(), target->rotation(), lookSpeed * deltaTime));
+    TurnTowards(camera, target->rotation(), lookSpeed * deltaTime);
     UpdateFOV(camera);
 }

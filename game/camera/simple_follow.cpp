@@ -16,7 +16,6 @@ void SimpleFollow::UpdateCamera(Transform* target, Transform& camera, Transform*
     if (!target) return;
     EasePivot(pivot, followSpeed, deltaTime);
     camera.SetPosition(EaseVector(camera.position(), target->position(), followSpeed * deltaTime));
-    camera.SetRotation(
-        Quaternion::Slerp(camera.rotation(), Quaternion::Euler(lookOffset), lookSpeed * deltaTime));
+    TurnTowards(camera, LookOffsetRotation(), lookSpeed * deltaTime);
     UpdateFOV(camera);
 }

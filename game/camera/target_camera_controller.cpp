@@ -12,6 +12,10 @@ BaseCameraState* TargetCameraController::BehaviourFor(CameraState state) const {
 }
 
 void TargetCameraController::OnLateUpdate() {
+    Step(world().time().deltaTime);
+}
+
+void TargetCameraController::Step(float deltaTime) {
     const CameraManager* manager = CameraManager::Instance.Get();
     const CameraState state = manager ? manager->GetCameraState() : MainMenu;
     BaseCameraState* behaviour = BehaviourFor(state);
@@ -21,5 +25,5 @@ void TargetCameraController::OnLateUpdate() {
     engine::Object* pivot = Pivot.Get();
     behaviour->UpdateCamera(target ? &target->transform() : nullptr,
                             rig ? rig->transform() : transform(),
-                            pivot ? &pivot->transform() : nullptr, world().time().deltaTime);
+                            pivot ? &pivot->transform() : nullptr, deltaTime);
 }

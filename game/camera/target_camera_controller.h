@@ -39,6 +39,9 @@ class TargetCameraController : public engine::Component {
 
     /// The behaviour for `state`, or none.
     BaseCameraState* BehaviourFor(CameraState state) const;
+    /// One step: the behaviour of the manager's current camera state, run
+    /// with `deltaTime`. The late update runs it with the frame time.
+    void Step(float deltaTime);
 
   protected:
     void OnLateUpdate() override;
