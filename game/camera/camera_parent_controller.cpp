@@ -40,8 +40,10 @@ void CameraParentController::MoveWithTouch(TouchPhase phase) {
             const engine::Vector2 range =
                 CameraMoveRange ? CameraMoveRange() : engine::Vector2{10, 50};
             const CameraFollow* follow = _cameraFollow.Get();
-            const float zoom =
-                follow ? follow->_zoomOutOffsetCurrent / follow->_zoomMaxValue : 0.0f;
+            // A zero range counts as fully in rather than dividing by zero.
+            const float zoom = follow && follow->_zoomMaxValue != 0
+                                   ? follow->_zoomOutOffsetCurrent / follow->_zoomMaxValue
+                                   : 0.0f;
             _moveFactor = engine::Lerp(range.x, range.y, zoom);
             break;
         }
@@ -103,7 +105,7 @@ void CameraParentController::InputInterpretor(engine::Vector2 firstTouchPosition
 void CameraParentController::ZoomOutPartial(float value) {
     CameraFollow* f = _cameraFollow.Get();
     if (!f) return;
-    float t = f->_zoomOutOffsetCurrent / f->_zoomMaxValue;
+    float t = f->_zoomMaxValue != 0 ? f->_zoomOutOffsetCurrent / f->_zoomMaxValue : 0.0f;
     f->ZoomOutCurrentValue = t;
     if (f->_isFirstPinch) {
         // The first step of a gesture starts from the fraction the distance
