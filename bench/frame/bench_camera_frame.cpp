@@ -163,14 +163,14 @@ void BM_FramePlayingCamera(benchmark::State& state) {
         frames += Clock::now() - start;
         allocations += bench::AllocationCount() - before;
 
-        // The camera step timed on its own, outside the frame's timing: run
-        // once more right after the frame, from the state the frame left, so
-        // it does the same work; the clock's own cost is taken off.
-        state.PauseTiming();
+        // The camera step timed on its own: run once more right after the
+        // frame, from the state the frame left, so it does the same work; the
+        // clock's own cost is taken off. (Not paused around: pausing costs
+        // more than the step and leaves it running cold; the counters use
+        // their own clock, the library's Time column includes this step.)
         const Clock::time_point cameraStart = Clock::now();
         scene.CameraStep();
         camera += Clock::now() - cameraStart - clockCost;
-        state.ResumeTiming();
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations;
