@@ -9,7 +9,12 @@
 #include "engine/ui/text.h"
 #include "scenes/game_scene.h"
 
+class CameraFollow;
 class EnemyCardHandler;
+namespace engine {
+class Light;
+}
+class SimpleFollow;
 class EnemySelector;
 namespace Dovra::GameStatesFactory {
 class GameStateController;
@@ -52,6 +57,15 @@ struct GameAssembly {
     engine::Ref<Dovra::GameStatesFactory::GameStateController> stateController;
     engine::Ref<EnemyCardHandler> opponentCardHandler;
     engine::Ref<EnemySelector> selectorMarker;
+    engine::Ref<engine::Light> mainLight;
+    engine::Ref<CameraFollow> freeCamera;
+    /// The target camera rig (root and pivot, made with the stage) and the
+    /// free camera rig (made with the managers; the save reads its tuning).
+    engine::Ref<engine::Object> targetCameraRig;
+    engine::Ref<engine::Object> targetCameraPivot;
+    engine::Ref<engine::Object> freeCameraRig;
+    /// The target camera's behaviour asset, owned by the scene's assets.
+    engine::Ref<SimpleFollow> targetCameraRunningState;
     /// Every level-number label of every screen.
     std::vector<engine::Ref<engine::Text>> levelLabels;
 
@@ -70,6 +84,11 @@ struct GameAssembly {
     void BuildGameScreen();
     void BuildLevelCompleteScreen();
     void BuildLevelFailScreen();
+    void BuildSettingsScreen();  // settings_screen.cpp
+    void BuildQuality();         // settings_screen.cpp
+
+    // --- cameras and touch input (cameras.cpp) ---
+    void BuildCameras();
 
     // --- events between them (game_scene.cpp) ---
     void Wire();

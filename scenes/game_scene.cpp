@@ -12,10 +12,12 @@
 #include "game/duel/ui_manager.h"
 #include "game/game_flow/game_state_controller.h"
 #include "game/game_flow/game_state_manager.h"
+#include "game/persistence/global_variables.h"
 #include "game/persistence/log_manager.h"
 #include "game/persistence/save_load_controller.h"
 #include "game/persistence/stage_controllers.h"
 #include "game/quiz/category_selector.h"
+#include "game/quiz/level_resume.h"
 #include "game/quiz/swipe_manager.h"
 #include "game/quiz/vibration_controller.h"
 #include "game/services/event_manager.h"
@@ -55,6 +57,8 @@ void GameAssembly::BuildManagers() {
     auto* controller = stateObject.AddComponent<GameStateController>();
     controller->GameStateData = &assets->stateRecord;
     stateController = controller;
+    // Decides on every PLAYING whether a level resumes; after the controller.
+    stateObject.AddComponent<LevelResume>();
 
     // The free camera rig's tuning and the target camera's running state:
     // the first launch saves their values as the camera defaults.
@@ -66,8 +70,13 @@ void GameAssembly::BuildManagers() {
     follow->PositionOffset = {0, 8, -8};
     follow->Angles = {45, 0, 0};
     follow->Speed = 0.1f;
-    assets->targetCameraRunningState.SetPosOffset({0, 3, -6});
-    assets->targetCameraRunningState.SetLookOffset({20, 0, 0});
+    freeCamera = follow;
+    freeCameraRig = &rig;
+    // The target camera holds the stage viewpoint: no pivot offset, and the
+    // viewpoint's rotation as the look rotation.
+    assets->targetCameraRunningState.SetPosOffset({0, 0, 0});
+    assets->targetCameraRunningState.SetLookOffset(stage.cameraRotation.EulerAngles());
+    targetCameraRunningState = &assets->targetCameraRunningState;
 
     // Their classes carry the start order: the save loads before the level
     // manager reads it, and both before the listeners and the first state.
@@ -93,6 +102,10 @@ void GameAssembly::BuildManagers() {
     out.levels = levels;
 
     auto* events = scene.CreateObject("EventManager").AddComponent<EventManager>();
+    events->UseGameAnalytics = true;
+    events->UseByteBrew = true;
+    events->GameAnalytics = options.services.gameAnalytics;
+    events->ByteBrew = options.services.byteBrew;
     events->Services = options.progressionServices;
     scene.CreateObject("VibrationController").AddComponent<VibrationController>();
 
@@ -134,6 +147,18 @@ void GameAssembly::Wire() {
     WireActivation(states.OnGameStateChangeLevelComplete, out.duelBoard, false);
     WireActivation(states.OnGameStateChangeLevelFail, out.duelBoard, false);
 
+    // Each level's end also reports the money it left, as a design event,
+    // before the screens send the end's progression event and flush.
+    const auto reportCoins = [] {
+        EventManager* events = EventManager::Instance.Get();
+        const LevelManager* levels = LevelManager::Instance.Get();
+        if (events && levels && GlobalVariables::GameData)
+            events->SendCustomEvent("Coins", levels->_levelNumber,
+                                    GlobalVariables::GameData->Player.Money);
+    };
+    states.OnGameStateChangeLevelComplete.AddWired(reportCoins);
+    states.OnGameStateChangeLevelFail.AddWired(reportCoins);
+
     // The roulette's marker lights up once the opponent is drawn.
     const engine::Ref<EnemySelector> marker = selectorMarker;
     states.OnGameStateChangeCategory.AddWired([marker] {
@@ -146,8 +171,12 @@ void GameAssembly::Wire() {
     // Buttons. The main menu's button stands in for a tap anywhere, which
     // moves the game on to the category step.
     const engine::Ref<GameStateManager> manager = out.states;
+    // A release anywhere already starts the game (the input manager), so the
+    // button moves on only from the main menu: one start per release,
+    // whichever of the two hears it first.
     out.playButton->onClick.AddWired([manager] {
-        if (manager) manager->ChangeState(GameStates::CATEGORY);
+        if (manager && manager->GetCurrentGameState() == GameStates::MAIN_MENU)
+            manager->ChangeState(GameStates::CATEGORY);
     });
     out.reloadButton->onClick.AddWired(screens, &UIManager::OnReloadButtonClicked);
     out.hapticButton->onClick.AddWired(screens, &UIManager::OnHapticButtonClicked);
@@ -185,12 +214,22 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, const content::GameContent
     a.BuildGameScreen();
     a.BuildLevelCompleteScreen();
     a.BuildLevelFailScreen();
+    a.BuildSettingsScreen();
+    a.BuildQuality();
+    a.BuildCameras();
     a.Wire();
     return a.out;
 }
 
 void RegisterScenes(engine::World& world, std::shared_ptr<const content::GameContent> content,
                     GameSceneOptions gameOptions, BootSceneOptions bootOptions) {
+    // One set of services for the whole run: the boot scene starts them,
+    // the game scene sends to them.
+    if (!gameOptions.services.gameAnalytics && !gameOptions.services.byteBrew)
+        gameOptions.services = GameServices::Local();
+    if (!bootOptions.services.gameAnalytics && !bootOptions.services.byteBrew &&
+        !bootOptions.services.socialSdk)
+        bootOptions.services = gameOptions.services;
     world.RegisterScene(kBootSceneBuildIndex, kBootSceneName,
                         [bootOptions = std::move(bootOptions)](engine::Scene& scene) {
                             BuildBootScene(scene, bootOptions);

@@ -1,9 +1,12 @@
 #include "app/game/headless_run.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/game/scripted_player.h"
 #include "engine/loop/world.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/text.h"
 #include "game/duel/level_end_text_handler.h"
 #include "game/duel/score_manager.h"
@@ -36,13 +39,14 @@ void PrintState(const engine::World& world, GameStates state) {
 }  // namespace
 
 int RunHeadless(std::shared_ptr<const content::GameContent> content,
-                scenes::GameSceneOptions options, double seconds) {
+                scenes::GameSceneOptions options, double seconds,
+                scenes::BootSceneOptions bootOptions) {
     engine::World world;
     ScriptedPlayer player;
     options.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
         player.Attach(objects);
     };
-    scenes::RegisterScenes(world, std::move(content), options);
+    scenes::RegisterScenes(world, std::move(content), options, std::move(bootOptions));
     world.LoadSceneNow(scenes::kBootSceneBuildIndex);
 
     constexpr float kFrame = 1.0f / 60.0f;
@@ -50,6 +54,11 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
     while (world.time().time < seconds) {
         player.BeforeFrame(world);
         world.Step(kFrame);
+        // The boot scene may wait for a remote answer: there the frames keep
+        // to the clock, so that the wait is as long as in a window.
+        const engine::Scene* scene = world.activeScene();
+        if (scene && scene->buildIndex() == scenes::kBootSceneBuildIndex)
+            std::this_thread::sleep_for(std::chrono::duration<float>(kFrame));
         const GameStateManager* states = GameStateManager::Instance.Get();
         if (!states) continue;
         const GameStates now = states->GetCurrentGameState();

@@ -11,6 +11,7 @@ namespace app {
 /// printed with the money, the level and, at a level's end, the result.
 /// Returns the process exit code.
 int RunHeadless(std::shared_ptr<const content::GameContent> content,
-                scenes::GameSceneOptions options, double seconds);
+                scenes::GameSceneOptions options, double seconds,
+                scenes::BootSceneOptions bootOptions = {});
 
 }  // namespace app

@@ -15,6 +15,10 @@
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/device_memory.h"
+#include "game/persistence/remote_config_http_service.h"
+#include "game/quality/quality_settings_android.h"
+#include "scenes/free_camera_scene.h"
 #include "scenes/game_scene.h"
 #ifdef QUIZDUEL_HAS_WINDOW
 #include "app/window/run_window.h"
@@ -41,6 +45,10 @@ int main(int argc, char** argv) {
     int screenshotAfter = 120;
     bool debugControls = false;
     bool autoplay = false;
+    std::optional<int> deviceMemoryMb;
+    bool development = false;
+    std::string remoteConfigUrl;
+    bool freeCamera = false;
     cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
     cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
         ->check(CLI::PositiveNumber);
@@ -49,12 +57,29 @@ int main(int argc, char** argv) {
     cli.add_option("--content", contentDir, "Folder with the game's content files");
     cli.add_flag("--debug-controls", debugControls, "Debug keys and win/fail buttons");
     cli.add_flag("--autoplay", autoplay, "Window only: let the scripted player play");
+    cli.add_flag("--free-camera", freeCamera,
+                 "Window only: the free camera scene (drag pans, pinch and double tap zoom)");
     cli.add_option("--screenshot", screenshot, "Window only: save a picture of a frame and quit");
     cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot");
+    cli.add_option("--device-memory-mb", deviceMemoryMb,
+                   "Device memory in MB for the quality tier (default: the system's)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--remote-config-url", remoteConfigUrl,
+                   "Fetch the remote configuration (a JSON object) from this http(s) URL");
+    cli.add_flag("--development", development,
+                 "Development build: debug log, debug keys, no remote configuration");
     CLI11_PARSE(cli, argc, argv);
 
     if (seed) engine::Random::Seed(*seed);
     if (!dataDir.empty()) engine::SetPersistentDataFolder(dataDir);
+    if (deviceMemoryMb) engine::SetDeviceMemoryOverride(*deviceMemoryMb);
+    // The chosen tier, once per run (every load of the game scene decides again).
+    QualitySettingsAndroid::OnTierChosen = [printed = false](const std::string& line) mutable {
+        if (printed) return;
+        printed = true;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
 
     std::shared_ptr<const content::GameContent> gameContent;
     const auto folder =
@@ -67,8 +92,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A released game by default: the remote configuration and its level
+    // order reach the player. The development build plays the list's order.
     scenes::GameSceneOptions gameOptions;
-    gameOptions.debugControls = debugControls;
+    gameOptions.debugControls = debugControls || development;
+    gameOptions.buildType =
+        development ? LevelManager::BuildTypes::DEVELOPMENT : LevelManager::BuildTypes::RELEASE;
+    scenes::BootSceneOptions bootOptions;
+    bootOptions.remoteConfigActive = !development;
+    if (!remoteConfigUrl.empty())
+        bootOptions.remoteConfigService =
+            std::make_shared<HttpRemoteConfigService>(remoteConfigUrl);
 
 #ifdef QUIZDUEL_HAS_WINDOW
     if (!headless && HasDisplay()) {
@@ -78,8 +112,10 @@ int main(int argc, char** argv) {
             gameOptions.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
                 player.Attach(objects);
             };
-        scenes::RegisterScenes(world, gameContent, gameOptions);
-        world.LoadSceneNow(scenes::kBootSceneBuildIndex);
+        scenes::RegisterScenes(world, gameContent, gameOptions, bootOptions);
+        scenes::RegisterFreeCameraScene(world);
+        world.LoadSceneNow(freeCamera ? scenes::kFreeCameraSceneBuildIndex
+                                      : scenes::kBootSceneBuildIndex);
         app_window::WindowOptions window;
         window.contentRoot = folder.string();
         if (autoplay) window.beforeFrame = [&player](engine::World& w) { player.BeforeFrame(w); };
@@ -92,8 +128,9 @@ int main(int argc, char** argv) {
 #else
     (void)screenshotAfter;
     (void)autoplay;
+    (void)freeCamera;
     if (!headless && HasDisplay())
         std::fprintf(stderr, "This build has no window front end; playing headless.\n");
 #endif
-    return app::RunHeadless(gameContent, gameOptions, seconds);
+    return app::RunHeadless(gameContent, gameOptions, seconds, bootOptions);
 }
