@@ -1,5 +1,7 @@
 #include "engine/compat/std_compat.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +100,73 @@ std::to_chars_result ShortestFloatText(char* first, char* last, float value,
         return {first, std::errc::invalid_argument};
     return Put(first, last, Shortest(value, format));
 }
+
+std::from_chars_result ParseFloatText(const char* first, const char* last, float& value) {
+    // Find the longest prefix of the general format by hand (strtof would
+    // also take spaces, '+' and hexadecimal), then let strtof convert it.
+    const auto lower = [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto startsWith = [&](const char* p, const char* word) {
+        for (; *word; ++p, ++word)
+            if (p == last || lower(*p) != *word) return false;
+        return true;
+    };
+    const char* p = first;
+    if (p != last && *p == '-') ++p;
+    const char* end = nullptr;
+    if (startsWith(p, "infinity"))
+        end = p + 8;
+    else if (startsWith(p, "inf"))
+        end = p + 3;
+    else if (startsWith(p, "nan")) {
+        end = p + 3;
+        // An optional (n-char-sequence) belongs to it when it is closed.
+        if (end != last && *end == '(') {
+            const char* q = end + 1;
+            while (q != last && (std::isalnum(static_cast<unsigned char>(*q)) || *q == '_')) ++q;
+            if (q != last && *q == ')') end = q + 1;
+        }
+    } else {
+        const char* q = p;
+        bool digits = false;
+        while (q != last && digit(*q)) ++q, digits = true;
+        if (q != last && *q == '.') {
+            ++q;
+            while (q != last && digit(*q)) ++q, digits = true;
+        }
+        if (!digits) return {first, std::errc::invalid_argument};
+        end = q;
+        if (q != last && lower(*q) == 'e') {
+            ++q;
+            if (q != last && (*q == '+' || *q == '-')) ++q;
+            if (q != last && digit(*q)) {
+                while (q != last && digit(*q)) ++q;
+                end = q;
+            }
+        }
+    }
+    const std::string text(first, end);
+    errno = 0;
+    const float parsed = std::strtof(text.c_str(), nullptr);
+    // Too large, or so small that nothing but zero is left: out of range.
+    // Subnormal results are values like any other.
+    if (errno == ERANGE && (std::isinf(parsed) || parsed == 0))
+        return {end, std::errc::result_out_of_range};
+    value = parsed;
+    return {end, std::errc{}};
+}
+
+#if defined(__cpp_lib_to_chars)
+std::from_chars_result FromChars(const char* first, const char* last, float& value) {
+    return std::from_chars(first, last, value);
+}
+#else
+std::from_chars_result FromChars(const char* first, const char* last, float& value) {
+    return ParseFloatText(first, last, value);
+}
+#endif
 
 #if defined(__cpp_lib_to_chars)
 std::to_chars_result ToChars(char* first, char* last, float value) {

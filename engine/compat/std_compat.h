@@ -2,7 +2,8 @@
 // What the engine and the game need from the standard library but one of the
 // libraries they build with lacks. The WebAssembly toolchain's libc++ keeps
 // the coroutine names in <experimental/coroutine> and has no floating-point
-// std::to_chars; everywhere else the standard names are used as they are.
+// std::to_chars or std::from_chars; everywhere else the standard names are
+// used as they are.
 #include <charconv>
 
 #if __has_include(<coroutine>)
@@ -29,6 +30,16 @@ std::to_chars_result ToChars(char* first, char* last, float value);
 /// The same in the given format (fixed or scientific), as
 /// std::to_chars(first, last, value, format) does.
 std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format);
+
+/// Reads a float as std::from_chars(first, last, value) does (general
+/// format: no leading spaces or '+', no hexadecimal, "inf" and "nan"
+/// allowed). On errc::invalid_argument or errc::result_out_of_range `value`
+/// is left as it was.
+std::from_chars_result FromChars(const char* first, const char* last, float& value);
+
+/// The library-independent implementation behind FromChars where the
+/// standard library has no floating-point from_chars.
+std::from_chars_result ParseFloatText(const char* first, const char* last, float& value);
 
 /// The library-independent implementation behind ToChars where the standard
 /// library has no floating-point to_chars; public so that it is tested

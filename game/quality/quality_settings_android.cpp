@@ -3,6 +3,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "engine/compat/std_compat.h"
 #include "engine/loop/world.h"
 #include "engine/platform/device_memory.h"
 #include "engine/platform/log.h"
@@ -38,7 +39,7 @@ bool ParseRamThresholds(const std::string& text, float thresholds[3]) {
         const std::size_t end = slash == std::string::npos ? text.size() : slash;
         const char* first = text.data() + from;
         const char* last = text.data() + end;
-        const auto [ptr, ec] = std::from_chars(first, last, thresholds[i]);
+        const auto [ptr, ec] = engine::compat::FromChars(first, last, thresholds[i]);
         if (ec != std::errc() || ptr != last || first == last) return false;
         from = end + 1;
     }

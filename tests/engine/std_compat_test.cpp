@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -13,6 +14,7 @@
 
 namespace {
 
+using engine::compat::ParseFloatText;
 using engine::compat::ShortestFloatText;
 
 // Format 0 stands for the plain overload (no format argument).
@@ -60,6 +62,40 @@ TEST(FloatText, MatchesTheStandardLibraryOnEdgesAndRandomBits) {
         const float v = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
         if (v != v) continue;  // NaN payloads print differently by design
         for (auto f : kFormats) ASSERT_EQ(Fallback(v, f), Standard(v, f)) << std::hexfloat << v;
+    }
+}
+
+TEST(FloatParsing, MatchesTheStandardLibrary) {
+    const char* texts[] = {"7.3",   "5",     "-0.5", "1e3",       "1e",    "1e+",   "2.5E-3x",
+                           ".5",    "5.",    ".",    "-",         "+1",    " 1",    "",
+                           "abc",   "1.5/3", "inf",  "-Infinity", "infx",  "nan",   "nan(12ab)",
+                           "nan(1", "0x1p3", "1e40", "-1e40",     "1e-50", "1e-40", "3.4028236e38",
+                           "00012", "1e0001"};
+    for (const char* t : texts) {
+        const std::string s(t);
+        float standard = 42, fallback = 42;
+        const auto a = std::from_chars(s.data(), s.data() + s.size(), standard);
+        const auto b = ParseFloatText(s.data(), s.data() + s.size(), fallback);
+        EXPECT_EQ(b.ptr - s.data(), a.ptr - s.data()) << '"' << s << '"';
+        EXPECT_EQ(b.ec, a.ec) << '"' << s << '"';
+        if (std::isnan(standard))
+            EXPECT_TRUE(std::isnan(fallback)) << s;
+        else
+            EXPECT_EQ(fallback, standard) << '"' << s << '"';
+    }
+
+    // Every float's shortest text reads back as that float.
+    std::mt19937 bits(54321);
+    for (int i = 0; i < 20000; ++i) {
+        const float v = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
+        if (v != v) continue;
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+        float back = 0;
+        const auto r = ParseFloatText(buffer, end, back);
+        ASSERT_EQ(r.ec, std::errc{}) << buffer;
+        ASSERT_EQ(r.ptr, end);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(v)) << buffer;
     }
 }
 
