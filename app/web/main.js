@@ -78,6 +78,13 @@
   window.quizFrameWork = frameWork;
 
   function frame(now) {
+    // A game that asks for fewer frames (a low-end tier, to save battery)
+    // skips display refreshes; the canvas keeps the last picture meanwhile.
+    const rate = Module._quiz_target_frame_rate();
+    if (rate > 0 && last && now - last < 1000 / rate - 2) {
+      requestAnimationFrame(frame);
+      return;
+    }
     const seconds = last ? (now - last) / 1000 : 1 / 60;
     last = now;
     const begin = performance.now();
@@ -94,7 +101,9 @@
   }
 
   function start() {
-    if (Module._quiz_start() !== 0) {
+    // Browsers that tell the memory tell it in gigabytes, rounded.
+    const memory = Math.round((navigator.deviceMemory || 0) * 1024);
+    if (Module._quiz_start(memory) !== 0) {
       fail('The game could not start (see the console).');
       return;
     }

@@ -21,6 +21,8 @@
 #include "content/content_loader.h"
 #include "engine/loop/world.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/device_memory.h"
+#include "engine/platform/target_frame_rate.h"
 #include "game/game_flow/game_state_factory.h"
 #include "game/game_flow/game_state_manager.h"
 #include "game/persistence/global_variables.h"
@@ -78,10 +80,13 @@ void FitScreen() {
 
 extern "C" {
 
-/// Builds the world. Returns 0, or 2 when the content cannot be loaded (the
-/// reason is printed).
-EMSCRIPTEN_KEEPALIVE int quiz_start() {
+/// Builds the world. `memoryMegabytes` is the browser's figure for the
+/// device's memory (0 when it gives none). Returns 0, or 2 when the content
+/// cannot be loaded (the reason is printed).
+EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes) {
     engine::SetPersistentDataFolder(kDataFolder);
+    if (memoryMegabytes > 0)
+        engine::SetDeviceMemoryProvider([memoryMegabytes] { return memoryMegabytes; });
     std::shared_ptr<const content::GameContent> content;
     try {
         content =
@@ -147,6 +152,11 @@ EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
     game->world.Step(std::clamp(seconds, 0.0f, kMaxFrameSeconds));
     ReportState();
     return game->dataWatch.Changed() ? 1 : 0;
+}
+
+/// The frame rate the game asks for (0: as fast as the display shows).
+EMSCRIPTEN_KEEPALIVE int quiz_target_frame_rate() {
+    return engine::TargetFrameRate();
 }
 
 EMSCRIPTEN_KEEPALIVE const float* quiz_draw_numbers() {
