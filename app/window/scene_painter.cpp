@@ -114,7 +114,9 @@ void ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport) {
         items_.clear();
         for (engine::Scene* scene : {world.activeScene(), &world.keptScene()})
             if (scene)
-                for (const auto& root : scene->roots()) CollectRenderers(*root);
+                scene->ForEachComponent<engine::Renderer>([this](engine::Renderer& r) {
+                    if (r.enabled()) renderers_.push_back(&r);
+                });
         const engine::Light* light = engine::Light::Main(world);
         hasLight_ = light != nullptr;
         toLight_ = light ? -light->transform().forward() : Vector3{};
@@ -128,20 +130,12 @@ void ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport) {
     engine::UI::GraphicsInDrawOrder(world, graphics_);
     for (engine::Graphic* g : graphics_) {
         if (g->color.a <= 0) continue;
-        if (auto* image = dynamic_cast<engine::Image*>(g))
+        if (auto* image = engine::ComponentCast<engine::Image>(g))
             PaintImage(*image, viewport);
-        else if (auto* text = dynamic_cast<engine::Text*>(g))
+        else if (auto* text = engine::ComponentCast<engine::Text>(g))
             PaintText(*text, viewport);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-}
-
-void ScenePainter::CollectRenderers(const engine::Object& object) {
-    if (!object.activeInHierarchy()) return;
-    for (const auto& c : object.components())
-        if (auto* r = dynamic_cast<engine::Renderer*>(c.get()); r && r->enabled())
-            renderers_.push_back(r);
-    for (const auto& child : object.children()) CollectRenderers(*child);
 }
 
 void ScenePainter::QueueRenderer(engine::Renderer& renderer, const Projector& p) {

@@ -84,7 +84,6 @@ class ScenePainter {
         Face face;
     };
 
-    void CollectRenderers(const engine::Object& object);
     void QueueRenderer(engine::Renderer& renderer, const Projector& projector);
     void PaintFace(const DrawItem& item, const Projector& projector);
     void PaintSlot(const Face& face, const engine::Material& material, float inset,

@@ -124,6 +124,7 @@ void World::StopRoutinesOf(Component& c) {
 }
 
 void World::OnComponentGone(Component& c) {
+    if (Scene* scene = c.object().scene()) scene->index_.NoteChanged(c);
     if (c.created_) {
         --createdCount_;
         bool listed = false;

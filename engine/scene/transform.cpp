@@ -121,6 +121,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
     const std::size_t from = GetSiblingIndex();
     index = std::min(index, list.size() - 1);
     if (from == index) return;
+    ComponentIndex::NoteReordered();
     std::unique_ptr<Object> self = std::move(list[from]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
@@ -131,6 +132,7 @@ void Transform::SetAsLastSibling() {
 }
 
 void Transform::MoveToScene(Object& o, Scene* scene) {
+    ComponentIndex::NoteReordered();
     o.scene_ = scene;
     for (auto& c : o.children_) MoveToScene(*c, scene);
 }
