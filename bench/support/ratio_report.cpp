@@ -40,8 +40,13 @@ int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
         if (a == reporter.perIteration.end() || b == reporter.perIteration.end() || b->second <= 0)
             continue;
         const double value = a->second / b->second;
-        std::printf("ratio %s / %s = %.2f (target at most %.2f: %s)\n", r.numerator.c_str(),
-                    r.denominator.c_str(), value, r.atMost, value <= r.atMost ? "met" : "missed");
+        if (r.atMost > 0)
+            std::printf("ratio %s / %s = %.2f (target at most %.2f: %s)\n", r.numerator.c_str(),
+                        r.denominator.c_str(), value, r.atMost,
+                        value <= r.atMost ? "met" : "missed");
+        else
+            std::printf("ratio %s / %s = %.2f\n", r.numerator.c_str(), r.denominator.c_str(),
+                        value);
     }
     std::fflush(stdout);
     return 0;
