@@ -62,7 +62,7 @@ BENCHMARK(BM_StartPrintLine)->UseRealTime()->MinTime(1.0);
 // One frame of game time: start-up, content, the boot scene and one Step.
 void BM_StartHeadlessGame(benchmark::State& state) {
     Starts(state, {QUIZ_GAME_PATH, "--headless", "--seconds", "0.01", "--seed", "7", "--data-dir",
-                   DataFolder()});
+                   DataFolder(), "--content", QUIZ_CONTENT_DIR});
 }
 BENCHMARK(BM_StartHeadlessGame)->UseRealTime()->MinTime(1.0);
 
