@@ -56,6 +56,7 @@ class Session {
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void UpdatePause();
+    bool Rest(SDL_Event& e);
     void SyncTextInput();
     void RefreshViewport();
     engine::Vector2 WindowPointToScreen(float x, float y) const;
@@ -89,6 +90,8 @@ class Session {
     bool paused_ = false;
     bool screenshotDue_ = false;
     bool screenshotTaken_ = false;
+    bool redrawDue_ = true;  // the window needs a whole picture (shown, resized, exposed)
+    bool drew_ = false;      // the last frame drew, so it is to be presented
 };
 
 Session::~Session() {
@@ -200,6 +203,11 @@ void Session::HandleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             RefreshViewport();
+            redrawDue_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            redrawDue_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focusLost_ = true;
@@ -214,6 +222,7 @@ void Session::HandleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             minimised_ = false;
+            redrawDue_ = true;
             break;
         case SDL_WINDOWEVENT_CLOSE:
             running_ = false;
@@ -311,6 +320,16 @@ void Session::HandleEvent(const SDL_Event& e) {
     }
 }
 
+bool Session::Rest(SDL_Event& e) {
+    // Until input comes or the game's next timed event is due, but no longer
+    // than the longest frame: game logic without a time of its own (a
+    // condition checked every frame) still runs now and then.
+    const double wait =
+        std::min(world_.SecondsUntilNextTimedEvent(), static_cast<double>(options_.maxFrameTime));
+    const int ms = static_cast<int>(wait * 1000.0);
+    return ms > 0 && SDL_WaitEventTimeout(&e, ms) == 1;
+}
+
 void Session::SaveScreenshot() {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, drawableWidth_, drawableHeight_, 32,
                                                        SDL_PIXELFORMAT_ARGB8888);
@@ -333,7 +352,8 @@ void Session::SaveScreenshot() {
 
 void Session::Run() {
     world_.SetDrawHook([this](engine::World& w) {
-        painter_->Paint(w, viewport_);
+        drew_ = painter_->Paint(w, viewport_, redrawDue_ || screenshotDue_);
+        if (drew_) redrawDue_ = false;
         if (screenshotDue_) {
             screenshotDue_ = false;
             screenshotTaken_ = true;
@@ -344,12 +364,21 @@ void Session::Run() {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
+    // The window rests while the screen is still: a frame that drew nothing
+    // new is not presented, and the next one waits for input or for the
+    // game's next timed event. Frames are not waited for while a screenshot
+    // is pending (it counts frames) or another input source feeds every
+    // frame (it may press at any frame); unchanged frames are still neither
+    // drawn nor presented then.
+    bool resting = false;
     while (running_) {
         // Every frame: the game may change its screen size, and some window
         // systems resize without telling us first.
         RefreshViewport();
         SyncTextInput();
         SDL_Event e;
+        const bool screenshotPending = !options_.screenshotPath.empty() && !screenshotTaken_;
+        if (resting && !screenshotPending && !options_.beforeFrame && Rest(e)) HandleEvent(e);
         while (running_ && SDL_PollEvent(&e)) HandleEvent(e);
         if (!running_) break;
         if (minimised_ || background_) {
@@ -362,7 +391,9 @@ void Session::Run() {
 
         const Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / ticksPerSecond;
-        if (!vsync_ && elapsed < kUnsyncedFrameSeconds) {
+        // Presenting waits for the display's refresh; a frame that did not
+        // present is paced by the clock.
+        if ((!vsync_ || resting) && elapsed < kUnsyncedFrameSeconds) {
             SDL_Delay(static_cast<Uint32>((kUnsyncedFrameSeconds - elapsed) * 1000.0));
             elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
         }
@@ -377,7 +408,8 @@ void Session::Run() {
                          frames >= std::max(1, options_.screenshotAfterFrames);
         if (options_.beforeFrame) options_.beforeFrame(world_);
         world_.Step(dt);
-        SDL_RenderPresent(renderer_);
+        if (drew_) SDL_RenderPresent(renderer_);
+        resting = !drew_;
 
         if (screenshotTaken_ && options_.quitAfterScreenshot) running_ = false;
         if (options_.maxFrames > 0 && frames >= options_.maxFrames) running_ = false;

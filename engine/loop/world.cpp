@@ -234,6 +234,13 @@ void World::Step(float deltaTime) {
     g_current = outer ? outer : this;
 }
 
+double World::SecondsUntilNextTimedEvent() const {
+    double next = routines_.SecondsUntilNextTimedWake();
+    for (const TimedDestroy& t : timedDestroys_)
+        if (t.object) next = std::min(next, std::max(0.0, t.due - time_.time));
+    return next;
+}
+
 void World::RunStartSteps() {
     MergeUpdateOrder();
     // Start steps may create components whose start also belongs to this frame.
