@@ -29,9 +29,17 @@ class TypeRelations {
         }
         return Learn(queried, const_cast<Component&>(c), probe);
     }
+    /// What the table already knows of the pair, without probing: kUnknown
+    /// when the pair has not been met. Safe on a component being destroyed,
+    /// whose type a probe could no longer tell.
+    static std::ptrdiff_t Known(TypeKey queried, TypeKey concrete) {
+        if (queried >= rows_.size() || concrete == 0) return kUnknown;
+        const std::vector<std::ptrdiff_t>& row = rows_[queried];
+        return concrete < row.size() ? row[concrete] : kUnknown;
+    }
+    static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN + 1;
 
   private:
-    static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN + 1;
     static std::ptrdiff_t Learn(TypeKey queried, Component& c, Probe probe);
     static inline std::vector<std::vector<std::ptrdiff_t>> rows_;  // [queried][concrete]
 };

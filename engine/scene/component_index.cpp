@@ -16,10 +16,13 @@ void Collect(const Object& o, TypeKey key, detail::TypeRelations::Probe probe,
 }  // namespace
 
 void ComponentIndex::NoteChanged(const Component& c) {
+    // Only what the table knows: this runs from destructors too, where a
+    // probe would see a bare Component. A pair not met yet marks the list
+    // stale, and its rebuild meets it on a live instance.
     for (TypeKey key : asked_) {
         List& list = lists_[key];
         if (list.fresh &&
-            detail::TypeRelations::Of(key, c, list.probe) != detail::TypeRelations::kUnrelated)
+            detail::TypeRelations::Known(key, c.typeKey()) != detail::TypeRelations::kUnrelated)
             list.fresh = false;
     }
 }

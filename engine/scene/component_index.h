@@ -40,7 +40,8 @@ class ComponentIndex {
         return list.items;
     }
 
-    /// A component joined or left the scene: the lists of its types go stale.
+    /// A component joined or left the scene (also from its destructor): the
+    /// lists of its types go stale.
     void NoteChanged(const Component& c);
     /// The order of objects changed somewhere (in any scene): every list of
     /// every scene goes stale.

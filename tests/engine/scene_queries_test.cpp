@@ -142,4 +142,27 @@ TEST(SceneQueries, AComponentIsFoundThroughEachOfItsTypes) {
     }
 }
 
+// A pair of types the table first meets as an instance is destroyed: the
+// type can no longer be told then, and must not be remembered wrongly.
+class Tagged {
+  public:
+    virtual ~Tagged() = default;
+};
+class TaggedThing : public engine::Component, public Tagged {};
+
+TEST(SceneQueries, ATypeFirstMetWhileBeingDestroyedIsFoundLater) {
+    testing_support::FixtureWorld w;
+    engine::Scene& kept = w.world.keptScene();
+    EXPECT_EQ(kept.FindComponent<Tagged>(), nullptr);  // the kept scene asks first
+    engine::Object& first = w.world.CreateObject("first");
+    first.AddComponent<TaggedThing>();  // the active scene has not asked: nothing probed
+    w.world.KeepAcrossLoads(first);
+    w.world.DestroyImmediate(first);
+
+    engine::Object& second = w.world.CreateObject("second");
+    auto* thing = second.AddComponent<TaggedThing>();
+    w.world.KeepAcrossLoads(second);
+    EXPECT_EQ(kept.FindComponent<Tagged>(), static_cast<Tagged*>(thing));
+}
+
 }  // namespace
