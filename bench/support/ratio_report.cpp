@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 
@@ -13,6 +15,8 @@ namespace {
 // time for the others.
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
+    // Colours only on a terminal, so that piped output greps cleanly.
+    RecordingReporter() : ConsoleReporter(::isatty(1) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations <= 0) continue;
