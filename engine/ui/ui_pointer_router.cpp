@@ -51,8 +51,7 @@ Object* HitObject(World& world, Vector2 at) {
 
 void UIPointerRouter::Update(World& world) {
     // Canvases fit themselves when enabled; refit them all only when the
-    // screen changes size (a window resize), not every frame: the walk over
-    // the scene would cost every frame of every scene.
+    // screen changes size (a window resize), not every frame.
     const Screen& screen = world.screen();
     if (screen.width != fittedWidth_ || screen.height != fittedHeight_) {
         fittedWidth_ = screen.width;
