@@ -132,9 +132,13 @@ bool ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport, b
             PaintText(*text, viewport);
     }
 
-    if (!force && frame_.SameAs(shown_)) return false;
+    // A label texture dropped since the shown frame may have left its
+    // address to another label: equal addresses prove nothing then.
+    const bool texturesKept = texts_.dropped() == droppedWhenShown_;
+    if (!force && texturesKept && frame_.SameAs(shown_)) return false;
     Draw(frame_);
     std::swap(frame_, shown_);
+    droppedWhenShown_ = texts_.dropped();
     return true;
 }
 

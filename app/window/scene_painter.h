@@ -43,7 +43,9 @@ class TextureCache;
 ///
 /// Each frame is recorded as a draw list first (draws with the same texture
 /// in a row become one batch) and drawn only when it differs from the frame
-/// on screen: a still scene costs the recording, not the rasteriser.
+/// on screen: a still scene costs the recording, not the rasteriser. (All of
+/// a frame's labels are fetched before any is drawn, so a frame holds no
+/// more labels than the text cache keeps.)
 /// Nothing else is kept between frames but reused buffers and the caches, so
 /// the painter follows every change of the scene at once.
 class ScenePainter {
@@ -118,8 +120,9 @@ class ScenePainter {
     std::vector<engine::Renderer*> renderers_;  // reused every frame
     std::vector<DrawItem> items_;
     std::vector<DrawList::Vertex> vertices_;
-    DrawList frame_;  // being recorded
-    DrawList shown_;  // last drawn
+    DrawList frame_;                      // being recorded
+    DrawList shown_;                      // last drawn
+    std::uint64_t droppedWhenShown_ = 0;  // the text cache's count when shown_ was drawn
     std::vector<int> indices_;
 };
 
