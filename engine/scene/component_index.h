@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -56,7 +57,9 @@ class ComponentIndex {
     };
     static void Rebuild(TypeKey key, List& list, const std::vector<std::unique_ptr<Object>>& roots);
 
-    std::vector<List> lists_;     // by the key of the type asked for
+    // By the key of the type asked for. A deque, so that asking for a new
+    // type while another type's list is being read leaves that list in place.
+    std::deque<List> lists_;
     std::vector<TypeKey> asked_;  // the keys that have a list
     static inline std::uint64_t orderEpoch_ = 1;
 };

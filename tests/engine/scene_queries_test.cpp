@@ -133,6 +133,12 @@ TEST(SceneQueries, AComponentIsFoundThroughEachOfItsTypes) {
     EXPECT_EQ(o.GetComponent<Greeting>(), greeting) << "as itself";
     EXPECT_EQ(o.GetComponent<Marked>(), nullptr) << "a sibling type is not it";
     EXPECT_EQ(o.GetComponent<engine::Component>(), other) << "everything is a component";
+    // A query inside a walk over another type's list: the list stays put.
+    std::vector<Greeter*> inner;
+    w.world.activeScene()->ForEachComponent<Other>([&](Other&) {
+        w.world.activeScene()->ForEachComponent<Greeter>([&](Greeter& g) { inner.push_back(&g); });
+    });
+    EXPECT_EQ(inner, std::vector<Greeter*>{greeting});
     for (int round = 0; round < 2; ++round) {  // the second answer comes from the table
         Greeter* g = o.GetComponent<Greeter>();
         ASSERT_EQ(g, static_cast<Greeter*>(greeting)) << "an interface beside Component";
