@@ -22,6 +22,8 @@
 #include "scenes/game_scene.h"
 #ifdef QUIZDUEL_HAS_WINDOW
 #include "app/window/run_window.h"
+#else
+#include "app/game/window_handoff.h"
 #endif
 
 namespace {
@@ -129,8 +131,10 @@ int main(int argc, char** argv) {
     (void)screenshotAfter;
     (void)autoplay;
     (void)freeCamera;
-    if (!headless && HasDisplay())
-        std::fprintf(stderr, "This build has no window front end; playing headless.\n");
+    if (!headless && HasDisplay()) {
+        app::HandOverToWindow(argv);  // returns only when there is no window to hand over to
+        std::fprintf(stderr, "Playing headless.\n");
+    }
 #endif
     return app::RunHeadless(gameContent, gameOptions, seconds, bootOptions);
 }

@@ -72,7 +72,7 @@ Picture DrawTileLevel(const content::TileLevel& level, int size) {
         app_window::TextureCache textures(renderer.get(), "", "");
         app_window::TextCache texts(renderer.get(), "");
         app_window::ScenePainter painter(renderer.get(), textures, texts);
-        painter.Paint(world, app_window::ScreenViewport::Fit(world.screen(), size, size));
+        painter.Paint(world, app_window::ScreenViewport::Fit(world.screen(), size, size), true);
         SDL_RenderPresent(renderer.get());
     }
 

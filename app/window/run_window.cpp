@@ -59,12 +59,14 @@ class Session {
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void UpdatePause();
+    bool Rest(SDL_Event& e);
     void SyncTextInput();
     void RefreshViewport();
     engine::Vector2 WindowPointToScreen(float x, float y) const;
     engine::Vector2 NormalizedToScreen(float x, float y) const;
     void SaveScreenshot();
-    void Paint(engine::World& world);
+    /// Draws the frame (at the render scale); false when nothing changed.
+    bool Paint(engine::World& world, bool force);
     /// A target of `width` x `height` pixels for drawing below full size.
     SDL_Texture* ScaledTarget(int width, int height);
 
@@ -98,6 +100,8 @@ class Session {
     bool paused_ = false;
     bool screenshotDue_ = false;
     bool screenshotTaken_ = false;
+    bool redrawDue_ = true;  // the window needs a whole picture (shown, resized, exposed)
+    bool drew_ = false;      // the last frame drew, so it is to be presented
 };
 
 Session::~Session() {
@@ -214,6 +218,11 @@ void Session::HandleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             RefreshViewport();
+            redrawDue_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            redrawDue_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focusLost_ = true;
@@ -228,6 +237,7 @@ void Session::HandleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             minimised_ = false;
+            redrawDue_ = true;
             break;
         case SDL_WINDOWEVENT_CLOSE:
             running_ = false;
@@ -325,6 +335,16 @@ void Session::HandleEvent(const SDL_Event& e) {
     }
 }
 
+bool Session::Rest(SDL_Event& e) {
+    // Until input comes or the game's next timed event is due, but no longer
+    // than the longest frame: game logic without a time of its own (a
+    // condition checked every frame) still runs now and then.
+    const double wait =
+        std::min(world_.SecondsUntilNextTimedEvent(), static_cast<double>(options_.maxFrameTime));
+    const int ms = static_cast<int>(wait * 1000.0);
+    return ms > 0 && SDL_WaitEventTimeout(&e, ms) == 1;
+}
+
 void Session::SaveScreenshot() {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, drawableWidth_, drawableHeight_, 32,
                                                        SDL_PIXELFORMAT_ARGB8888);
@@ -358,25 +378,29 @@ SDL_Texture* Session::ScaledTarget(int width, int height) {
     return scaledTarget_;
 }
 
-void Session::Paint(engine::World& w) {
+bool Session::Paint(engine::World& w, bool force) {
     // Below full render scale the frame is drawn into a smaller target and
-    // scaled up to the window, as a phone's render pipeline does.
+    // scaled up to the window, as a phone's render pipeline does. A frame
+    // the painter leaves out (nothing changed) leaves the target as it was.
     const float scale = engine::QualityLevels::CurrentRenderScale();
     const int width = std::max(1, static_cast<int>(static_cast<float>(drawableWidth_) * scale));
     const int height = std::max(1, static_cast<int>(static_cast<float>(drawableHeight_) * scale));
+    const bool sameTarget = scaledTarget_ && scaledWidth_ == width && scaledHeight_ == height;
     SDL_Texture* target = scale < 1 ? ScaledTarget(width, height) : nullptr;
-    if (!target || SDL_SetRenderTarget(renderer_, target) != 0) {
-        painter_->Paint(w, viewport_);
-        return;
-    }
-    painter_->Paint(w, ScreenViewport::Fit(w.screen(), width, height));
+    if (!target || SDL_SetRenderTarget(renderer_, target) != 0)
+        return painter_->Paint(w, viewport_, force);
+    // A new target starts empty: draw into it whatever the painter showed last.
+    const bool drew =
+        painter_->Paint(w, ScreenViewport::Fit(w.screen(), width, height), force || !sameTarget);
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+    if (drew) SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+    return drew;
 }
 
 void Session::Run() {
     world_.SetDrawHook([this](engine::World& w) {
-        Paint(w);
+        drew_ = Paint(w, redrawDue_ || screenshotDue_);
+        if (drew_) redrawDue_ = false;
         if (screenshotDue_) {
             screenshotDue_ = false;
             screenshotTaken_ = true;
@@ -387,12 +411,21 @@ void Session::Run() {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
+    // The window rests while the screen is still: a frame that drew nothing
+    // new is not presented, and the next one waits for input or for the
+    // game's next timed event. Frames are not waited for while a screenshot
+    // is pending (it counts frames) or another input source feeds every
+    // frame (it may press at any frame); unchanged frames are still neither
+    // drawn nor presented then.
+    bool resting = false;
     while (running_) {
         // Every frame: the game may change its screen size, and some window
         // systems resize without telling us first.
         RefreshViewport();
         SyncTextInput();
         SDL_Event e;
+        const bool screenshotPending = !options_.screenshotPath.empty() && !screenshotTaken_;
+        if (resting && !screenshotPending && !options_.beforeFrame && Rest(e)) HandleEvent(e);
         while (running_ && SDL_PollEvent(&e)) HandleEvent(e);
         if (!running_) break;
         if (minimised_ || background_) {
@@ -405,10 +438,12 @@ void Session::Run() {
 
         const Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / ticksPerSecond;
-        // The game's frame rate caps the loop; without one, the display's
-        // refresh (or 60 a second when the renderer cannot wait for it).
+        // The game's frame rate caps the loop. Without a cap, presenting waits
+        // for the display's refresh, and a frame that did not present (or a
+        // renderer that cannot wait) is paced by the clock.
         const int cap = engine::TargetFrameRate();
-        const double shortest = cap > 0 ? 1.0 / cap : (vsync_ ? 0.0 : kUnsyncedFrameSeconds);
+        const double shortest =
+            cap > 0 ? 1.0 / cap : ((!vsync_ || resting) ? kUnsyncedFrameSeconds : 0.0);
         if (elapsed < shortest) {
             SDL_Delay(static_cast<Uint32>((shortest - elapsed) * 1000.0));
             elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
@@ -424,7 +459,8 @@ void Session::Run() {
                          frames >= std::max(1, options_.screenshotAfterFrames);
         if (options_.beforeFrame) options_.beforeFrame(world_);
         world_.Step(dt);
-        SDL_RenderPresent(renderer_);
+        if (drew_) SDL_RenderPresent(renderer_);
+        resting = !drew_;
 
         if (screenshotTaken_ && options_.quitAfterScreenshot) running_ = false;
         if (options_.maxFrames > 0 && frames >= options_.maxFrames) running_ = false;

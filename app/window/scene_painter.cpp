@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include "app/window/text_cache.h"
 #include "app/window/texture_cache.h"
@@ -82,12 +84,8 @@ SDL_FPoint ScenePainter::Projector::Project(Vector3 world, float& depth) const {
     return ToPoint(viewport.ToDrawable({(ndcX + 1) * 0.5f * width, (ndcY + 1) * 0.5f * height}));
 }
 
-void ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-
+bool ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport, bool force) {
+    frame_.Clear();
     const SDL_Rect area{static_cast<int>(std::lround(viewport.offsetX)),
                         static_cast<int>(std::lround(viewport.offsetY)),
                         static_cast<int>(std::lround(viewport.screenWidth * viewport.scale)),
@@ -95,9 +93,7 @@ void ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport) {
     engine::Camera* camera = engine::Camera::Main(world);
     const SDL_Color background =
         ToSdlColor(camera ? camera->backgroundColor : engine::Color::Black());
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderFillRect(renderer_, &area);
-    SDL_RenderSetClipRect(renderer_, &area);
+    frame_.SetBackdrop({area.x, area.y, area.w, area.h, background.r, background.g, background.b});
 
     if (camera) {
         Projector p;
@@ -114,7 +110,9 @@ void ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport) {
         items_.clear();
         for (engine::Scene* scene : {world.activeScene(), &world.keptScene()})
             if (scene)
-                for (const auto& root : scene->roots()) CollectRenderers(*root);
+                scene->ForEachComponent<engine::Renderer>([this](engine::Renderer& r) {
+                    if (r.enabled()) renderers_.push_back(&r);
+                });
         const engine::Light* light = engine::Light::Main(world);
         hasLight_ = light != nullptr;
         toLight_ = light ? -light->transform().forward() : Vector3{};
@@ -128,20 +126,38 @@ void ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport) {
     engine::UI::GraphicsInDrawOrder(world, graphics_);
     for (engine::Graphic* g : graphics_) {
         if (g->color.a <= 0) continue;
-        if (auto* image = dynamic_cast<engine::Image*>(g))
+        if (auto* image = engine::ComponentCast<engine::Image>(g))
             PaintImage(*image, viewport);
-        else if (auto* text = dynamic_cast<engine::Text*>(g))
+        else if (auto* text = engine::ComponentCast<engine::Text>(g))
             PaintText(*text, viewport);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+
+    // A label texture dropped since the shown frame may have left its
+    // address to another label: equal addresses prove nothing then.
+    const bool texturesKept = texts_.dropped() == droppedWhenShown_;
+    if (!force && texturesKept && frame_.SameAs(shown_)) return false;
+    Draw(frame_);
+    std::swap(frame_, shown_);
+    droppedWhenShown_ = texts_.dropped();
+    return true;
 }
 
-void ScenePainter::CollectRenderers(const engine::Object& object) {
-    if (!object.activeInHierarchy()) return;
-    for (const auto& c : object.components())
-        if (auto* r = dynamic_cast<engine::Renderer*>(c.get()); r && r->enabled())
-            renderers_.push_back(r);
-    for (const auto& child : object.children()) CollectRenderers(*child);
+void ScenePainter::Draw(const DrawList& frame) {
+    const DrawList::Backdrop& b = frame.backdrop();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect area{b.x, b.y, b.width, b.height};
+    SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_RenderSetClipRect(renderer_, &area);
+    for (const DrawList::Batch& batch : frame.batches())
+        SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(const_cast<void*>(batch.texture)),
+                           reinterpret_cast<const SDL_Vertex*>(frame.vertices(batch)),
+                           static_cast<int>(batch.vertexCount), frame.indices(batch),
+                           static_cast<int>(batch.indexCount));
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void ScenePainter::QueueRenderer(engine::Renderer& renderer, const Projector& p) {
@@ -336,17 +352,20 @@ void ScenePainter::PaintText(const engine::Text& text, const ScreenViewport& vie
 }
 
 void ScenePainter::AddVertex(SDL_FPoint at, SDL_Color color, SDL_FPoint uv) {
-    vertices_.push_back(SDL_Vertex{at, color, uv});
+    vertices_.push_back({at.x, at.y, color.r, color.g, color.b, color.a, uv.x, uv.y});
 }
 
 void ScenePainter::AddQuadIndices(int a, int b, int c, int d) {
     for (int i : {a, b, c, a, c, d}) indices_.push_back(i);
 }
 
+// The draw list hands its vertices to SDL as they are.
+static_assert(sizeof(DrawList::Vertex) == sizeof(SDL_Vertex) &&
+              offsetof(DrawList::Vertex, r) == offsetof(SDL_Vertex, color) &&
+              offsetof(DrawList::Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
 void ScenePainter::Submit(SDL_Texture* texture) {
-    if (!vertices_.empty() && !indices_.empty())
-        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
+    frame_.Add(texture, vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
     vertices_.clear();
     indices_.clear();
 }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "app/window/draw_list.h"
 #include "app/window/screen_viewport.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
@@ -40,14 +41,23 @@ class TextureCache;
 ///      Text labels are wrapped inside their margins, aligned left, centre
 ///      or right, and centred vertically.
 ///
-/// Nothing is kept between frames but reused buffers and the caches, so the
-/// painter follows every change of the scene at once.
+/// Each frame is recorded as a draw list first (draws with the same texture
+/// in a row become one batch) and drawn only when it differs from the frame
+/// on screen: a still scene costs the recording, not the rasteriser. (All of
+/// a frame's labels are fetched before any is drawn, so a frame holds no
+/// more labels than the text cache keeps.)
+/// Nothing else is kept between frames but reused buffers and the caches, so
+/// the painter follows every change of the scene at once.
 class ScenePainter {
   public:
     /// Everything passed in must outlive the painter.
     ScenePainter(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts);
 
-    void Paint(engine::World& world, const ScreenViewport& viewport);
+    /// Records the frame and draws it unless it shows exactly what the last
+    /// drawn frame showed and `force` is false (the window needs a full
+    /// picture after a resize or an expose, or for a screenshot). True when
+    /// it drew: the caller presents then, and only then.
+    bool Paint(engine::World& world, const ScreenViewport& viewport, bool force);
 
     /// How far each further material slot of a flat mesh sits inside the
     /// one before, as a fraction of the mesh's size on every side.
@@ -84,7 +94,6 @@ class ScenePainter {
         Face face;
     };
 
-    void CollectRenderers(const engine::Object& object);
     void QueueRenderer(engine::Renderer& renderer, const Projector& projector);
     void PaintFace(const DrawItem& item, const Projector& projector);
     void PaintSlot(const Face& face, const engine::Material& material, float inset,
@@ -92,9 +101,10 @@ class ScenePainter {
     void PaintImage(const engine::Image& image, const ScreenViewport& viewport);
     void PaintText(const engine::Text& text, const ScreenViewport& viewport);
 
-    /// Draws the gathered vertices and indices with `texture` and empties
-    /// the buffers.
+    /// Adds the gathered vertices and indices with `texture` to the frame's
+    /// draw list and empties the buffers.
     void Submit(SDL_Texture* texture);
+    void Draw(const DrawList& frame);
     void AddVertex(SDL_FPoint at, SDL_Color color, SDL_FPoint uv);
     void AddQuadIndices(int a, int b, int c, int d);
 
@@ -109,7 +119,10 @@ class ScenePainter {
 
     std::vector<engine::Renderer*> renderers_;  // reused every frame
     std::vector<DrawItem> items_;
-    std::vector<SDL_Vertex> vertices_;
+    std::vector<DrawList::Vertex> vertices_;
+    DrawList frame_;                      // being recorded
+    DrawList shown_;                      // last drawn
+    std::uint64_t droppedWhenShown_ = 0;  // the text cache's count when shown_ was drawn
     std::vector<int> indices_;
 };
 

@@ -46,7 +46,10 @@ void TextCache::CloseFonts() {
 
 void TextCache::Clear() {
     for (Entry& e : lru_)
-        if (e.rendered.texture) SDL_DestroyTexture(e.rendered.texture);
+        if (e.rendered.texture) {
+            SDL_DestroyTexture(e.rendered.texture);
+            ++dropped_;
+        }
     lru_.clear();
     index_.clear();
 }
@@ -130,7 +133,10 @@ TextCache::Rendered TextCache::Get(std::string_view text, int pixelSize, int wra
                 index_.erase(it);
                 break;
             }
-        if (old.rendered.texture) SDL_DestroyTexture(old.rendered.texture);
+        if (old.rendered.texture) {
+            SDL_DestroyTexture(old.rendered.texture);
+            ++dropped_;
+        }
         lru_.pop_back();
     }
     return rendered;

@@ -47,6 +47,9 @@ class TextCache {
 
     /// Drops every texture (the window's scale changed, so sizes did too).
     void Clear();
+    /// How many textures the cache has destroyed so far. A texture address
+    /// seen before this count last changed may since belong to another label.
+    std::uint64_t dropped() const { return dropped_; }
 
     bool hasFont() const { return !fontData_.empty(); }
     std::size_t size() const { return lru_.size(); }
@@ -69,6 +72,7 @@ class TextCache {
     SDL_Renderer* renderer_;
     std::string fontPath_;
     std::size_t capacity_;
+    std::uint64_t dropped_ = 0;
     bool fontTried_ = false;
     std::vector<unsigned char> fontData_;  // backs every opened size
     std::map<int, TTF_Font*> fonts_;       // null: that size could not be opened

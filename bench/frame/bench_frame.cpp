@@ -10,6 +10,7 @@
 #include "engine/loop/world.h"
 #include "engine/tween/tweens.h"
 #include "support/alloc_counter.h"
+#include "support/ratio_report.h"
 
 namespace {
 
@@ -114,4 +115,8 @@ BENCHMARK(BM_PlainVirtualCalls);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The playing frame of the real game scene is compared with the plain loop:
+// the engine's own share of a frame must stay small.
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(argc, argv, {{"BM_GameScenePlaying", "BM_PlainVirtualCalls", 1.5}});
+}

@@ -139,7 +139,7 @@ class PlayingScene {
     int frame_ = 0;
 };
 
-void BM_FramePlaying(benchmark::State& state) {
+void BM_GameScenePlaying(benchmark::State& state) {
     PlayingScene scene;
     std::uint64_t allocations = 0;
     for (auto _ : state) {
@@ -158,6 +158,6 @@ void BM_FramePlaying(benchmark::State& state) {
     state.counters["coins"] = scene.FlyingCoins();
     state.counters["dragging"] = scene.Dragging() ? 1 : 0;
 }
-BENCHMARK(BM_FramePlaying);
+BENCHMARK(BM_GameScenePlaying);
 
 }  // namespace

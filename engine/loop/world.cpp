@@ -124,6 +124,7 @@ void World::StopRoutinesOf(Component& c) {
 }
 
 void World::OnComponentGone(Component& c) {
+    if (Scene* scene = c.object().scene()) scene->index_.NoteChanged(c);
     if (c.created_) {
         --createdCount_;
         bool listed = false;
@@ -231,6 +232,13 @@ void World::Step(float deltaTime) {
     input_.EndFrame();
 
     g_current = outer ? outer : this;
+}
+
+double World::SecondsUntilNextTimedEvent() const {
+    double next = routines_.SecondsUntilNextTimedWake();
+    for (const TimedDestroy& t : timedDestroys_)
+        if (t.object) next = std::min(next, std::max(0.0, t.due - time_.time));
+    return next;
 }
 
 void World::RunStartSteps() {

@@ -70,6 +70,11 @@ class World {
     void AddInputHook(Hook hook) { inputHooks_.push_back(std::move(hook)); }
     /// Runs in the drawing step of every frame.
     void SetDrawHook(Hook hook) { drawHook_ = std::move(hook); }
+    /// Game seconds until something is due at a time of its own: a sequence
+    /// waiting seconds, a delayed call, a delayed destruction (0 when due
+    /// now, infinity when nothing waits). A front end that rests while the
+    /// screen is still wakes by then at the latest.
+    double SecondsUntilNextTimedEvent() const;
 
     // --- scenes ------------------------------------------------------------
     /// Registers a scene that LoadScene can load by build index or name.

@@ -13,14 +13,14 @@ void ColliderPointerRouter::Deliver(Object& target, Call call) {
     // Collect first: a handler may add or destroy components of the target.
     handlers_.clear();
     for (auto& c : target.components())
-        if (dynamic_cast<PointerHandler*>(c.get())) handlers_.emplace_back(c.get());
+        if (IsA<PointerHandler>(*c)) handlers_.emplace_back(c.get());
     // Index walk: a handler may start another delivery only through a new
     // frame, but keep the copy-free walk safe against growth anyway.
     for (std::size_t i = 0; i < handlers_.size(); ++i) {
         const Ref<Component> ref = handlers_[i];
         Component* c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        auto* h = dynamic_cast<PointerHandler*>(c);
+        auto* h = ComponentCast<PointerHandler>(c);
         switch (call) {
             case Call::Press:
                 h->OnPointerPress();

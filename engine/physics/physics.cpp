@@ -9,13 +9,13 @@ std::optional<RaycastHit> Physics::Raycast(World& world, const Ray& ray, float m
     std::optional<RaycastHit> best;
     for (Scene* scene : {world.activeScene(), &world.keptScene()}) {
         if (!scene) continue;
-        for (BoxCollider* c : scene->FindComponents<BoxCollider>()) {
-            if (!c->isActiveAndEnabled() || !InMask(c->object().layer, layerMask)) continue;
+        scene->ForEachComponent<BoxCollider>([&](BoxCollider& c) {
+            if (!c.isActiveAndEnabled() || !InMask(c.object().layer, layerMask)) return;
             const float limit = best ? best->distance : maxDistance;
-            std::optional<float> d = c->Intersect(ray, limit);
-            if (!d || (best && *d >= best->distance)) continue;
-            best = RaycastHit{c, ray.GetPoint(*d), *d};
-        }
+            std::optional<float> d = c.Intersect(ray, limit);
+            if (!d || (best && *d >= best->distance)) return;
+            best = RaycastHit{&c, ray.GetPoint(*d), *d};
+        });
     }
     return best;
 }

@@ -39,8 +39,9 @@ class Camera : public Component {
 
     /// The first active and enabled camera whose object is tagged
     /// "MainCamera", in the active scene and then in the kept one; nullptr
-    /// when there is none. Looked up on every call (a walk of the scenes), so
-    /// the answer follows tag and activity changes at once.
+    /// when there is none. Looked up on every call (through the scenes'
+    /// lists of cameras, so it touches cameras only), so the answer follows
+    /// tag and activity changes at once.
     static Camera* Main(World& world);
 
   private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "engine/loop/time.h"
@@ -132,6 +133,16 @@ void RoutineScheduler::RunDue() {
     }
     --iterating_;
     CompactIfIdle();
+}
+
+double RoutineScheduler::SecondsUntilNextTimedWake() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Entry& e : entries_)
+        if (!e.dead && !e.running && e.wait == WaitKind::Seconds)
+            next = std::min(next, e.wakeTime - time_.time);
+    for (const auto& c : calls_)
+        if (!c->dead) next = std::min(next, c->due - time_.time);
+    return std::max(0.0, next);
 }
 
 void RoutineScheduler::RunEndOfFrame() {

@@ -36,6 +36,11 @@ class RoutineScheduler {
     void RunDue();
     /// Resumes the sequences waiting for the end of the frame.
     void RunEndOfFrame();
+    /// Game seconds until the next sequence waiting a number of seconds, or
+    /// the next delayed call, is due (0 when one is due now); infinity when
+    /// none waits. Sequences waiting for a frame, a condition or an
+    /// operation are not counted: they have no time to wait for.
+    double SecondsUntilNextTimedWake() const;
 
   private:
     struct Entry {

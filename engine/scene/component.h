@@ -7,6 +7,7 @@
 #include "engine/routines/routine.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/pool.h"
+#include "engine/scene/type_key.h"
 
 namespace engine {
 
@@ -45,6 +46,9 @@ class Component : public Trackable {
     /// Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
     bool IsCreated() const { return created_; }
+    /// The key of the type AddComponent made (0 for a component made any
+    /// other way): what scene queries go by instead of asking the instance.
+    TypeKey typeKey() const { return typeKey_; }
 
     int executionOrder() const { return executionOrder_; }
     /// Only meaningful before the creation step (scene assembly sets it).
@@ -114,6 +118,7 @@ class Component : public Trackable {
     Object* object_ = nullptr;
     std::uint64_t sequence_ = 0;  // creation order, set when attached
     int executionOrder_ = 0;
+    TypeKey typeKey_ = 0;
     static constexpr std::uint8_t kFixedStep = 1, kUpdateStep = 2, kLateStep = 4;
     std::size_t stepIndex_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // slots in the world's step lists
 };

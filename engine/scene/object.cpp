@@ -21,6 +21,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
     c.object_ = this;
     c.sequence_ = world_.nextSequence_++;
     components_.push_back(std::move(component));
+    if (scene_) scene_->index_.NoteChanged(c);
     world_.OnAttached(c);
 }
 
@@ -100,6 +101,7 @@ std::unique_ptr<Object> Object::Detach() {
     if (it == list.end()) return nullptr;
     std::unique_ptr<Object> self = std::move(*it);
     list.erase(it);
+    ComponentIndex::NoteReordered();
     return self;
 }
 

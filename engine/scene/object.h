@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/transform.h"
 
@@ -54,22 +55,25 @@ class Object : public Trackable {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         if constexpr (requires { T::kExecutionOrder; }) raw->SetExecutionOrder(T::kExecutionOrder);
+        raw->typeKey_ = TypeKeyOf<T>();
         Attach(std::move(owned));
         return raw;
     }
 
-    /// The first component of type T on this object, or nullptr.
+    /// The first component of type T on this object, or nullptr. T may be a
+    /// component type or an interface a component implements; the test is a
+    /// table read (see component_cast.h), so this is fine every frame.
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     /// Depth-first, this object first; inactive objects are skipped unless
@@ -84,7 +88,7 @@ class Object : public Trackable {
     T* FindInChildren(const Pred& pred, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && pred(*t)) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && pred(*t)) return t;
         for (auto& child : children_)
             if (auto* t = child->template FindInChildren<T>(pred, includeInactive)) return t;
         return nullptr;
@@ -93,7 +97,7 @@ class Object : public Trackable {
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
     }
     template <class T>

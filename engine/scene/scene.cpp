@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+    roots_.clear();
+}
 
 Object& Scene::CreateObject(std::string name) {
     auto object = std::make_unique<Object>(world_, this, std::move(name));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/component_index.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -36,17 +37,28 @@ class Scene {
         return FindComponentWhere<T>([](const T&) { return true; }, includeInactive);
     }
     /// Like FindComponent, the first T for which `pred(t)` holds. Allocates
-    /// nothing.
+    /// nothing once the type has been asked for; touches only the scene's Ts.
     template <class T, class Pred>
     T* FindComponentWhere(const Pred& pred, bool includeInactive = false) const {
-        for (auto& r : roots_)
-            if (auto* t = r->template FindInChildren<T>(pred, includeInactive)) return t;
+        const std::vector<Component*>& all = index_.Of<T>(roots_);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (!includeInactive && !all[i]->object().activeInHierarchy()) continue;
+            if (T* t = ComponentCast<T>(all[i]); pred(*t)) return t;
+        }
         return nullptr;
+    }
+    /// Calls `fn(t)` for every T in walk order (on active objects unless
+    /// includeInactive). Allocates nothing once the type has been asked for.
+    /// `fn` must not add, remove or reorder anything in the scene.
+    template <class T, class Fn>
+    void ForEachComponent(const Fn& fn, bool includeInactive = false) const {
+        for (Component* c : index_.Of<T>(roots_))
+            if (includeInactive || c->object().activeInHierarchy()) fn(*ComponentCast<T>(c));
     }
     template <class T>
     std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& r : roots_) r->GetComponentsInChildren(out, includeInactive);
+        ForEachComponent<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
         return out;
     }
 
@@ -58,6 +70,8 @@ class Scene {
     World& world_;
     std::string name_;
     int buildIndex_;
+    // Before roots_: the objects' components leave the index as they go.
+    mutable ComponentIndex index_;
     std::vector<std::unique_ptr<Object>> roots_;
 };
 

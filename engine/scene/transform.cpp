@@ -35,40 +35,91 @@ Transform& Transform::GetChild(std::size_t index) const {
     return owner_.children().at(index)->transform();
 }
 
-Vector3 Transform::position() const {
+namespace {
+
+/// Row-major 3 x 3 product a * b.
+void Multiply(const float* a, const float* b, float* out) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            out[r * 3 + c] = a[r * 3] * b[c] + a[r * 3 + 1] * b[3 + c] + a[r * 3 + 2] * b[6 + c];
+}
+
+Vector3 Apply(const float* m, Vector3 v) {
+    return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
+            m[6] * v.x + m[7] * v.y + m[8] * v.z};
+}
+
+}  // namespace
+
+void Transform::MarkStale() {
+    if (stale_) return;
+    stale_ = true;
+    for (const auto& child : owner_.children()) child->transform().MarkStale();
+}
+
+void Transform::Refresh() const {
+    // This level alone: rotation then scale (local = R * S * p + t), and its
+    // inverse S^-1 * R^T, taken from the rotation's axes.
+    const Vector3 axes[3] = {localRotation_ * Vector3::Right(), localRotation_ * Vector3::Up(),
+                             localRotation_ * Vector3::Forward()};
+    const float scale[3] = {localScale_.x, localScale_.y, localScale_.z};
+    float local[9];
+    float localInverse[9];
+    bool singular = false;
+    for (int c = 0; c < 3; ++c) {
+        const float axis[3] = {axes[c].x, axes[c].y, axes[c].z};
+        singular = singular || scale[c] == 0;
+        for (int r = 0; r < 3; ++r) {
+            local[r * 3 + c] = axis[r] * scale[c];
+            localInverse[c * 3 + r] = scale[c] == 0 ? 0 : axis[r] / scale[c];
+        }
+    }
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    if (!p) {
+        cache_.position = localPosition_;
+        cache_.rotation = localRotation_;
+        cache_.lossyScale = localScale_;
+        std::copy(local, local + 9, cache_.linear);
+        std::copy(localInverse, localInverse + 9, cache_.inverse);
+        cache_.singular = singular;
+    } else {
+        const WorldCache& up = p->Cached();
+        cache_.position = Apply(up.linear, localPosition_) + up.position;
+        cache_.rotation = up.rotation * localRotation_;
+        cache_.lossyScale = Scale(up.lossyScale, localScale_);
+        Multiply(up.linear, local, cache_.linear);
+        Multiply(localInverse, up.inverse, cache_.inverse);
+        cache_.singular = singular || up.singular;
+    }
+    stale_ = false;
 }
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
-}
-
-Quaternion Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = parent();
     localRotation_ = (p ? p->rotation().Inverse() * world : world).Normalized();
-}
-
-Vector3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? Scale(p->lossyScale(), localScale_) : localScale_;
+    MarkStale();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 inParent = localRotation_ * Scale(localScale_, local) + localPosition_;
-    const Transform* p = parent();
-    return p ? p->TransformPoint(inParent) : inParent;
+    const WorldCache& w = Cached();
+    return Apply(w.linear, local) + w.position;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const WorldCache& w = Cached();
+    if (w.singular) return InverseTransformPointByLevels(world);
+    return Apply(w.inverse, world - w.position);
+}
+
+Vector3 Transform::InverseTransformPointByLevels(Vector3 world) const {
+    // A zero scale flattens an axis: that coordinate reads 0, level by level.
     const Transform* p = parent();
-    Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
+    const Vector3 inParent = p ? p->InverseTransformPointByLevels(world) : world;
     return SafeDivide(localRotation_.Inverse() * (inParent - localPosition_), localScale_);
 }
 
@@ -100,11 +151,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         owner_.scene_->roots_.push_back(std::move(self));
     }
 
+    MarkStale();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         const Vector3 ps = newParent ? newParent->lossyScale() : Vector3::One();
-        localScale_ = SafeDivide(scale, ps);
+        SetLocalScale(SafeDivide(scale, ps));
     }
     owner_.RefreshActiveInHierarchy(newParent ? newParent->object().activeInHierarchy() : true);
 }
@@ -121,6 +173,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
     const std::size_t from = GetSiblingIndex();
     index = std::min(index, list.size() - 1);
     if (from == index) return;
+    ComponentIndex::NoteReordered();
     std::unique_ptr<Object> self = std::move(list[from]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
@@ -131,6 +184,7 @@ void Transform::SetAsLastSibling() {
 }
 
 void Transform::MoveToScene(Object& o, Scene* scene) {
+    ComponentIndex::NoteReordered();
     o.scene_ = scene;
     for (auto& c : o.children_) MoveToScene(*c, scene);
 }

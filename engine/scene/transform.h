@@ -11,8 +11,14 @@ class Scene;
 
 /// Position, rotation and scale of an object relative to its parent. Every
 /// object has exactly one, owned by the object; the parent/child links of
-/// transforms are the object hierarchy. World values are computed from the
-/// parent chain when read (hierarchies here are shallow).
+/// transforms are the object hierarchy.
+///
+/// World values are cached: a change of a local value marks this transform
+/// and its whole subtree stale, and a stale transform recomputes from its
+/// parent's cache when next read. So reading the world position, rotation or
+/// scale of an object that has not moved costs no product whatever its
+/// depth, and setting one costs one product with the parent's cached inverse.
+/// Main thread only (reads fill the cache).
 class Transform {
   public:
     explicit Transform(Object& owner) : owner_(owner) {}
@@ -22,22 +28,34 @@ class Transform {
     Object& object() const { return owner_; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        MarkStale();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.Normalized();
+        MarkStale();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        MarkStale();
+    }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        MarkStale();
+    }
 
-    Vector3 position() const;
+    Vector3 position() const { return Cached().position; }
     void SetPosition(Vector3 world);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return Cached().rotation; }
     void SetRotation(Quaternion world);
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     /// Component-wise product of the scales up the chain (no shear).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return Cached().lossyScale; }
 
     Vector3 forward() const { return rotation() * Vector3::Forward(); }
     Vector3 right() const { return rotation() * Vector3::Right(); }
@@ -66,10 +84,35 @@ class Transform {
     friend class World;
     static void MoveToScene(Object& o, Scene* scene);
 
+    /// The cached world values. `linear` maps a local offset to a world one
+    /// (rotations and scales of the whole chain), `inverse` undoes it; both
+    /// row-major 3 x 3. With a zero scale anywhere up the chain there is no
+    /// inverse (`singular`), and points are mapped back level by level.
+    struct WorldCache {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 lossyScale{1, 1, 1};
+        float linear[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        float inverse[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        bool singular = false;
+    };
+    const WorldCache& Cached() const {
+        if (stale_) Refresh();
+        return cache_;
+    }
+    void Refresh() const;
+    /// Marks this transform and its subtree stale. A stale transform's
+    /// subtree is stale already (a child is refreshed only after its parent),
+    /// so the walk stops there.
+    void MarkStale();
+    Vector3 InverseTransformPointByLevels(Vector3 world) const;
+
     Object& owner_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
+    mutable WorldCache cache_;
+    mutable bool stale_ = true;
 };
 
 }  // namespace engine

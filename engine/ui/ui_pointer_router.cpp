@@ -15,7 +15,7 @@ namespace {
 template <class Handler>
 bool HasHandler(const Object& o) {
     for (auto& c : o.components())
-        if (dynamic_cast<Handler*>(c.get())) return true;
+        if (IsA<Handler>(*c)) return true;
     return false;
 }
 
@@ -34,11 +34,11 @@ void Deliver(Object* target, std::vector<Ref<Component>>& handlers, Call call) {
     // Collect first: a handler may add or destroy components of the target.
     handlers.clear();
     for (auto& c : target->components())
-        if (dynamic_cast<Handler*>(c.get())) handlers.emplace_back(c.get());
+        if (IsA<Handler>(*c)) handlers.emplace_back(c.get());
     // Index walk: the buffer is shared, so keep the walk safe if it changes.
     for (std::size_t i = 0; i < handlers.size(); ++i) {
         Component* c = handlers[i].Get();
-        if (c && c->isActiveAndEnabled()) call(*dynamic_cast<Handler*>(c));
+        if (c && c->isActiveAndEnabled()) call(*ComponentCast<Handler>(c));
     }
 }
 
@@ -51,8 +51,7 @@ Object* HitObject(World& world, Vector2 at) {
 
 void UIPointerRouter::Update(World& world) {
     // Canvases fit themselves when enabled; refit them all only when the
-    // screen changes size (a window resize), not every frame: the walk over
-    // the scene would cost every frame of every scene.
+    // screen changes size (a window resize), not every frame.
     const Screen& screen = world.screen();
     if (screen.width != fittedWidth_ || screen.height != fittedHeight_) {
         fittedWidth_ = screen.width;

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_raycast.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/loop/world.h"
 #include "engine/ui/canvas.h"
@@ -10,46 +11,67 @@
 namespace engine::UI {
 namespace {
 
-void FindRootCanvases(Object& o, std::vector<Canvas*>& out) {
-    if (!o.activeInHierarchy()) return;
-    if (auto* c = o.GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
-        out.push_back(c);
-        return;  // canvases below belong to this one
-    }
-    for (auto& child : o.children()) FindRootCanvases(*child, out);
-}
-
 bool IsHitAt(const Graphic& g, Vector2 screenPoint) {
     return g.raycastTarget && g.rectTransform()->ContainsScreenPoint(screenPoint);
 }
 
-void CollectGraphics(const Object& o, std::vector<Graphic*>& out) {
-    if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->rectTransform())
-            out.push_back(g);
-    for (auto& child : o.children()) CollectGraphics(*child, out);
+/// The canvas that counts on an object: its first Canvas, when that one is
+/// active and enabled.
+const Canvas* LiveCanvasOn(const Object& o) {
+    const Canvas* c = o.GetComponent<Canvas>();
+    return c && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+/// A root canvas: the one that counts on its object, with none that counts
+/// on any ancestor (canvases below a root belong to it).
+bool IsRootCanvas(const Canvas& c) {
+    if (LiveCanvasOn(c.object()) != &c) return false;
+    for (const Object* o = c.object().parent(); o; o = o->parent())
+        if (LiveCanvasOn(*o)) return false;
+    return true;
+}
+
+constexpr std::size_t kNoCanvas = static_cast<std::size_t>(-1);
+
+/// The place in `canvases` of the root canvas `g` is drawn by, or kNoCanvas.
+/// At most one root canvas lies on any path from a scene root.
+std::size_t CanvasRank(const Graphic& g, const std::vector<Canvas*>& canvases) {
+    for (const Object* o = &g.object(); o; o = o->parent())
+        for (std::size_t i = 0; i < canvases.size(); ++i)
+            if (&canvases[i]->object() == o) return i;
+    return kNoCanvas;
+}
+
+bool IsDrawn(const Graphic& g) {
+    return g.enabled() && g.rectTransform();
 }
 
 // Buffers for the per-frame queries (main thread only): the pointer router
 // asks every frame while the pointer is held, and must not allocate.
 struct Scratch {
     std::vector<Canvas*> canvases;
-    std::vector<Graphic*> graphics;
+    std::vector<std::pair<std::size_t, Graphic*>> ranked;
 };
 Scratch& TheScratch() {
     static Scratch scratch;
     return scratch;
 }
 
+template <class Fn>
+void ForEachScene(World& world, const Fn& fn) {
+    for (Scene* scene : {world.activeScene(), &world.keptScene()})
+        if (scene) fn(*scene);
+}
+
 }  // namespace
 
 void RootCanvases(World& world, std::vector<Canvas*>& out) {
     out.clear();
-    for (Scene* scene : {world.activeScene(), &world.keptScene()}) {
-        if (!scene) continue;
-        for (auto& root : scene->roots()) FindRootCanvases(*root, out);
-    }
+    ForEachScene(world, [&out](Scene& scene) {
+        scene.ForEachComponent<Canvas>([&out](Canvas& c) {
+            if (IsRootCanvas(c)) out.push_back(&c);
+        });
+    });
     // Stable insertion sort by sorting order: a handful of canvases, and
     // std::stable_sort would allocate a buffer.
     for (std::size_t i = 1; i < out.size(); ++i)
@@ -65,9 +87,23 @@ std::vector<Canvas*> RootCanvases(World& world) {
 
 void GraphicsInDrawOrder(World& world, std::vector<Graphic*>& out) {
     out.clear();
-    auto& canvases = TheScratch().canvases;
-    RootCanvases(world, canvases);
-    for (Canvas* canvas : canvases) CollectGraphics(canvas->object(), out);
+    Scratch& scratch = TheScratch();
+    RootCanvases(world, scratch.canvases);
+    if (scratch.canvases.empty()) return;
+    // Each scene's graphics come in walk order, and a canvas's tree lies in
+    // one scene: grouping them by canvas, keeping that order, gives each
+    // canvas's graphics parent first and in sibling order.
+    scratch.ranked.clear();
+    ForEachScene(world, [&scratch](Scene& scene) {
+        scene.ForEachComponent<Graphic>([&scratch](Graphic& g) {
+            if (!IsDrawn(g)) return;
+            const std::size_t rank = CanvasRank(g, scratch.canvases);
+            if (rank != kNoCanvas) scratch.ranked.emplace_back(rank, &g);
+        });
+    });
+    for (std::size_t rank = 0; rank < scratch.canvases.size(); ++rank)
+        for (const auto& [r, g] : scratch.ranked)
+            if (r == rank) out.push_back(g);
 }
 
 std::vector<Graphic*> GraphicsInDrawOrder(World& world) {
@@ -85,11 +121,25 @@ std::vector<Graphic*> RaycastAll(World& world, Vector2 screenPoint) {
 }
 
 Graphic* Raycast(World& world, Vector2 screenPoint) {
-    auto& graphics = TheScratch().graphics;
-    GraphicsInDrawOrder(world, graphics);
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-        if (IsHitAt(**it, screenPoint)) return *it;
-    return nullptr;
+    Scratch& scratch = TheScratch();
+    RootCanvases(world, scratch.canvases);
+    if (scratch.canvases.empty()) return nullptr;
+    // The topmost hit: the highest canvas rank, and within one canvas the
+    // latest in walk order. Only a graphic that could beat the best so far
+    // is hit-tested.
+    Graphic* best = nullptr;
+    std::size_t bestRank = 0;
+    ForEachScene(world, [&](Scene& scene) {
+        scene.ForEachComponent<Graphic>([&](Graphic& g) {
+            if (!g.raycastTarget || !IsDrawn(g)) return;
+            const std::size_t rank = CanvasRank(g, scratch.canvases);
+            if (rank == kNoCanvas || (best && rank < bestRank)) return;
+            if (!IsHitAt(g, screenPoint)) return;
+            best = &g;
+            bestRank = rank;
+        });
+    });
+    return best;
 }
 
 bool IsPointerOverUI(World& world, Vector2 screenPoint) {

@@ -76,8 +76,8 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
     /// the card (main camera). Without a main camera: the card's own position.
     engine::Vector3 GetMousePosition();
     /// The main camera, looked up again only when the one kept is gone or
-    /// switched off: the lookup walks every object of the scenes, and a drag
-    /// runs every frame.
+    /// switched off: a drag runs every frame, and the kept one is a single
+    /// handle check.
     const engine::Camera* MainCamera();
     engine::Vector3 PointerScreenPosition() const;
     void ResetPosition();
