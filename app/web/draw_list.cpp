@@ -95,7 +95,9 @@ void DrawList::Build(engine::World& world, const app_window::ScreenViewport& vie
         items_.clear();
         for (engine::Scene* scene : {world.activeScene(), &world.keptScene()})
             if (scene)
-                for (const auto& root : scene->roots()) Collect(*root);
+                scene->ForEachComponent<engine::Renderer>([this](engine::Renderer& r) {
+                    if (r.enabled()) renderers_.push_back(&r);
+                });
         const engine::Light* light = engine::Light::Main(world);
         hasLight_ = light != nullptr;
         toLight_ = light ? -light->transform().forward() : Vector3{};
@@ -123,14 +125,6 @@ void DrawList::Build(engine::World& world, const app_window::ScreenViewport& vie
         else if (auto* text = dynamic_cast<engine::Text*>(g))
             PaintText(*text, viewport);
     }
-}
-
-void DrawList::Collect(const engine::Object& object) {
-    if (!object.activeInHierarchy()) return;
-    for (const auto& c : object.components())
-        if (auto* r = dynamic_cast<engine::Renderer*>(c.get()); r && r->enabled())
-            renderers_.push_back(r);
-    for (const auto& child : object.children()) Collect(*child);
 }
 
 void DrawList::Queue(engine::Renderer& renderer, const Projector& p) {

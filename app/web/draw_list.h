@@ -13,7 +13,6 @@ namespace engine {
 class Graphic;
 class Image;
 class Material;
-class Object;
 class Renderer;
 class Text;
 class World;
@@ -79,7 +78,6 @@ class DrawList {
         Face face;
     };
 
-    void Collect(const engine::Object& object);
     void Queue(engine::Renderer& renderer, const Projector& p);
     void PaintSlot(const Face& face, const engine::Material& material, float inset,
                    const Projector& p);
