@@ -66,7 +66,9 @@ void DrawList::PushColor(engine::Color c) {
     for (float v : {c.r, c.g, c.b, c.a}) numbers_.push_back(engine::Clamp01(v));
 }
 
-void DrawList::Build(engine::World& world, const app_window::ScreenViewport& viewport) {
+bool DrawList::Build(engine::World& world, const app_window::ScreenViewport& viewport) {
+    numbers_.swap(previousNumbers_);
+    texts_.swap(previousTexts_);
     numbers_.clear();
     texts_.clear();
     const float areaW = static_cast<float>(viewport.screenWidth) * viewport.scale;
@@ -125,6 +127,7 @@ void DrawList::Build(engine::World& world, const app_window::ScreenViewport& vie
         else if (auto* text = dynamic_cast<engine::Text*>(g))
             PaintText(*text, viewport);
     }
+    return numbers_ != previousNumbers_ || texts_ != previousTexts_;
 }
 
 void DrawList::Queue(engine::Renderer& renderer, const Projector& p) {

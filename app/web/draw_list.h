@@ -45,8 +45,11 @@ class DrawList {
   public:
     enum Op : int { kRect = 1, kClip = 2, kQuad = 3, kFan = 4, kText = 5 };
 
-    /// Rebuilds the list from `world` as it stands.
-    void Build(engine::World& world, const app_window::ScreenViewport& viewport);
+    /// Rebuilds the list from `world` as it stands. Returns whether it
+    /// differs from the list before (numbers or labels): a list equal to the
+    /// one on the canvas need not be painted again, which lets a phone rest
+    /// while the game stands still.
+    bool Build(engine::World& world, const app_window::ScreenViewport& viewport);
 
     const std::vector<float>& numbers() const { return numbers_; }
     /// Names are kept for the whole run: the painter loads each once.
@@ -92,6 +95,8 @@ class DrawList {
 
     std::vector<float> numbers_;
     std::vector<std::string> texts_;
+    std::vector<float> previousNumbers_;
+    std::vector<std::string> previousTexts_;
     std::vector<std::string> textureNames_;
     std::unordered_map<std::string, int> textureIds_;
     std::vector<engine::Graphic*> graphics_;  // reused every frame

@@ -32,8 +32,9 @@
     const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
     const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
     if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
+      canvas.width = width;  // clears it
       canvas.height = height;
+      if (painter) painter.dirty = true;
     }
     Module._quiz_resize(width, height);
   }
@@ -88,8 +89,11 @@
     const seconds = last ? (now - last) / 1000 : 1 / 60;
     last = now;
     const begin = performance.now();
-    if (Module._quiz_frame(seconds)) Module.persistData();
-    painter.paint();
+    const changed = Module._quiz_frame(seconds);
+    if (changed & 1) Module.persistData();
+    // An unchanged picture is not painted again (a resize or a picture
+    // that finished loading marks the painter dirty).
+    if ((changed & 2) || painter.dirty) painter.paint();
     frameWork.push(performance.now() - begin);
     if (frameWork.length > 3600) frameWork.shift();
     if (firstFrame) {

@@ -10,6 +10,7 @@ class QuizPainter {
     this.ctx = canvas.getContext('2d', { alpha: false });
     this.textures = [];  // by the game's texture number; each made once
     this.tinted = new Map();  // "texture rgb" -> the texture multiplied by the colour
+    this.dirty = true;  // the canvas does not show the last list (set by the page too)
   }
 
   // The texture multiplied by a colour, as the window's renderer draws
@@ -69,6 +70,7 @@ class QuizPainter {
       t.width = t.image.naturalWidth;
       t.height = t.image.naturalHeight;
       t.ready = true;
+      this.dirty = true;  // drawn as a placeholder until now
     };
     t.image.onerror = () => console.error(`quizduel: no picture "${name}"`);
     t.image.src = 'content/' + encodeURI(name);
@@ -143,6 +145,7 @@ class QuizPainter {
     const count = m._quiz_draw_count();
     const n = new Float32Array(m.HEAPF32.buffer, m._quiz_draw_numbers(), count);
     const ctx = this.ctx;
+    this.dirty = false;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);

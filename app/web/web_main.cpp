@@ -48,6 +48,7 @@ struct Game {
     std::optional<GameStates> lastState;
     int lastMoney = -1;
     bool paused = false;
+    bool drawChanged = true;
     int canvasWidth = 1;
     int canvasHeight = 1;
 };
@@ -103,7 +104,8 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes) {
     };
     scenes::RegisterScenes(game->world, content, options);
     game->world.LoadSceneNow(scenes::kBootSceneBuildIndex);
-    game->world.SetDrawHook([](engine::World& w) { game->draw.Build(w, game->viewport); });
+    game->world.SetDrawHook(
+        [](engine::World& w) { game->drawChanged = game->draw.Build(w, game->viewport); });
     return 0;
 }
 
@@ -143,15 +145,17 @@ EMSCRIPTEN_KEEPALIVE int quiz_pause(int paused) {
     return game->dataWatch.Changed() ? 1 : 0;
 }
 
-/// Runs one frame of `seconds` and builds its draw list. Returns 1 when the
-/// data folder changed in it (the page then copies it to storage).
+/// Runs one frame of `seconds` and builds its draw list. Returns flags: 1 the
+/// data folder changed in it (the page then copies it to storage), 2 the
+/// draw list differs from the last one (the page paints it).
 EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
     if (!game) return 0;
     FitScreen();  // the game may change its screen size
     game->feed.Apply(game->world.input());
+    game->drawChanged = false;  // set by the drawing step
     game->world.Step(std::clamp(seconds, 0.0f, kMaxFrameSeconds));
     ReportState();
-    return game->dataWatch.Changed() ? 1 : 0;
+    return (game->dataWatch.Changed() ? 1 : 0) | (game->drawChanged ? 2 : 0);
 }
 
 /// The frame rate the game asks for (0: as fast as the display shows).

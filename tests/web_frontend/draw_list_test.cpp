@@ -2,6 +2,7 @@
 // and where, in canvas pixels.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,40 @@ TEST_F(DrawLists, BackgroundThenRenderersFarToNearThenTheUIInCanvasPixels) {
     // The label: its text, and its size at the canvas's scale.
     EXPECT_EQ(list.text(static_cast<int>(c[5].args[0])), "Place your bet");
     EXPECT_FLOAT_EQ(c[5].args[5], 36 * 0.5f);
+}
+
+TEST_F(DrawLists, SayWhetherTheyDifferFromTheLastOne) {
+    auto& canvasObject = w.world.CreateObject("canvas");
+    engine::AddScreenCanvas(canvasObject);
+    auto& labelObject = canvasObject.CreateChild("label");
+    auto* rect = labelObject.AddComponent<engine::RectTransform>();
+    rect->sizeDelta = {400, 80};
+    auto* label = labelObject.AddComponent<engine::Text>();
+    label->text = "100";
+    w.Frame();
+    EXPECT_TRUE(list.Build(w.world, viewport)) << "the first list";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool differs;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, false},
+        {"a label's text, same length", [&] { label->text = "120"; }, true},
+        {"nothing again", [] {}, false},
+        {"a move",
+         [&] {
+             rect->SetAnchoredPosition({10, 0});
+         },
+         true},
+        {"a colour", [&] { label->color.a = 0.5f; }, true},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        w.Frame();
+        EXPECT_EQ(list.Build(w.world, viewport), s.differs) << s.what;
+    }
 }
 
 TEST_F(DrawLists, FilledImagesAreCutByTheirFill) {
