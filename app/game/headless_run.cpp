@@ -60,4 +60,12 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
     return 0;
 }
 
+int RunScenarioHeadless(std::shared_ptr<const content::GameContent> content,
+                        scenes::GameSceneOptions options, scenario::ScenarioRunner& runner) {
+    engine::World world;
+    scenes::RegisterScenes(world, std::move(content), std::move(options));
+    world.LoadSceneNow(scenes::kBootSceneBuildIndex);
+    return runner.RunHeadless(world, 1.0f / 60.0f);
+}
+
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "app/scenario/scenario_runner.h"
 #include "content/game_content.h"
 #include "scenes/game_scene.h"
 
@@ -12,5 +13,10 @@ namespace app {
 /// Returns the process exit code.
 int RunHeadless(std::shared_ptr<const content::GameContent> content,
                 scenes::GameSceneOptions options, double seconds);
+
+/// Plays a scenario script without a window at 60 frames a second and prints
+/// its outcome. Returns the process exit code: 0 when every check passed.
+int RunScenarioHeadless(std::shared_ptr<const content::GameContent> content,
+                        scenes::GameSceneOptions options, scenario::ScenarioRunner& runner);
 
 }  // namespace app

@@ -11,6 +11,7 @@
 
 #include "app/game/headless_run.h"
 #include "app/game/scripted_player.h"
+#include "app/scenario/scenario_runner.h"
 #include "content/content_loader.h"
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     int screenshotAfter = 120;
     bool debugControls = false;
     bool autoplay = false;
+    std::string scriptFile;
     cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
     cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
         ->check(CLI::PositiveNumber);
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", autoplay, "Window only: let the scripted player play");
     cli.add_option("--screenshot", screenshot, "Window only: save a picture of a frame and quit");
     cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot");
+    cli.add_option("--script", scriptFile, "Play a scenario script of actions and checks");
     CLI11_PARSE(cli, argc, argv);
 
     if (seed) engine::Random::Seed(*seed);
@@ -70,11 +73,31 @@ int main(int argc, char** argv) {
     scenes::GameSceneOptions gameOptions;
     gameOptions.debugControls = debugControls;
 
+    std::unique_ptr<scenario::ScenarioRunner> script;
+    if (!scriptFile.empty()) {
+        std::string error;
+        const std::optional<std::string> text = scenario::ReadScriptFile(scriptFile, error);
+        if (!text) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        script =
+            std::make_unique<scenario::ScenarioRunner>(scriptFile, scenario::ParseScript(*text));
+        gameOptions.onGameSceneBuilt = [&script](const scenes::GameSceneObjects& objects) {
+            script->Attach(objects);
+        };
+    }
+    const auto reportScript = [&script](int code) {
+        if (!script) return code;
+        std::fprintf(script->passed() ? stdout : stderr, "%s\n", script->message().c_str());
+        return script->passed() ? 0 : 1;
+    };
+
 #ifdef QUIZDUEL_HAS_WINDOW
     if (!headless && HasDisplay()) {
         engine::World world;
         app::ScriptedPlayer player;
-        if (autoplay)
+        if (autoplay && !script)
             gameOptions.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
                 player.Attach(objects);
             };
@@ -83,11 +106,16 @@ int main(int argc, char** argv) {
         app_window::WindowOptions window;
         window.contentRoot = folder.string();
         if (autoplay) window.beforeFrame = [&player](engine::World& w) { player.BeforeFrame(w); };
+        if (script) {
+            window.beforeFrame = [&script](engine::World& w) { script->BeforeFrame(w); };
+            window.closeRequested = [&script] { return script->finished(); };
+        }
         if (!screenshot.empty()) {
             window.screenshotPath = screenshot;
             window.screenshotAfterFrames = screenshotAfter;
         }
-        return app_window::RunWindow(world, window);
+        const int code = app_window::RunWindow(world, window);
+        return code != 0 ? code : reportScript(code);
     }
 #else
     (void)screenshotAfter;
@@ -95,5 +123,6 @@ int main(int argc, char** argv) {
     if (!headless && HasDisplay())
         std::fprintf(stderr, "This build has no window front end; playing headless.\n");
 #endif
+    if (script) return reportScript(app::RunScenarioHeadless(gameContent, gameOptions, *script));
     return app::RunHeadless(gameContent, gameOptions, seconds);
 }
