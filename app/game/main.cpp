@@ -2,6 +2,7 @@
 // built), otherwise headless with a scripted player, printing the road of
 // every level it plays.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/data_folder_lock.h"
+#include "engine/platform/log.h"
 #include "scenes/game_scene.h"
 #ifdef QUIZDUEL_HAS_WINDOW
 #include "app/window/run_window.h"
@@ -28,6 +31,25 @@ bool HasDisplay() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
 }
+
+constexpr double kMostSeconds = 1e6;
+
+// CLI11's own number checks let "nan" through and print their bound with every
+// digit of a double; these say what is accepted in words.
+const CLI::Validator kSeconds(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !std::isfinite(v) || v <= 0 || v > kMostSeconds)
+            return "expected seconds above 0 and at most 1000000, found \"" + text + "\"";
+        return {};
+    },
+    "SECONDS in (0, 1000000]");
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string {
+        return text.empty() ? "expected a path, found an empty one" : std::string();
+    },
+    "PATH");
 
 }  // namespace
 
@@ -45,19 +67,31 @@ int main(int argc, char** argv) {
     std::string scriptFile;
     cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
     cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
-        ->check(CLI::PositiveNumber);
+        ->check(kSeconds);
     cli.add_option("--seed", seed, "Seed of the random generator (default: unseeded)");
-    cli.add_option("--data-dir", dataDir, "Folder for the save file and settings");
-    cli.add_option("--content", contentDir, "Folder with the game's content files");
+    cli.add_option("--data-dir", dataDir, "Folder for the save file and settings")
+        ->check(kNotEmpty);
+    cli.add_option("--content", contentDir, "Folder with the game's content files")
+        ->check(kNotEmpty);
     cli.add_flag("--debug-controls", debugControls, "Debug keys and win/fail buttons");
     cli.add_flag("--autoplay", autoplay, "Window only: let the scripted player play");
     cli.add_option("--screenshot", screenshot, "Window only: save a picture of a frame and quit");
-    cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot");
-    cli.add_option("--script", scriptFile, "Play a scenario script of actions and checks");
+    cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--script", scriptFile, "Play a scenario script of actions and checks")
+        ->check(kNotEmpty);
     CLI11_PARSE(cli, argc, argv);
 
     if (seed) engine::Random::Seed(*seed);
     if (!dataDir.empty()) engine::SetPersistentDataFolder(dataDir);
+    // One running game per data folder: two would write over each other's save.
+    const engine::DataFolderLock folderLock(engine::PersistentDataFolder());
+    if (folderLock.state() == engine::DataFolderLock::State::HeldElsewhere) {
+        std::fprintf(stderr, "Cannot start: %s\n", folderLock.reason().c_str());
+        return 3;
+    }
+    if (folderLock.state() == engine::DataFolderLock::State::Unavailable)
+        engine::Log::Info(folderLock.reason());
 
     std::shared_ptr<const content::GameContent> gameContent;
     const auto folder =
