@@ -1,5 +1,6 @@
 #include "game/persistence/level_manager.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/loop/world.h"
@@ -85,7 +86,9 @@ void LevelManager::SetLevelIndex(int levelNumber) {
 }
 
 void LevelManager::NextLevel() {
-    _levelNumber = _levelNumber + 1;
+    // The number saturates: past the largest one the player keeps playing it
+    // rather than wrapping to a negative level.
+    if (_levelNumber < std::numeric_limits<int>::max()) _levelNumber = _levelNumber + 1;
     if (GlobalVariables::GameData) GlobalVariables::GameData->LevelNumber = _levelNumber;
     SaveGame();
     SetLevelIndex(_levelNumber);
