@@ -1,5 +1,6 @@
 #include "game/persistence/level_manager.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -155,7 +156,13 @@ std::string LevelManager::LevelNameFor(int levelIndex) {
 
             const std::optional<std::string>& current = remote->RemoteConfigData.CurrentLevelOrder;
             DebugLog("LEVEL_ORDER_STRING = " + current.value_or(""));
-            if (current && !current->empty()) {
+            if (current && !current->empty() && !IsSaneLevelOrder(*current)) {
+                engine::Log::Info("Remote level order of " + std::to_string(current->size()) +
+                                  " bytes is past the bounds (" +
+                                  std::to_string(kMaxLevelOrderBytes) + " bytes, " +
+                                  std::to_string(kMaxLevelOrderEntries) +
+                                  " entries); it is not used or saved");
+            } else if (current && !current->empty()) {
                 if (GlobalVariables::GameData)
                     GlobalVariables::GameData->Settings.RemoteLevelOrder = *current;
                 return RemoteEntryOrListEntry(*current, levelIndex);
@@ -169,6 +176,12 @@ std::string LevelManager::LevelNameFor(int levelIndex) {
         }
     }
     return "";
+}
+
+bool LevelManager::IsSaneLevelOrder(const std::string& order) {
+    if (order.size() > kMaxLevelOrderBytes) return false;
+    const auto slashes = static_cast<std::size_t>(std::count(order.begin(), order.end(), '/'));
+    return slashes < kMaxLevelOrderEntries;
 }
 
 std::string LevelManager::RemoteEntryOrListEntry(const std::string& order, int levelIndex) const {
