@@ -65,6 +65,9 @@ int main(int argc, char** argv) {
     bool debugControls = false;
     bool autoplay = false;
     std::string scriptFile;
+    int levels = 0;
+    float accuracy = 0.75f;
+    int frames = 0;
     cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
     cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
         ->check(kSeconds);
@@ -77,6 +80,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", autoplay, "Window only: let the scripted player play");
     cli.add_option("--screenshot", screenshot, "Window only: save a picture of a frame and quit");
     cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--levels", levels, "Headless: stop once this many levels have ended")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--accuracy", accuracy, "Headless: the scripted player's share of right answers")
+        ->check(CLI::Range(0.0f, 1.0f));
+    cli.add_option("--frames", frames, "Stop after this many frames (start-up measurements)")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--script", scriptFile, "Play a scenario script of actions and checks")
         ->check(kNotEmpty);
@@ -140,6 +149,18 @@ int main(int argc, char** argv) {
         app_window::WindowOptions window;
         window.contentRoot = folder.string();
         if (autoplay) window.beforeFrame = [&player](engine::World& w) { player.BeforeFrame(w); };
+        if (frames > 0) {
+            window.maxFrames = frames;
+            // Asked after the first frame is on the screen.
+            window.closeRequested = [reported = false]() mutable {
+                if (!reported) {
+                    reported = true;
+                    std::printf("first frame\n");
+                    std::fflush(stdout);
+                }
+                return false;
+            };
+        }
         if (script) {
             window.beforeFrame = [&script](engine::World& w) { script->BeforeFrame(w); };
             window.closeRequested = [&script] { return script->finished(); };
@@ -158,5 +179,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "This build has no window front end; playing headless.\n");
 #endif
     if (script) return reportScript(app::RunScenarioHeadless(gameContent, gameOptions, *script));
-    return app::RunHeadless(gameContent, gameOptions, seconds);
+    return app::RunHeadless(gameContent, gameOptions, {accuracy, seconds, levels, frames});
 }
