@@ -37,6 +37,12 @@ std::string TemporaryNameFor(const std::string& path) {
 
 void WriteGameDataFile(FileSystem& fileSystem, const std::string& path, const GameData& gameData) {
     const std::vector<std::uint8_t> bytes = WriteGameDataStream(gameData);
+    // The reader stops at this size: a longer file would not read back, so
+    // it is never written and the previous save stays.
+    if (bytes.size() > kMaxSaveFileBytes)
+        throw SaveFileError("cannot save " + path + ": the save would be " +
+                            std::to_string(bytes.size()) + " bytes, more than the " +
+                            std::to_string(kMaxSaveFileBytes >> 20) + " MiB a save may hold");
     const std::string temp = TemporaryNameFor(path);
     try {
         FileSystem::Handle file = fileSystem.CreateForWrite(temp);

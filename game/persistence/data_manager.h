@@ -21,7 +21,8 @@ inline constexpr std::size_t kMaxSaveFileBytes = std::size_t{16} << 20;
 /// ".tmp-<process>-<count>"), is synced, renamed over `path`, and the
 /// folder is synced. Throws SaveFileError naming `path` when a step fails; the
 /// previous file then stays in place (unless only the final folder sync failed,
-/// in which case the new file is in place but may not yet be durable).
+/// in which case the new file is in place but may not yet be durable). A
+/// stream longer than kMaxSaveFileBytes is refused before anything is written.
 void WriteGameDataFile(FileSystem& fileSystem, const std::string& path, const GameData& gameData);
 
 /// Reads the stream in `path`. Empty pointer for a null root. Throws

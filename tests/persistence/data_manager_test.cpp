@@ -189,6 +189,18 @@ TEST_F(DataManagerTest, TheTemporaryFileIsNewAndNeverFollowsALink) {
     EXPECT_NE(temps[0], temps[1]);
 }
 
+// Whatever the graph holds, what is written reads back: a save past the
+// reader's limit is refused and the previous file stays.
+TEST(AtomicSaveTest, ASavePastTheReadLimitIsRefusedAndTheOldFileStays) {
+    PowerCutFileSystem fs;
+    StartWith(fs, true);
+    GameData huge = NewGraph();
+    huge.Settings.RemoteLevelOrder = std::string(kMaxSaveFileBytes, '1');
+    EXPECT_THROW(WriteGameDataFile(fs, kPath, huge), SaveFileError);
+    EXPECT_EQ(Load(fs), Outcome::Old);
+    EXPECT_EQ(fs.Names().size(), 1u);
+}
+
 TEST(KeepAsideTest, KeepsTheLastThreeUnreadableFiles) {
     PowerCutFileSystem fs;
     for (std::uint8_t round = 1; round <= 4; ++round) {
