@@ -2,8 +2,8 @@
 #include "engine/scene/scene.h"
 #include "game/persistence/remote_config_boot_handover.h"
 #include "game/persistence/remote_config_controller.h"
+#include "game/services/sdk_manager.h"
 #include "scenes/game_scene.h"
-#include "scenes/remote_config_fetch.h"
 
 namespace scenes {
 
@@ -17,7 +17,11 @@ void BuildBootScene(engine::Scene& scene, const BootSceneOptions& options) {
     controller->Service = options.remoteConfigService;
 
     engine::Object& startUp = scene.CreateObject("ServiceStartUp");
-    startUp.AddComponent<RemoteConfigFetch>();
+    auto* sdk = startUp.AddComponent<SdkManager>();
+    sdk->GameAnalytics = options.services.gameAnalytics;
+    sdk->ByteBrew = options.services.byteBrew;
+    sdk->SocialSdk = options.services.socialSdk;
+    startUp.AddComponent<AttPermissionRequest>();
     startUp.AddComponent<BootSceneHandover>()->RemoteConfigWaitSeconds =
         options.remoteConfigWaitSeconds;
 }

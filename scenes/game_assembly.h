@@ -9,7 +9,12 @@
 #include "engine/ui/text.h"
 #include "scenes/game_scene.h"
 
+class CameraFollow;
+class BaseCameraState;
 class EnemyCardHandler;
+namespace engine {
+class Light;
+}
 class EnemySelector;
 namespace Dovra::GameStatesFactory {
 class GameStateController;
@@ -52,6 +57,9 @@ struct GameAssembly {
     engine::Ref<Dovra::GameStatesFactory::GameStateController> stateController;
     engine::Ref<EnemyCardHandler> opponentCardHandler;
     engine::Ref<EnemySelector> selectorMarker;
+    engine::Ref<engine::Light> mainLight;
+    engine::Ref<CameraFollow> freeCamera;
+    engine::Ref<BaseCameraState> targetCameraState;
     /// Every level-number label of every screen.
     std::vector<engine::Ref<engine::Text>> levelLabels;
 
@@ -70,6 +78,8 @@ struct GameAssembly {
     void BuildGameScreen();
     void BuildLevelCompleteScreen();
     void BuildLevelFailScreen();
+    void BuildSettingsScreen();  // settings_screen.cpp
+    void BuildQuality();         // settings_screen.cpp
 
     // --- events between them (game_scene.cpp) ---
     void Wire();

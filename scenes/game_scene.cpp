@@ -12,10 +12,12 @@
 #include "game/duel/ui_manager.h"
 #include "game/game_flow/game_state_controller.h"
 #include "game/game_flow/game_state_manager.h"
+#include "game/persistence/global_variables.h"
 #include "game/persistence/log_manager.h"
 #include "game/persistence/save_load_controller.h"
 #include "game/persistence/stage_controllers.h"
 #include "game/quiz/category_selector.h"
+#include "game/quiz/level_resume.h"
 #include "game/quiz/swipe_manager.h"
 #include "game/quiz/vibration_controller.h"
 #include "game/services/event_manager.h"
@@ -55,6 +57,8 @@ void GameAssembly::BuildManagers() {
     auto* controller = stateObject.AddComponent<GameStateController>();
     controller->GameStateData = &assets->stateRecord;
     stateController = controller;
+    // Decides on every PLAYING whether a level resumes; after the controller.
+    stateObject.AddComponent<LevelResume>();
 
     // The free camera rig's tuning and the target camera's running state:
     // the first launch saves their values as the camera defaults.
@@ -66,6 +70,8 @@ void GameAssembly::BuildManagers() {
     follow->PositionOffset = {0, 8, -8};
     follow->Angles = {45, 0, 0};
     follow->Speed = 0.1f;
+    freeCamera = follow;
+    targetCameraState = &assets->targetCameraRunningState;
     assets->targetCameraRunningState.SetPosOffset({0, 3, -6});
     assets->targetCameraRunningState.SetLookOffset({20, 0, 0});
 
@@ -93,6 +99,10 @@ void GameAssembly::BuildManagers() {
     out.levels = levels;
 
     auto* events = scene.CreateObject("EventManager").AddComponent<EventManager>();
+    events->UseGameAnalytics = true;
+    events->UseByteBrew = true;
+    events->GameAnalytics = options.services.gameAnalytics;
+    events->ByteBrew = options.services.byteBrew;
     events->Services = options.progressionServices;
     scene.CreateObject("VibrationController").AddComponent<VibrationController>();
 
@@ -133,6 +143,18 @@ void GameAssembly::Wire() {
     WireActivation(states.OnGameStateChangePlaying, out.duelBoard, false);
     WireActivation(states.OnGameStateChangeLevelComplete, out.duelBoard, false);
     WireActivation(states.OnGameStateChangeLevelFail, out.duelBoard, false);
+
+    // Each level's end also reports the money it left, as a design event,
+    // before the screens send the end's progression event and flush.
+    const auto reportCoins = [] {
+        EventManager* events = EventManager::Instance.Get();
+        const LevelManager* levels = LevelManager::Instance.Get();
+        if (events && levels && GlobalVariables::GameData)
+            events->SendCustomEvent("Coins", levels->_levelNumber,
+                                    GlobalVariables::GameData->Player.Money);
+    };
+    states.OnGameStateChangeLevelComplete.AddWired(reportCoins);
+    states.OnGameStateChangeLevelFail.AddWired(reportCoins);
 
     // The roulette's marker lights up once the opponent is drawn.
     const engine::Ref<EnemySelector> marker = selectorMarker;
@@ -185,12 +207,21 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, const content::GameContent
     a.BuildGameScreen();
     a.BuildLevelCompleteScreen();
     a.BuildLevelFailScreen();
+    a.BuildSettingsScreen();
+    a.BuildQuality();
     a.Wire();
     return a.out;
 }
 
 void RegisterScenes(engine::World& world, std::shared_ptr<const content::GameContent> content,
                     GameSceneOptions gameOptions, BootSceneOptions bootOptions) {
+    // One set of services for the whole run: the boot scene starts them,
+    // the game scene sends to them.
+    if (!gameOptions.services.gameAnalytics && !gameOptions.services.byteBrew)
+        gameOptions.services = GameServices::Local();
+    if (!bootOptions.services.gameAnalytics && !bootOptions.services.byteBrew &&
+        !bootOptions.services.socialSdk)
+        bootOptions.services = gameOptions.services;
     world.RegisterScene(kBootSceneBuildIndex, kBootSceneName,
                         [bootOptions = std::move(bootOptions)](engine::Scene& scene) {
                             BuildBootScene(scene, bootOptions);

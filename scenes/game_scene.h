@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "game/persistence/level_manager.h"
+#include "game/services/local_analytics.h"
 
 class ProgressionEventService;
 class IRemoteConfigService;
@@ -21,6 +22,11 @@ class GameStateManager;
 class CategorySelector;
 class EnemySelectionController;
 class EnemyBarController;
+class SettingsPanelController;
+class SliderBinder;
+namespace engine {
+class InputField;
+}
 
 namespace scenes {
 
@@ -35,6 +41,9 @@ struct GameSceneOptions {
     /// Where the progression events go, in this order. Not owned: each must
     /// outlive the scene (tests pass a recording service).
     std::vector<ProgressionEventService*> progressionServices;
+    /// The analytics services the EventManager forwards to (both switched
+    /// on). Left empty, RegisterScenes gives both scenes the local backends.
+    GameServices services;
     LevelManager::BuildTypes buildType = LevelManager::BuildTypes::DEVELOPMENT;
     /// The desktop debug controls: keys R, N, F, W and the win and fail
     /// buttons of the game screen.
@@ -51,6 +60,27 @@ struct BootSceneOptions {
     std::shared_ptr<IRemoteConfigService> remoteConfigService;
     /// How long the first boot waits for an answer before playing without one.
     float remoteConfigWaitSeconds = 10;
+    /// The services the start-up initialises; RegisterScenes gives the boot
+    /// scene the game scene's when this is left empty.
+    GameServices services;
+};
+
+/// The settings screen's controls.
+struct SettingsScreenObjects {
+    engine::Ref<SettingsPanelController> controller;
+    engine::Ref<engine::Button> openButton;  ///< on the game screen
+    engine::Ref<engine::Button> closeButton;
+    engine::Ref<engine::Button> cameraButton;
+    engine::Ref<engine::Button> controlButton;
+    engine::Ref<engine::Button> resetProgressButton;
+    engine::Ref<engine::InputField> levelField;
+    engine::Ref<engine::Button> cameraBackButton;
+    engine::Ref<engine::Button> cameraResetButton;
+    /// Position x, y, z, rotation x, y, z.
+    std::vector<engine::Ref<engine::Slider>> cameraSliders;
+    engine::Ref<engine::Button> controlBackButton;
+    engine::Ref<engine::Button> controlResetButton;
+    engine::Ref<engine::Slider> playerSpeedSlider;
 };
 
 /// The parts of a built game scene that callers drive or look at: front
@@ -81,6 +111,8 @@ struct GameSceneObjects {
     engine::Ref<engine::Object> duelBoard;
     /// The rival banner, shown once the roulette has drawn.
     engine::Ref<engine::Object> opponentCard;
+
+    SettingsScreenObjects settings;
 };
 
 /// Fills `scene` with the game: managers with their execution orders, the

@@ -90,7 +90,9 @@ void GameAssembly::BuildStage() {
 
     engine::Object& lightObject = scene.CreateObject("Directional Light");
     lightObject.transform().SetEulerAngles({50, -30, 0});
-    lightObject.AddComponent<engine::Light>()->shadows = engine::ShadowMode::Soft;
+    auto* light = lightObject.AddComponent<engine::Light>();
+    light->shadows = engine::ShadowMode::Soft;
+    mainLight = light;
 }
 
 void GameAssembly::BuildDeck() {

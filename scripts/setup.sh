@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev libcli11-dev
-          libcurl4-openssl-dev fonts-noto-color-emoji fonts-dejavu-core)
+          libcurl4-openssl-dev libcpp-httplib-dev fonts-noto-color-emoji fonts-dejavu-core)
 for arg in "$@"; do
   case "$arg" in
     --with-mono) packages+=(mono-mcs mono-runtime) ;;

@@ -1,11 +1,14 @@
 #include "app/game/headless_run.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "app/game/scripted_player.h"
 #include "engine/loop/world.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/text.h"
 #include "game/duel/level_end_text_handler.h"
 #include "game/duel/score_manager.h"
@@ -54,19 +57,29 @@ void PrintSoak(int levelEnds) {
                 levels ? levels->_levelNumber : 0, ResidentKilobytes());
 }
 
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// The boot scene may wait for a remote answer: there the frames keep to the
+// clock, so that the wait is as long as in a window.
+void KeepToTheClockWhileBooting(const engine::World& world) {
+    const engine::Scene* scene = world.activeScene();
+    if (scene && scene->buildIndex() == scenes::kBootSceneBuildIndex)
+        std::this_thread::sleep_for(std::chrono::duration<float>(kFrameSeconds));
+}
+
 }  // namespace
 
 int RunHeadless(std::shared_ptr<const content::GameContent> content,
-                scenes::GameSceneOptions options, const HeadlessRun& limits) {
+                scenes::GameSceneOptions options, const HeadlessRun& limits,
+                scenes::BootSceneOptions bootOptions) {
     engine::World world;
     ScriptedPlayer player(limits.accuracy);
     options.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
         player.Attach(objects);
     };
-    scenes::RegisterScenes(world, std::move(content), options);
+    scenes::RegisterScenes(world, std::move(content), options, std::move(bootOptions));
     world.LoadSceneNow(scenes::kBootSceneBuildIndex);
 
-    constexpr float kFrame = 1.0f / 60.0f;
     std::optional<GameStates> last;
     int frames = 0;
     int levelEnds = 0;
@@ -74,12 +87,13 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
     const double seconds = limits.levels > 0 ? 600.0 * limits.levels : limits.seconds;
     while (world.time().time < seconds) {
         player.BeforeFrame(world);
-        world.Step(kFrame);
+        world.Step(kFrameSeconds);
         if (++frames == 1 && limits.frames > 0) {
             std::printf("first frame\n");
             std::fflush(stdout);
         }
         if (limits.frames > 0 && frames >= limits.frames) break;
+        KeepToTheClockWhileBooting(world);
         const GameStateManager* states = GameStateManager::Instance.Get();
         if (!states) continue;
         const GameStates now = states->GetCurrentGameState();
@@ -99,11 +113,17 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
 }
 
 int RunScenarioHeadless(std::shared_ptr<const content::GameContent> content,
-                        scenes::GameSceneOptions options, scenario::ScenarioRunner& runner) {
+                        scenes::GameSceneOptions options, scenes::BootSceneOptions bootOptions,
+                        scenario::ScenarioRunner& runner) {
     engine::World world;
-    scenes::RegisterScenes(world, std::move(content), std::move(options));
+    scenes::RegisterScenes(world, std::move(content), std::move(options), std::move(bootOptions));
     world.LoadSceneNow(scenes::kBootSceneBuildIndex);
-    return runner.RunHeadless(world, 1.0f / 60.0f);
+    while (runner.BeforeFrame(world)) {
+        world.Step(kFrameSeconds);
+        KeepToTheClockWhileBooting(world);
+    }
+    if (!runner.quitSent()) world.SendApplicationQuit();
+    return runner.passed() ? 0 : 1;
 }
 
 }  // namespace app

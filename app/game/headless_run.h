@@ -26,11 +26,13 @@ struct HeadlessRun {
 /// printed with the money, the level and, at a level's end, the result.
 /// Returns the process exit code.
 int RunHeadless(std::shared_ptr<const content::GameContent> content,
-                scenes::GameSceneOptions options, const HeadlessRun& limits);
+                scenes::GameSceneOptions options, const HeadlessRun& limits,
+                scenes::BootSceneOptions bootOptions = {});
 
 /// Plays a scenario script without a window at 60 frames a second and prints
 /// its outcome. Returns the process exit code: 0 when every check passed.
 int RunScenarioHeadless(std::shared_ptr<const content::GameContent> content,
-                        scenes::GameSceneOptions options, scenario::ScenarioRunner& runner);
+                        scenes::GameSceneOptions options, scenes::BootSceneOptions bootOptions,
+                        scenario::ScenarioRunner& runner);
 
 }  // namespace app

@@ -18,7 +18,10 @@
 #include "engine/loop/world.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/data_folder_lock.h"
+#include "engine/platform/device_memory.h"
 #include "engine/platform/log.h"
+#include "game/persistence/remote_config_http_service.h"
+#include "game/quality/quality_settings_android.h"
 #include "scenes/game_scene.h"
 #ifdef QUIZDUEL_HAS_WINDOW
 #include "app/window/run_window.h"
@@ -68,6 +71,9 @@ int main(int argc, char** argv) {
     int levels = 0;
     float accuracy = 0.75f;
     int frames = 0;
+    std::optional<int> deviceMemoryMb;
+    bool development = false;
+    std::string remoteConfigUrl;
     cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
     cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
         ->check(kSeconds);
@@ -89,6 +95,13 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--script", scriptFile, "Play a scenario script of actions and checks")
         ->check(kNotEmpty);
+    cli.add_option("--device-memory-mb", deviceMemoryMb,
+                   "Device memory in MB for the quality tier (default: the system's)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--remote-config-url", remoteConfigUrl,
+                   "Fetch the remote configuration (a JSON object) from this http(s) URL");
+    cli.add_flag("--development", development,
+                 "Development build: debug log, debug keys, no remote configuration");
     CLI11_PARSE(cli, argc, argv);
 
     if (seed) engine::Random::Seed(*seed);
@@ -101,6 +114,14 @@ int main(int argc, char** argv) {
     }
     if (folderLock.state() == engine::DataFolderLock::State::Unavailable)
         engine::Log::Info(folderLock.reason());
+    if (deviceMemoryMb) engine::SetDeviceMemoryOverride(*deviceMemoryMb);
+    // The chosen tier, once per run (every load of the game scene decides again).
+    QualitySettingsAndroid::OnTierChosen = [printed = false](const std::string& line) mutable {
+        if (printed) return;
+        printed = true;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
 
     std::shared_ptr<const content::GameContent> gameContent;
     const auto folder =
@@ -113,8 +134,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A released game by default: the remote configuration and its level
+    // order reach the player. The development build plays the list's order.
     scenes::GameSceneOptions gameOptions;
-    gameOptions.debugControls = debugControls;
+    gameOptions.debugControls = debugControls || development;
+    gameOptions.buildType =
+        development ? LevelManager::BuildTypes::DEVELOPMENT : LevelManager::BuildTypes::RELEASE;
+    scenes::BootSceneOptions bootOptions;
+    bootOptions.remoteConfigActive = !development;
+    if (!remoteConfigUrl.empty())
+        bootOptions.remoteConfigService =
+            std::make_shared<HttpRemoteConfigService>(remoteConfigUrl);
 
     std::unique_ptr<scenario::ScenarioRunner> script;
     if (!scriptFile.empty()) {
@@ -144,7 +174,7 @@ int main(int argc, char** argv) {
             gameOptions.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
                 player.Attach(objects);
             };
-        scenes::RegisterScenes(world, gameContent, gameOptions);
+        scenes::RegisterScenes(world, gameContent, gameOptions, bootOptions);
         world.LoadSceneNow(scenes::kBootSceneBuildIndex);
         app_window::WindowOptions window;
         window.contentRoot = folder.string();
@@ -178,6 +208,9 @@ int main(int argc, char** argv) {
     if (!headless && HasDisplay())
         std::fprintf(stderr, "This build has no window front end; playing headless.\n");
 #endif
-    if (script) return reportScript(app::RunScenarioHeadless(gameContent, gameOptions, *script));
-    return app::RunHeadless(gameContent, gameOptions, {accuracy, seconds, levels, frames});
+    if (script)
+        return reportScript(
+            app::RunScenarioHeadless(gameContent, gameOptions, bootOptions, *script));
+    return app::RunHeadless(gameContent, gameOptions, {accuracy, seconds, levels, frames},
+                            bootOptions);
 }

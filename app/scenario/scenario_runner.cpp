@@ -130,12 +130,6 @@ std::string ScenarioRunner::message() const {
     return "scenario passed: " + std::to_string(checks_) + " checks";
 }
 
-int ScenarioRunner::RunHeadless(engine::World& world, float frameTime) {
-    while (BeforeFrame(world)) world.Step(frameTime);
-    if (!quit_) world.SendApplicationQuit();
-    return passed() ? 0 : 1;
-}
-
 bool ScenarioRunner::BeforeFrame(engine::World& world) {
     while (!finished_) {
         if (index_ >= script_.steps.size()) {

@@ -36,11 +36,6 @@ class ScenarioRunner {
     /// has ended (see passed() and message()).
     bool BeforeFrame(engine::World& world);
 
-    /// Steps `world` at `frameTime` until the script ends, then sends the
-    /// application quit unless the script did. Returns the exit code: 0 when
-    /// every check passed.
-    int RunHeadless(engine::World& world, float frameTime);
-
     bool finished() const { return finished_; }
     bool passed() const { return finished_ && !failed_; }
     int checks() const { return checks_; }

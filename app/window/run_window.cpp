@@ -17,7 +17,10 @@
 #include "app/window/text_cache.h"
 #include "app/window/texture_cache.h"
 #include "engine/loop/world.h"
+#include "engine/platform/device_memory.h"
 #include "engine/platform/log.h"
+#include "engine/platform/target_frame_rate.h"
+#include "engine/render/quality_levels.h"
 #include "engine/ui/input_field.h"
 
 namespace app_window {
@@ -61,6 +64,9 @@ class Session {
     engine::Vector2 WindowPointToScreen(float x, float y) const;
     engine::Vector2 NormalizedToScreen(float x, float y) const;
     void SaveScreenshot();
+    void Paint(engine::World& world);
+    /// A target of `width` x `height` pixels for drawing below full size.
+    SDL_Texture* ScaledTarget(int width, int height);
 
     engine::World& world_;
     const WindowOptions& options_;
@@ -75,6 +81,9 @@ class Session {
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<ScenePainter> painter_;
+    SDL_Texture* scaledTarget_ = nullptr;
+    int scaledWidth_ = 0;
+    int scaledHeight_ = 0;
 
     ScreenViewport viewport_;
     int windowWidth_ = 1;  // window points
@@ -93,6 +102,8 @@ class Session {
 
 Session::~Session() {
     world_.SetDrawHook({});
+    engine::SetDeviceMemoryProvider({});
+    if (scaledTarget_) SDL_DestroyTexture(scaledTarget_);
     painter_.reset();
     texts_.reset();
     textures_.reset();
@@ -147,6 +158,9 @@ bool Session::Open() {
         OrDefault(options_.emojiFontPath, kDefaultEmojiFontPath));
     texts_ = std::make_unique<TextCache>(renderer_, OrDefault(options_.fontPath, kDefaultFontPath));
     painter_ = std::make_unique<ScenePainter>(renderer_, *textures_, *texts_);
+
+    // The device's memory as SDL reports it, for the quality tiers.
+    engine::SetDeviceMemoryProvider([] { return SDL_GetSystemRAM(); });
 
     // Typed text flows only while an input field has the focus.
     SDL_StopTextInput();
@@ -331,9 +345,38 @@ void Session::SaveScreenshot() {
         engine::Log::Error("Window: screenshot to " + path + " failed: " + SDL_GetError());
 }
 
+SDL_Texture* Session::ScaledTarget(int width, int height) {
+    if (scaledTarget_ && scaledWidth_ == width && scaledHeight_ == height) return scaledTarget_;
+    if (scaledTarget_) SDL_DestroyTexture(scaledTarget_);
+    scaledTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      width, height);
+    scaledWidth_ = width;
+    scaledHeight_ = height;
+    if (!scaledTarget_)
+        engine::Log::Error(std::string("Window: no target for the render scale: ") +
+                           SDL_GetError());
+    return scaledTarget_;
+}
+
+void Session::Paint(engine::World& w) {
+    // Below full render scale the frame is drawn into a smaller target and
+    // scaled up to the window, as a phone's render pipeline does.
+    const float scale = engine::QualityLevels::CurrentRenderScale();
+    const int width = std::max(1, static_cast<int>(static_cast<float>(drawableWidth_) * scale));
+    const int height = std::max(1, static_cast<int>(static_cast<float>(drawableHeight_) * scale));
+    SDL_Texture* target = scale < 1 ? ScaledTarget(width, height) : nullptr;
+    if (!target || SDL_SetRenderTarget(renderer_, target) != 0) {
+        painter_->Paint(w, viewport_);
+        return;
+    }
+    painter_->Paint(w, ScreenViewport::Fit(w.screen(), width, height));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+}
+
 void Session::Run() {
     world_.SetDrawHook([this](engine::World& w) {
-        painter_->Paint(w, viewport_);
+        Paint(w);
         if (screenshotDue_) {
             screenshotDue_ = false;
             screenshotTaken_ = true;
@@ -362,8 +405,12 @@ void Session::Run() {
 
         const Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / ticksPerSecond;
-        if (!vsync_ && elapsed < kUnsyncedFrameSeconds) {
-            SDL_Delay(static_cast<Uint32>((kUnsyncedFrameSeconds - elapsed) * 1000.0));
+        // The game's frame rate caps the loop; without one, the display's
+        // refresh (or 60 a second when the renderer cannot wait for it).
+        const int cap = engine::TargetFrameRate();
+        const double shortest = cap > 0 ? 1.0 / cap : (vsync_ ? 0.0 : kUnsyncedFrameSeconds);
+        if (elapsed < shortest) {
+            SDL_Delay(static_cast<Uint32>((shortest - elapsed) * 1000.0));
             elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
         }
         last = SDL_GetPerformanceCounter();

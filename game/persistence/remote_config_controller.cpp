@@ -16,6 +16,10 @@ void RemoteConfigController::OnCreate() {
     world().KeepAcrossLoads(object());
 }
 
+void RemoteConfigController::OnUpdate() {
+    if (Service) Service->Poll();
+}
+
 void RemoteConfigController::GetRemoteConfigValues() {
     if (!IsRemoveConfigActive) {
         ToTheNextScene();

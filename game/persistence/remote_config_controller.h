@@ -45,6 +45,8 @@ class RemoteConfigController : public engine::Component {
 
   protected:
     void OnCreate() override;
+    /// Lets the service deliver an answer that has arrived.
+    void OnUpdate() override;
 
   private:
     void ToTheNextScene();

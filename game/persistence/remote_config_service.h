@@ -15,4 +15,8 @@ class IRemoteConfigService {
     virtual void OnConfigurationUpdated(std::function<void()> onUpdated) = 0;
     /// The text stored under `key`, or `defaultValue` when the key has no value.
     virtual std::string GetText(const std::string& key, const std::string& defaultValue) = 0;
+    /// Called on every frame by the controller that uses the service: a
+    /// backend that waits for an answer delivers it (and calls its
+    /// registrations) here. Nothing to do for one that answers at once.
+    virtual void Poll() {}
 };

@@ -1,13 +1,11 @@
 #include "game/persistence/target_frame_rate.h"
 
-namespace {
-int requestedFrameRate = 0;
-}  // namespace
+#include "engine/platform/target_frame_rate.h"
 
 void RequestTargetFrameRate(int framesPerSecond) {
-    requestedFrameRate = framesPerSecond;
+    engine::SetTargetFrameRate(framesPerSecond);
 }
 
 int RequestedTargetFrameRate() {
-    return requestedFrameRate;
+    return engine::TargetFrameRate();
 }

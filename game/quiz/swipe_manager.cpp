@@ -88,8 +88,8 @@ void SwipeManager::OnSwipeCardEvent(bool /*isCorrect*/) {
 // --- level start ----------------------------------------------------------------
 
 void SwipeManager::OnGameplayState() {
-    // Back from the settings screen: the dealt deck and its count carry on.
-    if (_levelInProgress && IsResumingFromSettings()) return;
+    // Back from the settings screen into a level: its deck and count carry on.
+    if (IsResumingFromSettings()) return;
     _currentSwipedCount = 0;
     SetActiveIfAlive(_questionDescription, false);
     StartLevelSequence();

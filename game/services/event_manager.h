@@ -1,19 +1,23 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
 class ProgressionEventService;
+class IGameAnalyticsService;
+class IByteBrewService;
 
-/// The game's single entry point for analytics events. It forwards each
-/// event to the analytics services the scene assembly hands it; it builds no
-/// names itself, each service turns the event into its own form.
+/// The game's single entry point for analytics events: builds the event
+/// names and forwards each event to whichever of the two analytics services
+/// is switched on, the first service always first. Buffered events are
+/// flushed at a level's end and when the application pauses or quits.
 class EventManager : public engine::Component {
   public:
-    /// The progression statuses, stored in one byte; the values are the ones
-    /// the services receive.
+    /// The progression statuses, stored in one byte.
     enum class ProgressionTypes : std::uint8_t {
         UNDIFINED = 0,
         START = 1,
@@ -27,15 +31,31 @@ class EventManager : public engine::Component {
     static inline engine::Ref<EventManager> Instance;
 
     // Set by the scene assembly.
-    /// Where every event goes, in this order. Not owned: each service must
-    /// outlive this component (or be removed from the list first).
+    /// Forward events to the first analytics service.
+    bool UseGameAnalytics = false;
+    /// Forward events to the remote-config analytics service.
+    bool UseByteBrew = false;
+    std::shared_ptr<IGameAnalyticsService> GameAnalytics;
+    std::shared_ptr<IByteBrewService> ByteBrew;
+    /// Further listeners of the progression events (tests, tools), told after
+    /// the services, in list order. Not owned: each must outlive this
+    /// component.
     std::vector<ProgressionEventService*> Services;
 
-    /// One progression event for `levelNumber` (the level manager's current
-    /// level number), handed to every service in list order. With no service
-    /// it does nothing and reports nothing.
+    /// One named event: key + " - Level " + the level number, with `value`
+    /// as a float.
+    void SendCustomEvent(const std::string& key, int levelNumber, int value);
+    /// One progression event for `levelNumber`: the first service gets the
+    /// status unchanged and "Level <n>"; the second gets the status minus 1
+    /// as its type (UNDIFINED gives -1), environment "Level" and stage
+    /// "Level <n>". COMPLETE and FAIL end a level and flush.
     void SendProgressionEvent(ProgressionTypes eventType, int levelNumber);
 
   protected:
     void OnCreate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+  private:
+    void Flush();
 };

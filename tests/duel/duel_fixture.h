@@ -17,6 +17,7 @@
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
 #include "game/quiz/level_events.h"
+#include "game/quiz/level_resume.h"
 #include "game/quiz/so_question.h"
 #include "game/quiz/swipe_manager.h"
 #include "game/services/recording_progression_events.h"
@@ -55,6 +56,7 @@ class DuelTest : public ::testing::Test {
         controller =
             w.world.CreateObject("GameStateController").AddComponent<GameStateController>();
         controller->GameStateData = &record;
+        controller->object().AddComponent<LevelResume>();
         controller->OnGameStateChange.Add([this](GameStates s) { stateLog.states.push_back(s); });
         w.world.CreateObject("GameStateManager").AddComponent<GameStateManager>();
         levels = w.world.CreateObject("LevelManager").AddComponent<LevelManager>();

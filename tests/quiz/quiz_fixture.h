@@ -19,6 +19,7 @@
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
 #include "game/quiz/level_events.h"
+#include "game/quiz/level_resume.h"
 #include "game/quiz/swipe_manager.h"
 #include "game/quiz/swipeable.h"
 #include "tests/support/fixture_world.h"
@@ -56,6 +57,7 @@ class QuizTest : public ::testing::Test {
         controller =
             w.world.CreateObject("GameStateController").AddComponent<GameStateController>();
         controller->GameStateData = &record;
+        controller->object().AddComponent<LevelResume>();
         w.world.CreateObject("GameStateManager").AddComponent<GameStateManager>();
         levels = w.world.CreateObject("LevelManager").AddComponent<LevelManager>();
         levels->SetEnabled(false);  // created (publishes Instance), never started

@@ -1,0 +1,58 @@
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <string>
+
+#ifdef QUIZ_TILES_HAS_PICTURE
+#include "app/tiles/tile_picture.h"
+#endif
+#include "app/tiles/tiles_tool.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Checks, draws and fetches QuizDuel tile levels (LevelScriptable/Level-N.json)."};
+    app.require_subcommand(1);
+
+    std::string file;
+    CLI::App* check = app.add_subcommand(
+        "check",
+        "Validate the level file FILE: its counts, one code name per tile, and every code "
+        "name's type (0-4), car colour (0-3) and lock (0 or 1). Exits with 1 and the first "
+        "bad entry otherwise.");
+    check->add_option("FILE", file, "level file")->required();
+
+    std::string png;
+#ifdef QUIZ_TILES_HAS_PICTURE
+    int size = tiles_tool::kDefaultPictureSize;
+    CLI::App* render = app.add_subcommand(
+        "render",
+        "Draw the level file FILE from above as a PNG picture: floor light grey, outside dark, "
+        "exits green, cars blue, red, purple and orange, locks gold with a dark keyhole, "
+        "obstacles grey diamonds.");
+    render->add_option("FILE", file, "level file")->required();
+    render->add_option("--png", png, "picture to write")->required();
+    render->add_option("--size", size, "picture side in pixels")
+        ->capture_default_str()
+        ->check(CLI::Range(tiles_tool::kMinPictureSize, tiles_tool::kMaxPictureSize));
+#endif
+
+    tiles_tool::FetchOptions fetchOptions;
+    CLI::App* fetch = app.add_subcommand(
+        "fetch",
+        "Read a sheet of the spreadsheet service, one tile code name per cell, build its grid "
+        "and write it as the level file OUT (whole, or nothing on any failure). The access key "
+        "is read from the file named by --key-file, else from the environment variable " +
+            std::string(SheetServiceSettings::kKeyVariable) + "; it is never printed.");
+    fetch->add_option("--sheet-id", fetchOptions.sheetId, "spreadsheet document id")->required();
+    fetch->add_option("--sheet-name", fetchOptions.sheetName, "sheet name or range")->required();
+    fetch->add_option("--host", fetchOptions.service.host, "service address, https://host[:port]")
+        ->capture_default_str();
+    fetch->add_option("--key-file", fetchOptions.service.keyFile, "file holding the access key");
+    fetch->add_option("--out", fetchOptions.out, "level file to write")->required();
+
+    CLI11_PARSE(app, argc, argv);
+    if (fetch->parsed()) return tiles_tool::Fetch(fetchOptions, std::cout, std::cerr);
+    if (check->parsed()) return tiles_tool::Check(file, std::cout, std::cerr);
+#ifdef QUIZ_TILES_HAS_PICTURE
+    if (render->parsed()) return tiles_tool::Render(file, png, size, std::cerr);
+#endif
+    return 1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "content/tile_levels.h"
+#include "game/tiles/sheet_service.h"
+
+// The logic of the tile tool (quizduel-tiles), kept apart from its command
+// line so tests call it without running the program.
+
+namespace tiles_tool {
+
+/// Reads and checks the level file `file` (see content::ParseTileLevel).
+/// Throws content::ContentError naming the file and the first bad entry.
+content::TileLevel ReadLevelFile(const std::string& file);
+
+/// Writes `text` to `file` whole or not at all: into a fresh file beside it,
+/// flushed to disk, then renamed over `file`. On failure nothing is left
+/// behind and an existing `file` is unchanged; throws std::runtime_error
+/// naming `file`.
+void WriteFileAtomically(const std::filesystem::path& file, const std::string& text);
+
+/// `check FILE`: prints "FILE: C x R tiles, ok" to `out` and returns 0; or
+/// prints the first fault to `err` and returns 1.
+int Check(const std::string& file, std::ostream& out, std::ostream& err);
+
+/// What `fetch` reads and where it writes.
+struct FetchOptions {
+    std::string sheetId;
+    std::string sheetName;
+    /// The service's host, the key file (empty: the key variable) and the
+    /// request's limits.
+    SheetServiceSettings service;
+    /// The level file to write.
+    std::string out;
+};
+
+/// `fetch`: reads the sheet through ReadGoogleSheet, builds the grid
+/// through the LevelEditor, turns it back into level data and writes it to
+/// options.out atomically; prints "OUT: C x R tiles" to `out` and returns 0.
+/// On every failure prints the reader's log and its "ERROR: " line to
+/// `err`, returns 1 and writes nothing.
+int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace tiles_tool

@@ -1,0 +1,184 @@
+#include "content/tile_levels.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace content {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::string_view kLevelPrefix = "Level-";
+constexpr std::string_view kJsonSuffix = ".json";
+constexpr std::size_t kMaxNameLength = 64;
+
+[[noreturn]] void Fail(const std::string& file, const std::string& entry, const std::string& what) {
+    throw ContentError(file + ": " + (entry.empty() ? what : entry + ": " + what));
+}
+
+std::string BaseName(std::string_view path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool IsPlain(std::string_view name) {
+    if (name.empty() || name.size() > kMaxNameLength) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_';
+    });
+}
+
+int Count(const Json& document, const std::string& file, const char* key) {
+    const auto it = document.find(key);
+    if (it == document.end()) Fail(file, key, "is missing");
+    if (!it->is_number_integer()) Fail(file, key, "must be a whole number");
+    const auto value = it->get<long long>();
+    if (value < 1 || value > kMaxTileCount)
+        Fail(file, key,
+             "must be 1 to " + std::to_string(kMaxTileCount) + ", not " + std::to_string(value));
+    return static_cast<int>(value);
+}
+
+/// A part of a code name written as plain digits, or -1.
+int Digits(std::string_view part) {
+    if (part.empty() || part.size() > 9) return -1;
+    int value = 0;
+    for (char c : part) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+void CheckCodeName(std::string_view codeName, const std::string& file, const std::string& entry) {
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = codeName.find(',', from);
+        parts.push_back(codeName.substr(from, comma - from));
+        if (comma == std::string_view::npos) break;
+        from = comma + 1;
+    }
+    const std::string quoted = "\"" + std::string(codeName) + "\"";
+    if (parts.size() != 3)
+        Fail(file, entry,
+             quoted + " must be three numbers type,colour,locked, not " +
+                 std::to_string(parts.size()) + " part(s)");
+    static constexpr const char* kPartNames[3] = {"tile type", "car colour", "lock"};
+    static constexpr int kMax[3] = {kMaxTileType, kMaxCarColor, 1};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int value = Digits(parts[i]);
+        if (value < 0)
+            Fail(file, entry,
+                 quoted + ": " + kPartNames[i] + " \"" + std::string(parts[i]) +
+                     "\" is not a number");
+        if (value > kMax[i])
+            Fail(file, entry,
+                 std::string(kPartNames[i]) + " " + std::to_string(value) + " is not 0 to " +
+                     std::to_string(kMax[i]));
+    }
+}
+
+}  // namespace
+
+bool IsTileLevelFileName(std::string_view fileName) {
+    const std::string base = BaseName(fileName);
+    if (!base.starts_with(kLevelPrefix) || !base.ends_with(kJsonSuffix)) return false;
+    const std::string_view name = std::string_view(base).substr(
+        kLevelPrefix.size(), base.size() - kLevelPrefix.size() - kJsonSuffix.size());
+    return IsPlain(name);
+}
+
+TileLevel ParseTileLevel(std::string_view json, const std::string& fileName) {
+    Json document;
+    try {
+        document = Json::parse(json.begin(), json.end());
+    } catch (const Json::parse_error& e) {
+        std::string reason = e.what();
+        if (const auto close = reason.find("] "); reason.starts_with("[") && close != reason.npos)
+            reason.erase(0, close + 2);
+        Fail(fileName, "", "not valid JSON: " + reason);
+    }
+    if (!document.is_object()) Fail(fileName, "", "the file must hold one JSON object");
+    for (const auto& [key, value] : document.items())
+        if (key != "HorizontalTileCount" && key != "VerticalTileCount" && key != "LevelCodeNames")
+            Fail(fileName, "", "unknown key \"" + key + "\"");
+
+    TileLevel level;
+    std::string base = BaseName(fileName);
+    if (base.ends_with(kJsonSuffix)) base.erase(base.size() - kJsonSuffix.size());
+    level.name = base;
+    level.horizontalTileCount = Count(document, fileName, "HorizontalTileCount");
+    level.verticalTileCount = Count(document, fileName, "VerticalTileCount");
+
+    const auto codes = document.find("LevelCodeNames");
+    if (codes == document.end()) Fail(fileName, "LevelCodeNames", "is missing");
+    if (!codes->is_string()) Fail(fileName, "LevelCodeNames", "must be a text");
+    level.levelCodeNames = codes->get<std::string>();
+
+    const int columns = level.horizontalTileCount;
+    const std::size_t tiles =
+        static_cast<std::size_t>(columns) * static_cast<std::size_t>(level.verticalTileCount);
+    std::size_t index = 0;
+    std::size_t from = 0;
+    const std::string_view text = level.levelCodeNames;
+    while (true) {
+        const std::size_t slash = text.find('/', from);
+        if (index < tiles) {
+            const std::string entry =
+                "LevelCodeNames[" + std::to_string(index) + "] (row " +
+                std::to_string(index / static_cast<std::size_t>(columns)) + ", column " +
+                std::to_string(index % static_cast<std::size_t>(columns)) + ")";
+            CheckCodeName(text.substr(from, slash - from), fileName, entry);
+        }
+        ++index;
+        if (slash == std::string_view::npos) break;
+        from = slash + 1;
+    }
+    if (index != tiles)
+        Fail(fileName, "LevelCodeNames",
+             "holds " + std::to_string(index) + " code names for a " + std::to_string(columns) +
+                 " x " + std::to_string(level.verticalTileCount) + " grid of " +
+                 std::to_string(tiles) + " tiles");
+    return level;
+}
+
+std::vector<TileLevel> LoadTileLevels(const std::filesystem::path& folder) {
+    const std::filesystem::path levels = folder / kTileLevelFolder;
+    std::error_code error;
+    if (!std::filesystem::is_directory(levels, error)) return {};
+    std::vector<std::filesystem::path> files;
+    for (const auto& item : std::filesystem::directory_iterator(levels, error))
+        if (item.is_regular_file(error)) files.push_back(item.path());
+    if (error)
+        throw ContentError(levels.generic_string() + ": cannot be listed: " + error.message());
+    std::sort(files.begin(), files.end());
+
+    std::vector<TileLevel> loaded;
+    for (const std::filesystem::path& file : files) {
+        const std::string name = file.generic_string();
+        if (!IsTileLevelFileName(name))
+            throw ContentError(name + ": a tile level file must be named \"Level-<name>.json\" " +
+                               "with a name of letters, digits, '-' or '_'");
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw ContentError(name + ": cannot be read");
+        std::ostringstream text;
+        text << in.rdbuf();
+        loaded.push_back(ParseTileLevel(text.str(), name));
+    }
+    return loaded;
+}
+
+std::string TileLevelToJson(const TileLevel& level) {
+    Json document;
+    document["HorizontalTileCount"] = level.horizontalTileCount;
+    document["VerticalTileCount"] = level.verticalTileCount;
+    document["LevelCodeNames"] = level.levelCodeNames;
+    return document.dump(2) + "\n";
+}
+
+}  // namespace content

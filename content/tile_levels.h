@@ -1,0 +1,59 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/content_loader.h"
+
+// Tile levels: one JSON file per level under the content pack's
+// "LevelScriptable/" folder, named "Level-<name>.json":
+//   {"HorizontalTileCount": 3, "VerticalTileCount": 2,
+//    "LevelCodeNames": "0,0,0/2,3,1/4,0,0/1,0,0/3,0,0/0,0,0"}
+// with one tile code name (type,colour,locked) per tile, row by row from the
+// far row, left to right.
+
+namespace content {
+
+/// The folder of the content pack that holds the tile levels.
+inline constexpr const char* kTileLevelFolder = "LevelScriptable";
+/// Grids are at least 1 and at most this many tiles along each side.
+inline constexpr int kMaxTileCount = 100;
+/// Highest tile type (exit) and car colour (orange) a code name may hold.
+inline constexpr int kMaxTileType = 4;
+inline constexpr int kMaxCarColor = 3;
+
+/// One tile level as its file holds it. `name` is the file's name without
+/// ".json" ("Level-3"), which is also its resource name under
+/// "LevelScriptable/".
+struct TileLevel {
+    std::string name;
+    int horizontalTileCount = 0;
+    int verticalTileCount = 0;
+    std::string levelCodeNames;
+};
+
+/// Reads one tile level file's text. `fileName` names the file in messages
+/// and gives the level its name (its last part without ".json"). Checks the
+/// keys, both counts (1 to kMaxTileCount), that there is one code name per
+/// tile, and every code name: three parts written as plain digits, a tile
+/// type from 0 to 4, a car colour from 0 to 3 and a lock of 0 or 1. The first
+/// fault throws ContentError naming the file and the entry:
+/// "LevelScriptable/Level-2.json: LevelCodeNames[4] (row 1, column 1): car
+/// colour 7 is not 0 to 3".
+TileLevel ParseTileLevel(std::string_view json, const std::string& fileName);
+
+/// Reads every "Level-*.json" of `folder` / "LevelScriptable", in name order;
+/// none when there is no such folder. Throws ContentError for the first file
+/// that cannot be read or used, or for a file in the folder not named
+/// "Level-<name>.json" with a plain name.
+std::vector<TileLevel> LoadTileLevels(const std::filesystem::path& folder);
+
+/// The file text of `level`, as ParseTileLevel reads it back.
+std::string TileLevelToJson(const TileLevel& level);
+
+/// Whether `fileName`'s last part is "Level-<name>.json" with a name of 1 to
+/// 64 letters, digits, '-' or '_'.
+bool IsTileLevelFileName(std::string_view fileName);
+
+}  // namespace content

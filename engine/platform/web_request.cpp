@@ -1,0 +1,219 @@
+#include "engine/platform/web_request.h"
+
+#include <atomic>
+#include <thread>
+#include <utility>
+
+#ifdef ENGINE_HAS_CURL
+#include <curl/curl.h>
+
+#include <mutex>
+#endif
+
+namespace engine {
+
+/// Written by the worker thread until `done` is set (release), read by the
+/// caller's thread only after it has seen `done` (acquire).
+struct WebRequest::State {
+    std::string url;
+    WebRequestSettings settings;
+
+    std::atomic<bool> done{false};
+    std::atomic<bool> cancel{false};
+    WebRequestStatus status = WebRequestStatus::InProgress;
+    long responseCode = 0;
+    std::string text;
+    std::string error;
+    std::string statusLine;  // "HTTP/1.1 400 Bad Request", for the error text
+    bool overCap = false;
+
+    void Finish(WebRequestStatus result, std::string why) {
+        status = result;
+        if (!why.empty()) {
+            std::vector<std::string> hidden = settings.secrets;
+            hidden.push_back(url);
+            if (const auto query = url.find('?'); query != std::string::npos)
+                hidden.push_back(url.substr(query + 1));
+            error = RedactSecrets(std::move(why), hidden);
+        }
+        if (result != WebRequestStatus::Success && result != WebRequestStatus::HttpError)
+            text.clear();
+        done.store(true, std::memory_order_release);
+    }
+};
+
+std::string RedactSecrets(std::string text, std::span<const std::string> secrets) {
+    for (const std::string& secret : secrets) {
+        if (secret.empty()) continue;
+        for (std::size_t at = text.find(secret); at != std::string::npos;
+             at = text.find(secret, at + 3))
+            text.replace(at, secret.size(), "***");
+    }
+    return text;
+}
+
+std::string PercentEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                           byte == '_' || byte == '~';
+        if (plain) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        }
+    }
+    return out;
+}
+
+#ifdef ENGINE_HAS_CURL
+namespace {
+
+void GlobalInitOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& state = *static_cast<WebRequest::State*>(user);
+    const std::size_t bytes = size * count;
+    if (state.text.size() + bytes > state.settings.maxAnswerBytes) {
+        state.overCap = true;
+        return 0;  // makes curl stop with a write error
+    }
+    state.text.append(data, bytes);
+    return bytes;
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& state = *static_cast<WebRequest::State*>(user);
+    const std::string_view line(data, size * count);
+    // Each answer (an interim 100 Continue too) starts with its status line;
+    // the last one is the answer's.
+    if (line.starts_with("HTTP/")) {
+        std::string_view trimmed = line;
+        while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == '\n'))
+            trimmed.remove_suffix(1);
+        state.statusLine.assign(trimmed.substr(0, 200));
+    }
+    return size * count;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& state = *static_cast<const WebRequest::State*>(user);
+    return state.cancel.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+long Milliseconds(double seconds) {
+    if (!(seconds > 0)) return 1;
+    if (seconds > 86400) return 86400L * 1000;
+    return static_cast<long>(seconds * 1000);
+}
+
+void Run(WebRequest::State& state) {
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        state.Finish(WebRequestStatus::NetworkError, "cannot start a web request");
+        return;
+    }
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const auto maxBytes = static_cast<curl_off_t>(state.settings.maxAnswerBytes);
+    curl_easy_setopt(curl, CURLOPT_URL, state.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     Milliseconds(state.settings.connectTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Milliseconds(state.settings.totalTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, maxBytes);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &state);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &state.responseCode);
+    curl_easy_cleanup(curl);
+
+    if (code == CURLE_OK) {
+        if (state.responseCode >= 400) {
+            state.Finish(WebRequestStatus::HttpError,
+                         state.statusLine.empty()
+                             ? "HTTP status " + std::to_string(state.responseCode)
+                             : state.statusLine);
+        } else {
+            state.Finish(WebRequestStatus::Success, {});
+        }
+        return;
+    }
+    std::string why;
+    if (state.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+        why = "answer larger than " + std::to_string(state.settings.maxAnswerBytes) + " bytes";
+    } else if (code == CURLE_ABORTED_BY_CALLBACK && state.cancel.load()) {
+        why = "request cancelled";
+    } else {
+        why = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    }
+    state.Finish(WebRequestStatus::NetworkError, std::move(why));
+}
+
+}  // namespace
+#endif
+
+std::unique_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestSettings settings) {
+    auto state = std::make_shared<State>();
+    state->url = std::move(url);
+    state->settings = std::move(settings);
+#ifdef ENGINE_HAS_CURL
+    GlobalInitOnce();
+    // The thread shares the state, so a request dropped early costs its
+    // owner no wait: the transfer is cancelled and the thread ends on its own.
+    std::thread([shared = state] { Run(*shared); }).detach();
+#else
+    state->Finish(WebRequestStatus::NetworkError, "web requests are not available in this build");
+#endif
+    return std::unique_ptr<WebRequest>(new WebRequest(std::move(state)));
+}
+
+WebRequest::WebRequest(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+WebRequest::~WebRequest() {
+    state_->cancel.store(true, std::memory_order_relaxed);
+}
+
+bool WebRequest::IsDone() const {
+    return state_->done.load(std::memory_order_acquire);
+}
+
+WebRequestStatus WebRequest::status() const {
+    return IsDone() ? state_->status : WebRequestStatus::InProgress;
+}
+
+long WebRequest::responseCode() const {
+    return IsDone() ? state_->responseCode : 0;
+}
+
+const std::string& WebRequest::text() const {
+    static const std::string kNone;
+    return IsDone() ? state_->text : kNone;
+}
+
+const std::string& WebRequest::error() const {
+    static const std::string kNone;
+    return IsDone() ? state_->error : kNone;
+}
+
+}  // namespace engine

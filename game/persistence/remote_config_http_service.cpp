@@ -1,0 +1,121 @@
+#include "game/persistence/remote_config_http_service.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/platform/data_folder.h"
+#include "engine/platform/log.h"
+
+engine::WebRequestSettings HttpRemoteConfigService::DefaultSettings() {
+    engine::WebRequestSettings settings;
+    settings.connectTimeoutSeconds = 3;
+    settings.totalTimeoutSeconds = 5;
+    settings.maxAnswerBytes = 64 * 1024;
+    return settings;
+}
+
+HttpRemoteConfigService::HttpRemoteConfigService(std::string url,
+                                                 engine::WebRequestSettings settings)
+    : url_(std::move(url)), settings_(std::move(settings)) {}
+
+void HttpRemoteConfigService::OnConfigurationUpdated(std::function<void()> onUpdated) {
+    if (values_) {
+        if (onUpdated) onUpdated();
+        return;
+    }
+    if (onUpdated) pending_.push_back(std::move(onUpdated));
+    if (!request_) request_ = engine::WebRequest::Get(url_, settings_);
+}
+
+std::string HttpRemoteConfigService::GetText(const std::string& key,
+                                             const std::string& defaultValue) {
+    if (!values_) return defaultValue;
+    auto it = values_->find(key);
+    return it == values_->end() ? defaultValue : it->second;
+}
+
+void HttpRemoteConfigService::Poll() {
+    if (values_ || !request_ || !request_->IsDone()) return;
+    Finish();
+}
+
+void HttpRemoteConfigService::Finish() {
+    std::string failure;
+    switch (request_->status()) {
+        case engine::WebRequestStatus::Success:
+            if (auto parsed = ParseDocument(request_->text())) {
+                values_ = std::move(parsed);
+                KeepLastGood(request_->text());
+            } else {
+                failure = "the answer is not a JSON object";
+            }
+            break;
+        case engine::WebRequestStatus::HttpError:
+            failure = "the server answered " + std::to_string(request_->responseCode());
+            break;
+        case engine::WebRequestStatus::NetworkError:
+        case engine::WebRequestStatus::InProgress:
+            failure = request_->error().empty() ? "no answer" : request_->error();
+            break;
+    }
+    request_.reset();
+    if (!values_) {
+        std::map<std::string, std::string> lastGood = LoadLastGood();
+        engine::Log::Info("Remote config fetch failed: " + failure + "; " +
+                          (lastGood.empty() ? "playing without remote values"
+                                            : "using the last good configuration"));
+        values_ = std::move(lastGood);
+    }
+    // A registration may register again; it is then called at once.
+    std::vector<std::function<void()>> callbacks = std::move(pending_);
+    pending_.clear();
+    for (auto& callback : callbacks) callback();
+}
+
+std::optional<std::map<std::string, std::string>> HttpRemoteConfigService::ParseDocument(
+    const std::string& document) {
+    const nlohmann::json parsed =
+        nlohmann::json::parse(document, nullptr, /*allow_exceptions=*/false);
+    if (!parsed.is_object()) return std::nullopt;
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : parsed.items())
+        if (value.is_string()) values[key] = value.get<std::string>();
+    return values;
+}
+
+std::string HttpRemoteConfigService::LastGoodPath() const {
+    return engine::PersistentDataFolder() + "/" + kLastGoodFileName;
+}
+
+void HttpRemoteConfigService::KeepLastGood(const std::string& document) const {
+    // Written beside and renamed over, so a crash never leaves half a document.
+    const std::string path = LastGoodPath();
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << document;
+        if (!out.flush()) {
+            engine::Log::Info("Remote config: cannot write " + temporary);
+            return;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) engine::Log::Info("Remote config: cannot replace " + path + ": " + error.message());
+}
+
+std::map<std::string, std::string> HttpRemoteConfigService::LoadLastGood() const {
+    const std::string path = LastGoodPath();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::stringstream content;
+    content << in.rdbuf();
+    auto parsed = ParseDocument(content.str());
+    if (!parsed) {
+        engine::Log::Info("Remote config: " + path + " is not a JSON object; ignoring it");
+        return {};
+    }
+    return *parsed;
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+/// The analytics record of the local backends: one JSON object a line in
+/// "analytics.jsonl" of the data folder. Lines are buffered in memory and
+/// appended on Flush (and on destruction) with one write, so that what has
+/// been flushed survives a crash of the game later on. Only a crash in the
+/// middle of a flush can leave a torn last line; ReadAnalyticsLog skips it.
+/// Shared by both analytics backends, so their lines keep their order.
+/// Main thread only.
+class AnalyticsLog {
+  public:
+    static constexpr const char* kFileName = "analytics.jsonl";
+
+    /// Appends to the data folder's file, resolved at every flush.
+    AnalyticsLog() = default;
+    /// Appends to `path` instead.
+    explicit AnalyticsLog(std::string path) : path_(std::move(path)) {}
+    ~AnalyticsLog();
+    AnalyticsLog(const AnalyticsLog&) = delete;
+    AnalyticsLog& operator=(const AnalyticsLog&) = delete;
+
+    /// Buffers one event; "time" (seconds since the epoch) is added.
+    void Append(nlohmann::json event);
+    /// Appends the buffered lines to the file. A failed write is logged with
+    /// the file's path and the lines stay buffered for the next flush.
+    void Flush();
+
+    std::string Path() const;
+    std::size_t Buffered() const { return buffered_.size(); }
+
+  private:
+    std::string path_;
+    std::vector<std::string> buffered_;
+};
+
+/// Every whole event of the file at `path`, in order. A last line without its
+/// newline, or one that is not a JSON object, is what a crash during a flush
+/// leaves: it is skipped with a log line naming the file. An unreadable line
+/// before the last is skipped with a log line naming its number. A missing
+/// file gives no events.
+std::vector<nlohmann::json> ReadAnalyticsLog(const std::string& path);

@@ -1,0 +1,45 @@
+#include "game/services/local_analytics.h"
+
+void LocalGameAnalytics::NewDesignEvent(const std::string& name, float value, int levelNumber) {
+    log_->Append({{"service", "GameAnalytics"},
+                  {"kind", "design"},
+                  {"name", name},
+                  {"value", value},
+                  {"level", levelNumber}});
+}
+
+void LocalGameAnalytics::NewProgressionEvent(int status, const std::string& progression,
+                                             int levelNumber) {
+    log_->Append({{"service", "GameAnalytics"},
+                  {"kind", "progression"},
+                  {"status", status},
+                  {"name", progression},
+                  {"level", levelNumber}});
+}
+
+void LocalByteBrew::NewCustomEvent(const std::string& name, float value, int levelNumber) {
+    log_->Append({{"service", "ByteBrew"},
+                  {"kind", "custom"},
+                  {"name", name},
+                  {"value", value},
+                  {"level", levelNumber}});
+}
+
+void LocalByteBrew::NewProgressionEvent(int type, const std::string& environment,
+                                        const std::string& stage, int levelNumber) {
+    log_->Append({{"service", "ByteBrew"},
+                  {"kind", "progression"},
+                  {"type", type},
+                  {"environment", environment},
+                  {"stage", stage},
+                  {"level", levelNumber}});
+}
+
+GameServices GameServices::Local() {
+    auto log = std::make_shared<AnalyticsLog>();
+    GameServices services;
+    services.gameAnalytics = std::make_shared<LocalGameAnalytics>(log);
+    services.byteBrew = std::make_shared<LocalByteBrew>(log);
+    services.socialSdk = std::make_shared<LocalSocialPlatformSdk>();
+    return services;
+}

@@ -1,0 +1,185 @@
+// The settings screen over the game screen, and the device quality manager.
+// The settings canvas is drawn above every other screen; each of its three
+// panels covers the whole screen with a veil that catches the pointer, so
+// nothing behind a panel (the cards among them) can be touched while it is open.
+#include <string>
+
+#include "engine/render/light.h"
+#include "engine/render/quality_levels.h"
+#include "engine/scene/object.h"
+#include "engine/ui/input_field.h"
+#include "game/camera/base_camera_state.h"
+#include "game/camera/camera_follow.h"
+#include "game/duel/ui_manager.h"
+#include "game/quality/quality_settings_android.h"
+#include "game/quality/quality_settings_general.h"
+#include "game/settings/camera_settings.h"
+#include "game/settings/control_settings.h"
+#include "game/settings/input_field_base.h"
+#include "game/settings/settings_panel_controller.h"
+#include "game/settings/slider_binder.h"
+#include "scenes/game_assembly.h"
+#include "scenes/ui_kit.h"
+
+namespace scenes {
+namespace {
+
+using engine::Object;
+using ui::kBottom;
+using ui::kCentre;
+using ui::kTop;
+
+constexpr int kSettingsOrder = 2;
+constexpr engine::Color kPanel{0.08f, 0.09f, 0.14f, 1};
+
+/// A full-screen panel with its title; starts hidden.
+Object& Panel(Object& canvas, const std::string& name, const std::string& title) {
+    Object& panel = ui::Fill(canvas, name).object();
+    ui::AddImage(panel, kPanel).raycastTarget = true;
+    ui::Label(panel, "Title", title, 72, kTop, {0, -200}, {900, 110}, ui::kGold);
+    panel.SetActive(false);
+    return panel;
+}
+
+/// A named slider with its value label; its changes rewrite the label and
+/// reach `apply`.
+template <typename Target>
+engine::Slider& SettingSlider(Object& panel, const std::string& name, float y, float min, float max,
+                              Target* target, void (Target::*apply)(float)) {
+    Object& widget = ui::Place(panel, name, kTop, {0, y}, {900, 150}).object();
+    auto* binder = widget.AddComponent<SliderBinder>();
+    binder->nameText =
+        &ui::Label(widget, "Name", name, 44, ui::kTopLeft, {170, -30}, {340, 60}, ui::kWhite);
+    binder->valueText =
+        &ui::Label(widget, "Value", "00.00", 44, ui::kTopRight, {-130, -30}, {260, 60}, ui::kGold);
+    engine::Slider& slider = ui::MakeSlider(widget, "Slider", kBottom, {0, 40}, {820, 36});
+    slider.SetMinValue(min);
+    slider.SetMaxValue(max);
+    slider.onValueChanged.AddWired(binder, &SliderBinder::ValueChange);
+    slider.onValueChanged.AddWired(target, apply);
+    return slider;
+}
+
+}  // namespace
+
+void GameAssembly::BuildSettingsScreen() {
+    SettingsScreenObjects& parts = out.settings;
+    Object& canvas = ui::Screen(scene, "SettingsCanvas", kSettingsOrder);
+    auto* controller = canvas.AddComponent<SettingsPanelController>();
+    parts.controller = controller;
+    controller->GamePlayCanvas = out.screens->GamePlayCanvas;
+
+    // The game screen's way in: a gear above the haptics switch, clear of
+    // the cards and the score bar.
+    engine::Object& gameScreen = *out.screens->GamePlayCanvas;
+    parts.openButton = &ui::MakeButton(gameScreen, "SettingsButton", "", 0, ui::kBottomLeft,
+                                       {110, 300}, {130, 130}, {1, 1, 1, 0.2f});
+    ui::Picture(parts.openButton->object(), "Icon", kCentre, {0, 0}, {90, 90}, ui::kWhite,
+                "emoji:⚙️");
+
+    // The main panel: the two sub-panels, the level field, the reset, close.
+    Object& main = Panel(canvas, "SettingsPanel", "SETTINGS");
+    controller->SettingsPanel = &main;
+    parts.cameraButton =
+        &ui::MakeButton(main, "CameraButton", "CAMERA", 64, kTop, {0, -420}, {620, 150});
+    parts.controlButton =
+        &ui::MakeButton(main, "ControlButton", "CONTROLS", 64, kTop, {0, -610}, {620, 150});
+    ui::Label(main, "LevelCaption", "GO TO LEVEL", 44, kTop, {0, -780}, {620, 60}, ui::kWhite);
+    Object& fieldObject = ui::Place(main, "LevelField", kTop, {0, -880}, {620, 120}).object();
+    ui::AddImage(fieldObject, ui::kPaper).raycastTarget = true;
+    auto* field = fieldObject.AddComponent<engine::InputField>();
+    field->characterLimit = 12;
+    engine::Text& fieldText = ui::AddText(ui::Fill(fieldObject, "Text").object(), "", 60, ui::kInk);
+    const engine::Ref<engine::Text> shown = &fieldText;
+    field->onValueChanged.AddWired([shown](const std::string& text) {
+        if (shown) shown->text = text;
+    });
+    auto* levelNumber = fieldObject.AddComponent<InputFieldLevelNumber>();
+    field->onValueChanged.AddWired(static_cast<InputFieldBase*>(levelNumber),
+                                   &InputFieldBase::OnValueChanged);
+    parts.levelField = field;
+    parts.resetProgressButton = &ui::MakeButton(main, "ResetProgressButton", "RESET PROGRESS", 52,
+                                                kBottom, {0, 520}, {620, 140}, ui::kNo);
+    parts.closeButton =
+        &ui::MakeButton(main, "CloseButton", "CLOSE", 64, kBottom, {0, 300}, {620, 160});
+
+    // The camera panel: six sliders on the rig in use.
+    Object& cameraPanel = Panel(canvas, "CameraSettingsPanel", "CAMERA");
+    controller->CameraSettingsPanel = &cameraPanel;
+    auto* camera = cameraPanel.AddComponent<CameraSettings>();
+    controller->CameraSettings = camera;
+    camera->DefaultCameraState = targetCameraState;
+    camera->CameraFollow = freeCamera;
+    struct SliderSpec {
+        const char* name;
+        float min, max;
+        void (CameraSettings::*apply)(float);
+        engine::Ref<SliderBinder> CameraSettings::*binder;
+    };
+    const SliderSpec specs[] = {
+        {"POSITION X", -20, 20, &CameraSettings::OnCameraPosXUpdate, &CameraSettings::CameraPosX},
+        {"POSITION Y", -20, 20, &CameraSettings::OnCameraPosYUpdate, &CameraSettings::CameraPosY},
+        {"POSITION Z", -20, 20, &CameraSettings::OnCameraPosZUpdate, &CameraSettings::CameraPosZ},
+        {"ROTATION X", -90, 90, &CameraSettings::OnCameraRotXUpdate, &CameraSettings::CameraRotX},
+        {"ROTATION Y", -180, 180, &CameraSettings::OnCameraRotYUpdate, &CameraSettings::CameraRotY},
+        {"ROTATION Z", -180, 180, &CameraSettings::OnCameraRotZUpdate, &CameraSettings::CameraRotZ},
+    };
+    float y = -380;
+    for (const SliderSpec& spec : specs) {
+        engine::Slider& slider =
+            SettingSlider(cameraPanel, spec.name, y, spec.min, spec.max, camera, spec.apply);
+        camera->*spec.binder = slider.object().GetComponentInParent<SliderBinder>();
+        parts.cameraSliders.emplace_back(&slider);
+        y -= 170;
+    }
+    parts.cameraResetButton =
+        &ui::MakeButton(cameraPanel, "ResetButton", "RESET", 56, kBottom, {-170, 300}, {300, 150});
+    parts.cameraBackButton =
+        &ui::MakeButton(cameraPanel, "BackButton", "BACK", 56, kBottom, {170, 300}, {300, 150});
+
+    // The control panel: the player speed.
+    Object& controlPanel = Panel(canvas, "ControlSettingsPanel", "CONTROLS");
+    controller->ControlSettingsPanel = &controlPanel;
+    auto* control = controlPanel.AddComponent<ControlSettings>();
+    engine::Slider& speed = SettingSlider(controlPanel, "PLAYER SPEED", -420, 0, 10, control,
+                                          &ControlSettings::OnPlayerSpeedChanged);
+    control->PlayerSpeedSliderBinder = speed.object().GetComponentInParent<SliderBinder>();
+    parts.playerSpeedSlider = &speed;
+    parts.controlResetButton =
+        &ui::MakeButton(controlPanel, "ResetButton", "RESET", 56, kBottom, {-170, 300}, {300, 150});
+    parts.controlBackButton =
+        &ui::MakeButton(controlPanel, "BackButton", "BACK", 56, kBottom, {170, 300}, {300, 150});
+
+    // The buttons.
+    parts.openButton->onClick.AddWired(controller,
+                                       &SettingsPanelController::OnSettingsButtonClicked);
+    parts.closeButton->onClick.AddWired(controller,
+                                        &SettingsPanelController::OnSettingsButtonClosed);
+    parts.cameraButton->onClick.AddWired(controller,
+                                         &SettingsPanelController::OnCameraSettingsButtonClicked);
+    parts.cameraBackButton->onClick.AddWired(controller,
+                                             &SettingsPanelController::OnCameraSettingsPanelClosed);
+    parts.cameraResetButton->onClick.AddWired(
+        controller, &SettingsPanelController::OnCameraSettingsResetButtonClicked);
+    parts.controlButton->onClick.AddWired(controller,
+                                          &SettingsPanelController::OnControlSettingsButtonClicked);
+    parts.controlBackButton->onClick.AddWired(
+        controller, &SettingsPanelController::OnControllSettingsPanelClosed);
+    parts.controlResetButton->onClick.AddWired(control, &ControlSettings::OnResetButtonClicked);
+    parts.resetProgressButton->onClick.AddWired(controller,
+                                                &SettingsPanelController::OnResetGameButtonClicked);
+}
+
+void GameAssembly::BuildQuality() {
+    Object& quality = scene.CreateObject("QualitySettings");
+    auto* manager = quality.AddComponent<QualitySettingsGeneral>();
+    manager->QualityManagerAvailable = true;
+    manager->directionalLight = mainLight;
+    manager->VeryLowPipelineSettings = &engine::QualityLevels::PipelineSettings(0);
+    manager->LowPipelineSettings = &engine::QualityLevels::PipelineSettings(1);
+    manager->MediumPipelineSettings = &engine::QualityLevels::PipelineSettings(2);
+    manager->HighPipelineSettings = &engine::QualityLevels::PipelineSettings(3);
+    quality.AddComponent<QualitySettingsAndroid>();
+}
+
+}  // namespace scenes

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/services/analytics_log.h"
+#include "game/services/local_analytics.h"
+#include "scene_fixture.h"
+
+namespace scene_test {
+namespace {
+
+// Three levels played through the pointer with the local backends: the
+// data folder's record holds each level's start and end for both services
+// and the design events, and every line of it is whole.
+TEST_F(GameSceneTest, ThreeLevelsLeaveTheirEventsInTheAnalyticsRecord) {
+    options.services = GameServices::Local();
+    Start();
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        PlayToLevel();
+        for (int card = 0; card < game.score->CurrentImageCount(); ++card) {
+            for (int i = 0; i < 600 && !TouchableCard(); ++i) w.Frame();
+            Answer(true);
+        }
+        w.RunFor(1.05);
+        ASSERT_TRUE(State() == GameStates::LEVEL_COMPLETE || State() == GameStates::LEVEL_FAIL);
+        // A lost level goes on all the same, so that the numbers run 1, 2, 3.
+        if (State() == GameStates::LEVEL_COMPLETE)
+            Tap(game.nextButton);
+        else
+            game.levels->NextLevel();
+    }
+
+    // Flushed at every level end: nothing waits for the quit.
+    const std::string path = (w.dataFolder() / AnalyticsLog::kFileName).string();
+    std::vector<std::string> seen;
+    for (const nlohmann::json& e : ReadAnalyticsLog(path)) {
+        const std::string service = e["service"];
+        const std::string kind = e["kind"];
+        std::string what = service + " " + kind + " ";
+        if (kind == "progression")
+            what +=
+                service == "ByteBrew"
+                    ? std::to_string(e["type"].get<int>()) + " " +
+                          e["environment"].get<std::string>() + "|" + e["stage"].get<std::string>()
+                    : std::to_string(e["status"].get<int>()) + " " + e["name"].get<std::string>();
+        else
+            what += e["name"].get<std::string>();
+        seen.push_back(what);
+    }
+    ASSERT_EQ(seen.size(), 18u);
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        const std::string n = std::to_string(level);
+        const auto at = seen.begin() + (level - 1) * 6;
+        EXPECT_EQ(at[0], "GameAnalytics progression 1 Level " + n);
+        EXPECT_EQ(at[1], "ByteBrew progression 0 Level|Level " + n);
+        EXPECT_EQ(at[2], "GameAnalytics design Coins - Level " + n);
+        EXPECT_EQ(at[3], "ByteBrew custom Coins - Level " + n);
+        EXPECT_TRUE(at[4] == "GameAnalytics progression 2 Level " + n ||
+                    at[4] == "GameAnalytics progression 3 Level " + n)
+            << at[4];
+        EXPECT_TRUE(at[5] == "ByteBrew progression 1 Level|Level " + n ||
+                    at[5] == "ByteBrew progression 2 Level|Level " + n)
+            << at[5];
+    }
+    EXPECT_FALSE(w.log.Contains("Analytics log"));
+}
+
+}  // namespace
+}  // namespace scene_test

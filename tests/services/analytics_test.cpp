@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/services/analytics_log.h"
+#include "game/services/event_manager.h"
+#include "game/services/local_analytics.h"
+#include "game/services/recording_analytics.h"
+#include "tests/support/fixture_world.h"
+
+namespace {
+
+using Type = EventManager::ProgressionTypes;
+
+struct Sent {
+    bool gameAnalytics, byteBrew;
+    std::vector<std::string> lines;
+};
+
+TEST(EventManagerAnalyticsTest, EachFlagForwardsToItsServiceFirstServiceFirst) {
+    const Sent cases[] = {
+        {true,
+         true,
+         {"GameAnalytics progression 1 Level 12", "ByteBrew progression 0 Level|Level 12",
+          "GameAnalytics progression 0 Level 12", "ByteBrew progression -1 Level|Level 12",
+          "GameAnalytics progression 3 Level -1", "ByteBrew progression 2 Level|Level -1",
+          "GameAnalytics design Coins - Level 3 250", "ByteBrew custom Coins - Level 3 250"}},
+        {true,
+         false,
+         {"GameAnalytics progression 1 Level 12", "GameAnalytics progression 0 Level 12",
+          "GameAnalytics progression 3 Level -1", "GameAnalytics design Coins - Level 3 250"}},
+        {false,
+         true,
+         {"ByteBrew progression 0 Level|Level 12", "ByteBrew progression -1 Level|Level 12",
+          "ByteBrew progression 2 Level|Level -1", "ByteBrew custom Coins - Level 3 250"}},
+        {false, false, {}},
+    };
+    for (const Sent& c : cases) {
+        SCOPED_TRACE(std::to_string(c.gameAnalytics) + std::to_string(c.byteBrew));
+        AnalyticsJournal journal;
+        testing_support::FixtureWorld w;
+        auto* manager = w.world.CreateObject("events").AddComponent<EventManager>();
+        manager->UseGameAnalytics = c.gameAnalytics;
+        manager->UseByteBrew = c.byteBrew;
+        manager->GameAnalytics = std::make_shared<RecordingGameAnalytics>(journal);
+        manager->ByteBrew = std::make_shared<RecordingByteBrew>(journal);
+
+        manager->SendProgressionEvent(Type::START, 12);
+        manager->SendProgressionEvent(Type::UNDIFINED, 12);
+        manager->SendProgressionEvent(Type::FAIL, -1);
+        manager->SendCustomEvent("Coins", 3, 250);
+        EXPECT_EQ(journal.lines, c.lines);
+        EXPECT_TRUE(w.log.lines().empty());
+    }
+}
+
+TEST(EventManagerAnalyticsTest, FlushesAtALevelsEndAtPauseAndAtQuit) {
+    AnalyticsJournal journal;
+    testing_support::FixtureWorld w;
+    auto* manager = w.world.CreateObject("events").AddComponent<EventManager>();
+    manager->GameAnalytics = std::make_shared<RecordingGameAnalytics>(journal);
+    manager->SendProgressionEvent(Type::START, 1);
+    EXPECT_EQ(journal.flushes, 0);
+    manager->SendProgressionEvent(Type::COMPLETE, 1);
+    EXPECT_EQ(journal.flushes, 1);
+    manager->SendProgressionEvent(Type::FAIL, 2);
+    EXPECT_EQ(journal.flushes, 2);
+    w.world.SendApplicationPause(false);
+    EXPECT_EQ(journal.flushes, 2);
+    w.world.SendApplicationPause(true);
+    EXPECT_EQ(journal.flushes, 3);
+    w.world.SendApplicationQuit();
+    EXPECT_EQ(journal.flushes, 4);
+}
+
+TEST(AnalyticsLogTest, LocalBackendsAppendWholeLinesOnlyWhenFlushed) {
+    testing_support::FixtureWorld w;
+    const std::string path = (w.dataFolder() / AnalyticsLog::kFileName).string();
+    auto log = std::make_shared<AnalyticsLog>();
+    LocalGameAnalytics first(log);
+    LocalByteBrew second(log);
+    first.NewProgressionEvent(1, "Level 4", 4);
+    second.NewProgressionEvent(0, "Level", "Level 4", 4);
+    second.NewCustomEvent("Coins - Level 4", 140, 4);
+    EXPECT_TRUE(ReadAnalyticsLog(path).empty());  // buffered, nothing on disk yet
+
+    first.Flush();
+    first.NewDesignEvent("Coins - Level 4", 140, 4);
+    log->Flush();
+    const std::vector<nlohmann::json> events = ReadAnalyticsLog(path);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0]["service"], "GameAnalytics");
+    EXPECT_EQ(events[0]["kind"], "progression");
+    EXPECT_EQ(events[0]["status"], 1);
+    EXPECT_EQ(events[0]["name"], "Level 4");
+    EXPECT_EQ(events[0]["level"], 4);
+    EXPECT_TRUE(events[0]["time"].is_number());
+    EXPECT_EQ(events[1]["service"], "ByteBrew");
+    EXPECT_EQ(events[1]["type"], 0);
+    EXPECT_EQ(events[1]["environment"], "Level");
+    EXPECT_EQ(events[1]["stage"], "Level 4");
+    EXPECT_EQ(events[2]["kind"], "custom");
+    EXPECT_EQ(events[2]["value"], 140.0);
+    EXPECT_EQ(events[3]["kind"], "design");
+    EXPECT_EQ(log->Buffered(), 0u);
+}
+
+TEST(AnalyticsLogTest, ReadersSkipATornLastLineAndGarbleWithANote) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::size_t events;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"whole", "{\"a\":1}\n{\"a\":2}\n", 2, nullptr},
+        {"torn last line", "{\"a\":1}\n{\"a\":2}\n{\"a\":", 2, "torn last line (line 3)"},
+        {"last line without its newline", "{\"a\":1}\n{\"a\":2}", 1, "torn last line (line 2)"},
+        {"garbled middle line", "{\"a\":1}\nxx\n{\"a\":3}\n", 2, "unreadable line 2"},
+        {"empty", "", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::FixtureWorld w;
+        const std::string path = (w.dataFolder() / "analytics.jsonl").string();
+        std::ofstream(path, std::ios::binary) << c.text;
+        EXPECT_EQ(ReadAnalyticsLog(path).size(), c.events);
+        if (c.note) {
+            EXPECT_EQ(w.log.Count(c.note), 1);
+            EXPECT_TRUE(w.log.Contains(path));
+        } else {
+            EXPECT_TRUE(w.log.lines().empty());
+        }
+    }
+}
+
+TEST(AnalyticsLogTest, AFolderThatCannotBeWrittenKeepsTheLinesAndNamesTheFile) {
+    testing_support::FixtureWorld w;
+    const std::string path = (w.dataFolder() / "missing" / "analytics.jsonl").string();
+    AnalyticsLog log(path);
+    log.Append({{"kind", "custom"}});
+    log.Flush();
+    EXPECT_EQ(log.Buffered(), 1u);
+    EXPECT_TRUE(w.log.Contains(path));
+    std::filesystem::create_directory(w.dataFolder() / "missing");
+    log.Flush();
+    EXPECT_EQ(ReadAnalyticsLog(path).size(), 1u);
+}
+
+}  // namespace

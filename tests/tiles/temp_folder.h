@@ -1,0 +1,58 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace testing_support {
+
+/// A fresh folder under the system's temporary folder, removed with
+/// everything in it on destruction.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quiztilestool-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "no temporary folder";
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string Path(const std::string& name) const { return (path_ / name).string(); }
+    /// Writes `text` to `name` and returns its path.
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(path_ / name, std::ios::binary) << text;
+        return Path(name);
+    }
+    /// The file's text, or "(missing)".
+    std::string Read(const std::string& name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        if (!in) return "(missing)";
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    /// How many entries the folder holds (scratch files included).
+    std::size_t Entries() const {
+        std::error_code ignored;
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(path_, ignored),
+                          std::filesystem::directory_iterator()));
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,122 @@
+#include "content/tile_levels.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string MessageOf(const std::string& json, const std::string& file = "Level-2.json") {
+    try {
+        content::ParseTileLevel(json, file);
+    } catch (const content::ContentError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(TileLevelsTest, ValidFileReadsAndWritesBack) {
+    const std::string text =
+        R"({"HorizontalTileCount": 3, "VerticalTileCount": 2,
+            "LevelCodeNames": "0,0,0/2,3,1/4,0,0/1,0,0/3,0,0/2,0,0"})";
+    const content::TileLevel level =
+        content::ParseTileLevel(text, "pack/LevelScriptable/Level-7.json");
+    EXPECT_EQ(level.name, "Level-7");
+    EXPECT_EQ(level.horizontalTileCount, 3);
+    EXPECT_EQ(level.verticalTileCount, 2);
+    EXPECT_EQ(level.levelCodeNames, "0,0,0/2,3,1/4,0,0/1,0,0/3,0,0/2,0,0");
+
+    const content::TileLevel again =
+        content::ParseTileLevel(content::TileLevelToJson(level), "Level-7.json");
+    EXPECT_EQ(again.levelCodeNames, level.levelCodeNames);
+    EXPECT_EQ(again.horizontalTileCount, 3);
+    EXPECT_EQ(again.verticalTileCount, 2);
+}
+
+TEST(TileLevelsTest, FaultsNameTheFileAndTheEntry) {
+    const auto file = [](const std::string& counts, const std::string& codes) {
+        return "{" + counts + R"(, "LevelCodeNames": ")" + codes + "\"}";
+    };
+    const std::string twoByOne = R"("HorizontalTileCount": 2, "VerticalTileCount": 1)";
+    struct Case {
+        std::string json;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"[1]", "Level-2.json: the file must hold one JSON object"},
+        {"{",
+         "Level-2.json: not valid JSON: parse error at line 1, column 2: syntax error while "
+         "parsing object key - unexpected "
+         "end of input; expected string literal"},
+        {file(twoByOne + R"(, "Colour": 1)", "0,0,0/0,0,0"),
+         "Level-2.json: unknown key \"Colour\""},
+        {R"({"VerticalTileCount": 1, "LevelCodeNames": "0,0,0"})",
+         "Level-2.json: HorizontalTileCount: is missing"},
+        {file(R"("HorizontalTileCount": 2.5, "VerticalTileCount": 1)", "0,0,0"),
+         "Level-2.json: HorizontalTileCount: must be a whole number"},
+        {file(R"("HorizontalTileCount": 2, "VerticalTileCount": 0)", ""),
+         "Level-2.json: VerticalTileCount: must be 1 to 100, not 0"},
+        {file(R"("HorizontalTileCount": 101, "VerticalTileCount": 1)", ""),
+         "Level-2.json: HorizontalTileCount: must be 1 to 100, not 101"},
+        {"{" + twoByOne + R"(, "LevelCodeNames": 5})",
+         "Level-2.json: LevelCodeNames: must be a text"},
+        {file(twoByOne, "0,0,0"),
+         "Level-2.json: LevelCodeNames: holds 1 code names for a 2 x 1 grid of 2 tiles"},
+        {file(twoByOne, "0,0,0/0,0,0/0,0,0"),
+         "Level-2.json: LevelCodeNames: holds 3 code names for a 2 x 1 grid of 2 tiles"},
+        {file(twoByOne, "0,0,0/2,4,0"),
+         "Level-2.json: LevelCodeNames[1] (row 0, column 1): car colour 4 is not 0 to 3"},
+        {file(twoByOne, "5,0,0/0,0,0"),
+         "Level-2.json: LevelCodeNames[0] (row 0, column 0): tile type 5 is not 0 to 4"},
+        {file(twoByOne, "0,0,0/2,1,2"),
+         "Level-2.json: LevelCodeNames[1] (row 0, column 1): lock 2 is not 0 to 1"},
+        {file(twoByOne, "0,0/0,0,0"),
+         "Level-2.json: LevelCodeNames[0] (row 0, column 0): \"0,0\" must be three numbers "
+         "type,colour,locked, not 2 part(s)"},
+        {file(twoByOne, "0,0,0/2,-1,0"),
+         "Level-2.json: LevelCodeNames[1] (row 0, column 1): \"2,-1,0\": car colour \"-1\" is "
+         "not a number"},
+        {file(twoByOne, "0,0,0/"),
+         "Level-2.json: LevelCodeNames[1] (row 0, column 1): \"\" must be three numbers "
+         "type,colour,locked, not 1 part(s)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MessageOf(c.json), c.message) << c.json;
+}
+
+TEST(TileLevelsTest, FolderLoadsInNameOrderAndRefusesStrayFiles) {
+    std::string pattern = (fs::temp_directory_path() / "quiztiles-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    EXPECT_TRUE(content::LoadTileLevels(root).empty()) << "no folder, no levels";
+
+    fs::create_directories(root / "LevelScriptable");
+    const auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(root / "LevelScriptable" / name) << text;
+    };
+    const std::string one =
+        R"({"HorizontalTileCount": 1, "VerticalTileCount": 1, "LevelCodeNames": "4,0,0"})";
+    write("Level-2.json", one);
+    write("Level-1.json", one);
+    const std::vector<content::TileLevel> levels = content::LoadTileLevels(root);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].name, "Level-1");
+    EXPECT_EQ(levels[1].name, "Level-2");
+
+    write("Level 3.json", one);
+    try {
+        content::LoadTileLevels(root);
+        ADD_FAILURE() << "a stray file was accepted";
+    } catch (const content::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("Level 3.json: a tile level file must be named"),
+                  std::string::npos)
+            << e.what();
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "app/tiles/tiles_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/tiles/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(TilesToolTest, CheckAcceptsGoodFilesAndNamesTheFirstBadEntry) {
+    testing_support::TempFolder folder;
+    const std::string good = folder.Write(
+        "Level-1.json",
+        R"({"HorizontalTileCount": 2, "VerticalTileCount": 1, "LevelCodeNames": "2,3,1/4,0,0"})");
+    const std::string bad = folder.Write(
+        "Level-2.json",
+        R"({"HorizontalTileCount": 2, "VerticalTileCount": 1, "LevelCodeNames": "2,3,1/2,9,0"})");
+    struct Case {
+        std::string file;
+        int code;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {good, 0, good + ": 2 x 1 tiles, ok\n", ""},
+        {bad, 1, "", bad + ": LevelCodeNames[1] (row 0, column 1): car colour 9 is not 0 to 3\n"},
+        {folder.Path("missing.json"), 1, "", folder.Path("missing.json") + ": cannot be read\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(tiles_tool::Check(c.file, out, err), c.code) << c.file;
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), c.err);
+    }
+}
+
+TEST(TilesToolTest, AtomicWriteReplacesWholeOrLeavesEverythingAsItWas) {
+    testing_support::TempFolder folder;
+    const std::string file = folder.Write("Level-1.json", "old");
+    tiles_tool::WriteFileAtomically(file, "new text");
+    EXPECT_EQ(folder.Read("Level-1.json"), "new text");
+    EXPECT_EQ(folder.Entries(), 1u) << "no scratch file is left";
+
+    // A target that cannot be replaced (a folder of that name): nothing changes.
+    fs::create_directory(folder.path() / "Level-2.json");
+    try {
+        tiles_tool::WriteFileAtomically(folder.Path("Level-2.json"), "text");
+        ADD_FAILURE() << "replaced a folder";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(
+            std::string(e.what()).rfind(folder.Path("Level-2.json") + ": cannot be replaced", 0),
+            0u)
+            << e.what();
+    }
+    EXPECT_TRUE(fs::is_directory(folder.path() / "Level-2.json"));
+    EXPECT_EQ(folder.Entries(), 2u) << "no scratch file is left";
+}
+
+TEST(TilesToolTest, AtomicWriteIntoAMissingFolderFailsNamingTheFile) {
+    testing_support::TempFolder folder;
+    const std::string file = folder.Path("no/such/Level-1.json");
+    try {
+        tiles_tool::WriteFileAtomically(file, "text");
+        ADD_FAILURE() << "wrote into a missing folder";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(file + ": cannot be written", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(folder.Entries(), 0u);
+}
+
+}  // namespace
