@@ -10,11 +10,11 @@
 #include "scenes/game_scene.h"
 
 class CameraFollow;
-class BaseCameraState;
 class EnemyCardHandler;
 namespace engine {
 class Light;
 }
+class SimpleFollow;
 class EnemySelector;
 namespace Dovra::GameStatesFactory {
 class GameStateController;
@@ -59,7 +59,13 @@ struct GameAssembly {
     engine::Ref<EnemySelector> selectorMarker;
     engine::Ref<engine::Light> mainLight;
     engine::Ref<CameraFollow> freeCamera;
-    engine::Ref<BaseCameraState> targetCameraState;
+    /// The target camera rig (root and pivot, made with the stage) and the
+    /// free camera rig (made with the managers; the save reads its tuning).
+    engine::Ref<engine::Object> targetCameraRig;
+    engine::Ref<engine::Object> targetCameraPivot;
+    engine::Ref<engine::Object> freeCameraRig;
+    /// The target camera's behaviour asset, owned by the scene's assets.
+    engine::Ref<SimpleFollow> targetCameraRunningState;
     /// Every level-number label of every screen.
     std::vector<engine::Ref<engine::Text>> levelLabels;
 
@@ -80,6 +86,9 @@ struct GameAssembly {
     void BuildLevelFailScreen();
     void BuildSettingsScreen();  // settings_screen.cpp
     void BuildQuality();         // settings_screen.cpp
+
+    // --- cameras and touch input (cameras.cpp) ---
+    void BuildCameras();
 
     // --- events between them (game_scene.cpp) ---
     void Wire();

@@ -71,9 +71,12 @@ void GameAssembly::BuildManagers() {
     follow->Angles = {45, 0, 0};
     follow->Speed = 0.1f;
     freeCamera = follow;
-    targetCameraState = &assets->targetCameraRunningState;
-    assets->targetCameraRunningState.SetPosOffset({0, 3, -6});
-    assets->targetCameraRunningState.SetLookOffset({20, 0, 0});
+    freeCameraRig = &rig;
+    // The target camera holds the stage viewpoint: no pivot offset, and the
+    // viewpoint's rotation as the look rotation.
+    assets->targetCameraRunningState.SetPosOffset({0, 0, 0});
+    assets->targetCameraRunningState.SetLookOffset(stage.cameraRotation.EulerAngles());
+    targetCameraRunningState = &assets->targetCameraRunningState;
 
     // Their classes carry the start order: the save loads before the level
     // manager reads it, and both before the listeners and the first state.
@@ -168,8 +171,12 @@ void GameAssembly::Wire() {
     // Buttons. The main menu's button stands in for a tap anywhere, which
     // moves the game on to the category step.
     const engine::Ref<GameStateManager> manager = out.states;
+    // A release anywhere already starts the game (the input manager), so the
+    // button moves on only from the main menu: one start per release,
+    // whichever of the two hears it first.
     out.playButton->onClick.AddWired([manager] {
-        if (manager) manager->ChangeState(GameStates::CATEGORY);
+        if (manager && manager->GetCurrentGameState() == GameStates::MAIN_MENU)
+            manager->ChangeState(GameStates::CATEGORY);
     });
     out.reloadButton->onClick.AddWired(screens, &UIManager::OnReloadButtonClicked);
     out.hapticButton->onClick.AddWired(screens, &UIManager::OnHapticButtonClicked);
@@ -209,6 +216,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, const content::GameContent
     a.BuildLevelFailScreen();
     a.BuildSettingsScreen();
     a.BuildQuality();
+    a.BuildCameras();
     a.Wire();
     return a.out;
 }

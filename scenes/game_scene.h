@@ -27,6 +27,7 @@ class SliderBinder;
 namespace engine {
 class InputField;
 }
+class CameraManager;
 
 namespace scenes {
 
@@ -92,6 +93,8 @@ struct GameSceneObjects {
     engine::Ref<ScoreManager> score;
     engine::Ref<UIManager> screens;
     engine::Ref<engine::Camera> camera;
+    /// The camera set-up: which rig the scene uses and the camera state.
+    engine::Ref<CameraManager> cameras;
     engine::Ref<CategorySelector> wheel;
     engine::Ref<EnemySelectionController> roulette;
     engine::Ref<EnemyBarController> scoreBar;

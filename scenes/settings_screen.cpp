@@ -10,6 +10,7 @@
 #include "engine/ui/input_field.h"
 #include "game/camera/base_camera_state.h"
 #include "game/camera/camera_follow.h"
+#include "game/camera/simple_follow.h"
 #include "game/duel/ui_manager.h"
 #include "game/quality/quality_settings_android.h"
 #include "game/quality/quality_settings_general.h"
@@ -108,7 +109,7 @@ void GameAssembly::BuildSettingsScreen() {
     controller->CameraSettingsPanel = &cameraPanel;
     auto* camera = cameraPanel.AddComponent<CameraSettings>();
     controller->CameraSettings = camera;
-    camera->DefaultCameraState = targetCameraState;
+    camera->DefaultCameraState = targetCameraRunningState;
     camera->CameraFollow = freeCamera;
     struct SliderSpec {
         const char* name;

@@ -79,10 +79,16 @@ void GameAssembly::BuildStage() {
     engine::World& world = scene.world();
     stage = ComputeStageLayout(world.screen());
 
-    engine::Object& cameraObject = scene.CreateObject("Main Camera");
+    // The camera is the target camera rig's: root, pivot (the behaviour's
+    // offset), then the camera itself, all standing on the stage viewpoint.
+    engine::Object& rig = scene.CreateObject("TargetCamera");
+    rig.transform().SetPosition(stage.cameraPosition);
+    rig.transform().SetRotation(stage.cameraRotation);
+    engine::Object& pivot = rig.CreateChild("CameraPivot");
+    engine::Object& cameraObject = pivot.CreateChild("Main Camera");
+    targetCameraRig = &rig;
+    targetCameraPivot = &pivot;
     cameraObject.tag = engine::Camera::kMainCameraTag;
-    cameraObject.transform().SetPosition(stage.cameraPosition);
-    cameraObject.transform().SetRotation(stage.cameraRotation);
     auto* camera = cameraObject.AddComponent<engine::Camera>();
     camera->fieldOfView = kFieldOfView;
     camera->backgroundColor = kSky;

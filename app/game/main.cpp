@@ -22,6 +22,7 @@
 #include "engine/platform/log.h"
 #include "game/persistence/remote_config_http_service.h"
 #include "game/quality/quality_settings_android.h"
+#include "scenes/free_camera_scene.h"
 #include "scenes/game_scene.h"
 #ifdef QUIZDUEL_HAS_WINDOW
 #include "app/window/run_window.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     std::optional<int> deviceMemoryMb;
     bool development = false;
     std::string remoteConfigUrl;
+    bool freeCamera = false;
     cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
     cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
         ->check(kSeconds);
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
         ->check(kNotEmpty);
     cli.add_flag("--debug-controls", debugControls, "Debug keys and win/fail buttons");
     cli.add_flag("--autoplay", autoplay, "Window only: let the scripted player play");
+    cli.add_flag("--free-camera", freeCamera,
+                 "Window only: the free camera scene (drag pans, pinch and double tap zoom)");
     cli.add_option("--screenshot", screenshot, "Window only: save a picture of a frame and quit");
     cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot")
         ->check(CLI::Range(1, 1000000));
@@ -175,7 +179,9 @@ int main(int argc, char** argv) {
                 player.Attach(objects);
             };
         scenes::RegisterScenes(world, gameContent, gameOptions, bootOptions);
-        world.LoadSceneNow(scenes::kBootSceneBuildIndex);
+        scenes::RegisterFreeCameraScene(world);
+        world.LoadSceneNow(freeCamera ? scenes::kFreeCameraSceneBuildIndex
+                                      : scenes::kBootSceneBuildIndex);
         app_window::WindowOptions window;
         window.contentRoot = folder.string();
         if (autoplay) window.beforeFrame = [&player](engine::World& w) { player.BeforeFrame(w); };
@@ -205,6 +211,7 @@ int main(int argc, char** argv) {
 #else
     (void)screenshotAfter;
     (void)autoplay;
+    (void)freeCamera;
     if (!headless && HasDisplay())
         std::fprintf(stderr, "This build has no window front end; playing headless.\n");
 #endif

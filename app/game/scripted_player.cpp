@@ -17,10 +17,19 @@ constexpr float kSwipeDistance = 420;  // well past the release threshold
 
 void ScriptedPlayer::BeforeFrame(engine::World& world) {
     if (actions_.empty()) Plan(world);
-    if (actions_.empty()) return;
-    const Action a = actions_.front();
-    actions_.pop_front();
     engine::Input& input = world.input();
+    if (!actions_.empty()) {
+        Run(actions_.front(), input);
+        actions_.pop_front();
+        while (!actions_.empty() && actions_.front().withPrevious) {
+            Run(actions_.front(), input);
+            actions_.pop_front();
+        }
+    }
+    touches_.Apply(input);
+}
+
+void ScriptedPlayer::Run(const Action& a, engine::Input& input) {
     switch (a.kind) {
         case Action::Press:
             input.PressPointer(a.at);
@@ -33,7 +42,54 @@ void ScriptedPlayer::BeforeFrame(engine::World& world) {
             break;
         case Action::Wait:
             break;
+        case Action::FingerDown:
+            slots_[static_cast<std::size_t>(a.finger)] = touches_.Down(a.at);
+            break;
+        case Action::FingerMove:
+            touches_.Move(slots_[static_cast<std::size_t>(a.finger)], a.at);
+            break;
+        case Action::FingerUp:
+            touches_.Up(slots_[static_cast<std::size_t>(a.finger)]);
+            slots_[static_cast<std::size_t>(a.finger)] = -1;
+            break;
     }
+}
+
+void ScriptedPlayer::FingerDown(int finger, engine::Vector2 at) {
+    if (finger < 0 || finger >= kFingerSlots) return;
+    planned_[static_cast<std::size_t>(finger)] = at;
+    actions_.push_back({Action::FingerDown, at, finger});
+}
+
+void ScriptedPlayer::FingerUp(int finger) {
+    if (finger < 0 || finger >= kFingerSlots) return;
+    actions_.push_back({Action::FingerUp, {}, finger});
+}
+
+void ScriptedPlayer::MoveFingers(std::initializer_list<std::pair<int, engine::Vector2>> goals,
+                                 int frames) {
+    std::array<engine::Vector2, kFingerSlots> from = planned_;
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        bool first = true;
+        for (const auto& [finger, to] : goals) {
+            if (finger < 0 || finger >= kFingerSlots) continue;
+            const engine::Vector2 start = from[static_cast<std::size_t>(finger)];
+            actions_.push_back({Action::FingerMove, start + (to - start) * t, finger, !first});
+            first = false;
+        }
+    }
+    for (const auto& [finger, to] : goals)
+        if (finger >= 0 && finger < kFingerSlots) planned_[static_cast<std::size_t>(finger)] = to;
+}
+
+void ScriptedPlayer::Pinch(engine::Vector2 centre, float fromApart, float toApart, int frames) {
+    FingerDown(0, {centre.x - fromApart / 2, centre.y});
+    FingerDown(1, {centre.x + fromApart / 2, centre.y});
+    MoveFingers({{0, {centre.x - toApart / 2, centre.y}}, {1, {centre.x + toApart / 2, centre.y}}},
+                frames);
+    FingerUp(1);
+    FingerUp(0);
 }
 
 void ScriptedPlayer::Plan(engine::World& world) {

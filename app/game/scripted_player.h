@@ -1,7 +1,11 @@
 #pragma once
+#include <array>
 #include <deque>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
+#include "engine/input/scripted_touches.h"
 #include "engine/loop/world.h"
 #include "scenes/game_scene.h"
 
@@ -23,11 +27,28 @@ class ScriptedPlayer {
     /// Feeds this frame's input. Call before world.Step().
     void BeforeFrame(engine::World& world);
 
+    // Fingers, for gestures of several at once. Each call queues one frame
+    // after what is queued already; `finger` is a slot of the caller's
+    // choosing (0 .. kFingerSlots - 1), bound to a touch id when put down.
+    // The first finger down while none is also presses the pointer.
+    static constexpr int kFingerSlots = 5;
+    void FingerDown(int finger, engine::Vector2 at);
+    void FingerUp(int finger);
+    /// Moves fingers together to their goals in `frames` even steps.
+    void MoveFingers(std::initializer_list<std::pair<int, engine::Vector2>> goals, int frames);
+    /// Two fingers about `centre`, from `fromApart` to `toApart` pixels
+    /// apart along x in `frames` frames, then lifted.
+    void Pinch(engine::Vector2 centre, float fromApart, float toApart, int frames);
+
   private:
     struct Action {
-        enum Kind { Press, Move, Release, Wait } kind;
+        enum Kind { Press, Move, Release, Wait, FingerDown, FingerMove, FingerUp } kind;
         engine::Vector2 at;
+        int finger = 0;
+        /// Runs in the same frame as the action before it.
+        bool withPrevious = false;
     };
+    void Run(const Action& a, engine::Input& input);
     void Plan(engine::World& world);
     void Tap(engine::Vector2 at);
     void Swipe(engine::Vector2 from, float dx);
@@ -37,6 +58,10 @@ class ScriptedPlayer {
     float rightAnswerChance_;
     std::optional<scenes::GameSceneObjects> objects_;
     std::deque<Action> actions_;
+    engine::ScriptedTouches touches_;
+    std::array<int, kFingerSlots> slots_{-1, -1, -1, -1, -1};  // slot -> touch id
+    /// Where each slot's finger will be once the queue has run so far.
+    std::array<engine::Vector2, kFingerSlots> planned_{};
 };
 
 }  // namespace app

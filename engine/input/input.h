@@ -93,7 +93,12 @@ class Input {
         pointerHeld_ = false;
         pointerPosition_ = at;
     }
-    void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+    /// This frame's touches, in the order the backend keeps its fingers.
+    /// Copied into storage kept across
+    /// frames, so a steady number of fingers allocates nothing.
+    void SetTouches(const std::vector<Touch>& touches) {
+        touches_.assign(touches.begin(), touches.end());
+    }
     void PressKey(Key key) { keysDown_[static_cast<size_t>(key)] = true; }
 
     /// Called by the world when the frame ends.

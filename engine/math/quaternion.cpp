@@ -12,15 +12,6 @@ struct Matrix3 {
     float m[3][3];
 };
 
-Matrix3 ToMatrix(const Quaternion& q) {
-    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-    float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    return {{{1 - 2 * (yy + zz), 2 * (xy - wz), 2 * (xz + wy)},
-             {2 * (xy + wz), 1 - 2 * (xx + zz), 2 * (yz - wx)},
-             {2 * (xz - wy), 2 * (yz + wx), 1 - 2 * (xx + yy)}}};
-}
-
 // Columns are the rotated x, y and z axes.
 Quaternion FromMatrix(const Matrix3& r) {
     const auto& m = r.m;
@@ -53,7 +44,12 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
-    return AngleAxis(ey, {0, 1, 0}) * AngleAxis(ex, {1, 0, 0}) * AngleAxis(ez, {0, 0, 1});
+    // Ry * Rx * Rz from the half angles directly: the axes are unit already.
+    const float hx = ex * kDegToRad * 0.5f, hy = ey * kDegToRad * 0.5f, hz = ez * kDegToRad * 0.5f;
+    const Quaternion qy{0, std::sin(hy), 0, std::cos(hy)};
+    const Quaternion qx{std::sin(hx), 0, 0, std::cos(hx)};
+    const Quaternion qz{0, 0, std::sin(hz), std::cos(hz)};
+    return qy * qx * qz;
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
@@ -109,21 +105,33 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
 }
 
 Vector3 Quaternion::EulerAngles() const {
-    Matrix3 r = ToMatrix(Normalized());
-    const auto& m = r.m;
-    float sx = std::clamp(-m[1][2], -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sx) < 0.99999f) {
-        ex = std::asin(sx);
-        ey = std::atan2(m[0][2], m[2][2]);
-        ez = std::atan2(m[1][0], m[1][1]);
+    // Read in double: near straight up or down the yaw and roll come from
+    // matrix entries scaled by cos(pitch), and float rounding there would
+    // turn a pitch of 89.9 degrees into a different rotation.
+    const Quaternion n = Normalized();
+    const double x_ = n.x, y_ = n.y, z_ = n.z, w_ = n.w;
+    const double m02 = 2 * (x_ * z_ + w_ * y_), m22 = 1 - 2 * (x_ * x_ + y_ * y_);
+    const double m10 = 2 * (x_ * y_ + w_ * z_), m11 = 1 - 2 * (x_ * x_ + z_ * z_);
+    const double m12 = 2 * (y_ * z_ - w_ * x_);
+    const double m20 = 2 * (x_ * z_ - w_ * y_), m00 = 1 - 2 * (y_ * y_ + z_ * z_);
+    // cos(pitch) from the two entries that carry it, so the pitch keeps its
+    // precision where asin would flatten out.
+    const double cosX = std::sqrt(m02 * m02 + m22 * m22);
+    const double ex = std::atan2(-m12, cosX);
+    double ey, ez;
+    if (cosX > 1e-6) {
+        ey = std::atan2(m02, m22);
+        ez = std::atan2(m10, m11);
     } else {
-        // Looking straight up or down: z folds into y.
-        ex = sx > 0 ? kPi / 2 : -kPi / 2;
-        ey = std::atan2(-m[2][0], m[0][0]);
+        // Exactly straight up or down: only yaw and roll together are
+        // defined, so the roll folds into the yaw.
+        ey = std::atan2(-m20, m00);
         ez = 0;
     }
-    return {WrapDegrees(ex * kRadToDeg), WrapDegrees(ey * kRadToDeg), WrapDegrees(ez * kRadToDeg)};
+    constexpr double kToDeg = 180.0 / 3.14159265358979323846;
+    return {WrapDegrees(static_cast<float>(ex * kToDeg)),
+            WrapDegrees(static_cast<float>(ey * kToDeg)),
+            WrapDegrees(static_cast<float>(ez * kToDeg))};
 }
 
 Quaternion Quaternion::Normalized() const {

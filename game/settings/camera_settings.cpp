@@ -1,9 +1,16 @@
 #include "game/settings/camera_settings.h"
 
+#include "game/camera/camera_manager.h"
 #include "game/persistence/global_variables.h"
-#include "game/settings/camera_type_source.h"
 
 namespace {
+
+// The rig the scene uses, as its camera manager names it; without a manager
+// the free camera, the manager's own default.
+bool UsesTargetCamera() {
+    const CameraManager* cameras = CameraManager::Instance.Get();
+    return cameras && cameras->CameraType == CameraManager::CameraTypes::TARGET_CAMERA;
+}
 
 SettingsData* Settings() {
     return GlobalVariables::GameData ? &GlobalVariables::GameData->Settings : nullptr;
@@ -27,7 +34,7 @@ void CameraSettings::OnEnable() {
 }
 
 void CameraSettings::SetCameraValues() {
-    if (ICameraTypeSource::Current() == SettingsCameraType::TARGET_CAMERA) {
+    if (UsesTargetCamera()) {
         if (!DefaultCameraState) return;
         const engine::Vector3 pos = DefaultCameraState->PosOffset();
         const engine::Vector3 look = DefaultCameraState->LookOffset();
@@ -52,7 +59,7 @@ void CameraSettings::SetCameraValues() {
 
 void CameraSettings::ResetCameraSettings() {
     SettingsData* s = Settings();
-    if (ICameraTypeSource::Current() == SettingsCameraType::TARGET_CAMERA) {
+    if (UsesTargetCamera()) {
         if (!DefaultCameraState || !s) return;
         const Vector3DataType& pos = s->TargetCameraPosOffsetDefault;
         const Vector3DataType& look = s->TargetCameraLookOffsetDefault;
@@ -68,7 +75,7 @@ void CameraSettings::ResetCameraSettings() {
 
 void CameraSettings::ApplyPosition(Axis axis, float value) {
     const int i = static_cast<int>(axis);
-    if (ICameraTypeSource::Current() == SettingsCameraType::TARGET_CAMERA) {
+    if (UsesTargetCamera()) {
         if (!DefaultCameraState) return;
         engine::Vector3 pos = DefaultCameraState->PosOffset();
         Pick(pos, i) = value;
@@ -81,7 +88,7 @@ void CameraSettings::ApplyPosition(Axis axis, float value) {
 
 void CameraSettings::ApplyRotation(Axis axis, float value) {
     const int i = static_cast<int>(axis);
-    if (ICameraTypeSource::Current() == SettingsCameraType::TARGET_CAMERA) {
+    if (UsesTargetCamera()) {
         if (!DefaultCameraState) return;
         engine::Vector3 look = DefaultCameraState->LookOffset();
         Pick(look, i) = value;

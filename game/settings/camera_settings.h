@@ -6,7 +6,7 @@
 #include "game/settings/slider_binder.h"
 
 /// The camera panel: six sliders for the camera's position offset and
-/// rotation, bound to whichever rig the scene uses (ICameraTypeSource). For
+/// rotation, bound to whichever rig the scene's CameraManager uses. For
 /// the target camera the values live in its behaviour asset (memory only);
 /// for the free camera in the saved settings and on the live camera.
 ///

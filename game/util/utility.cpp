@@ -173,23 +173,30 @@ void Utility::ObjectRotator(Transform& trans, float speed, Axis axis) {
     trans.SetLocalEulerAngles(angles);
 }
 
+namespace {
+
+float& Component(Vector3& v, Utility::Axis axis) {
+    return axis == Utility::Axis::X ? v.x : (axis == Utility::Axis::Y ? v.y : v.z);
+}
+
+bool IsAxis(Utility::Axis axis) {
+    return axis == Utility::Axis::X || axis == Utility::Axis::Y || axis == Utility::Axis::Z;
+}
+
+}  // namespace
+
 void Utility::ObjectRotator(Transform& trans, float speed, Axis axis, Vector3 offset) {
-    const Vector3 local = trans.localEulerAngles();
-    const float step = FrameTime(trans) * speed;
+    if (!IsAxis(axis)) return;
+    Vector3 local = trans.localEulerAngles();
+    float spin = Component(local, axis) - Component(offset, axis);
+    ObjectRotator(trans, speed, axis, offset, spin);
+}
+
+void Utility::ObjectRotator(Transform& trans, float speed, Axis axis, Vector3 offset, float& spin) {
+    if (!IsAxis(axis)) return;
+    spin = engine::WrapDegrees(spin + FrameTime(trans) * speed);
     Vector3 angles = offset;
-    switch (axis) {
-        case Axis::X:
-            angles.x = offset.x + std::fmod(local.x + step, 360.0f);
-            break;
-        case Axis::Y:
-            angles.y = offset.y + std::fmod(local.y + step, 360.0f);
-            break;
-        case Axis::Z:
-            angles.z = std::fmod(local.z + step, 360.0f);
-            break;
-        default:
-            return;
-    }
+    Component(angles, axis) += spin;
     trans.SetLocalEulerAngles(angles);
 }
 

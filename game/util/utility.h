@@ -96,12 +96,20 @@ class Utility {
     /// Spins the local rotation about one axis at `speed` degrees per second;
     /// any other axis value does nothing.
     static void ObjectRotator(engine::Transform& trans, float speed, Axis axis);
-    /// As above, but the result starts from `offset`, and for X and Y the
-    /// offset is added to the angle read back from the transform. A non-zero
-    /// offset on the spinning X or Y axis therefore advances it by the offset
-    /// again on every call; Z never adds its offset.
+    /// As above, on top of a fixed `offset` (Euler degrees): the two other
+    /// axes take the offset's values, and the spinning axis shows the offset
+    /// plus the spin. The transform is taken to show what this helper last
+    /// left on it, so the spin is its angle minus the offset: the offset
+    /// counts once, at speed 0 the rotation stays put, and the turn per call
+    /// is speed times the frame time whatever the offset.
     static void ObjectRotator(engine::Transform& trans, float speed, Axis axis,
                               engine::Vector3 offset);
+    /// As above, with the spin kept by the caller in `spin` (degrees, in
+    /// [0, 360) after the call), so that an offset first met shows at once on
+    /// top of the transform's angle. Callers that start a spin set `spin` to
+    /// the angle the transform shows before any offset.
+    static void ObjectRotator(engine::Transform& trans, float speed, Axis axis,
+                              engine::Vector3 offset, float& spin);
 
     /// Puts `edgeRect` at the filled end of a bar: along X (or Y) at the fill
     /// image's width (or height) times fillAmount minus endMargin, keeping the

@@ -41,6 +41,21 @@ TEST(Quaternion, StraightUpFoldsZIntoY) {
     EXPECT_TRUE(engine::SameRotation(Quaternion::Euler(e), Quaternion::Euler(90, 30, 20)));
 }
 
+TEST(Quaternion, EulerNearStraightUpReadsBackTheSameRotation) {
+    // Within a quarter degree of the pole the read-back must still describe
+    // the stored rotation: axes compared to 2e-4 (about 0.01 degrees).
+    const Vector3 cases[] = {{89.75f, 0, 30},   {89.9f, 40, 70},  {89.95f, 200, 10},
+                             {270.25f, 15, 80}, {270.05f, 0, 45}, {88, 120, 300}};
+    for (Vector3 e : cases) {
+        SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
+        const Quaternion stored = Quaternion::Euler(e);
+        const Quaternion back = Quaternion::Euler(stored.EulerAngles());
+        for (Vector3 axis : {Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}})
+            ExpectNear(back * axis, stored * axis, 2e-4f);
+    }
+    ExpectNear(Quaternion::Euler(89.75f, 0, 30).EulerAngles(), {89.75f, 0, 30}, 2e-2f);
+}
+
 TEST(Quaternion, LookRotationAgainstKnownValues) {
     struct Case {
         Vector3 direction;

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/ui/input_field.h"
+#include "game/camera/base_camera_state.h"
 #include "game/camera/camera_follow.h"
+#include "game/camera/camera_manager.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
 #include "game/persistence/remote_config_controller.h"
@@ -154,8 +156,36 @@ TEST_F(SettingsScreenTest, ResetAllProgressThroughThePointer) {
     EXPECT_EQ(LevelManager::Instance->_levelNumber, 1);
 }
 
-TEST_F(SettingsScreenTest, CameraSlidersReachTheRigOnlyWhenTheirValueChanges) {
+// The game scene uses the target camera: the sliders show and change its
+// behaviour's offsets, which the camera eases to.
+TEST_F(SettingsScreenTest, CameraSlidersMoveTheTargetCameraTheSceneUses) {
     Start();
+    PlayToLevel();
+    ASSERT_EQ(game.cameras->CameraType, CameraManager::CameraTypes::TARGET_CAMERA);
+    Tap(settings().openButton);
+    Tap(settings().cameraButton);
+    BaseCameraState& target = *settings().controller->CameraSettings->DefaultCameraState;
+    EXPECT_FLOAT_EQ(settings().cameraSliders[1]->value(), target.PosOffset().y);
+
+    const engine::Vector3 before = game.camera->transform().position();
+    engine::Slider& posY = *settings().cameraSliders[1];
+    const engine::Vector2 handle = Centre(posY);
+    w.Drag(handle, {handle.x + 200, handle.y}, 5);
+    EXPECT_GT(posY.value(), 0.5f);
+    EXPECT_FLOAT_EQ(target.PosOffset().y, posY.value());
+    w.RunFor(2);
+    EXPECT_GT(game.camera->transform().position().y, before.y + 0.25f);
+
+    Tap(settings().cameraBackButton);
+    Tap(settings().closeButton);
+    EXPECT_EQ(State(), GameStates::PLAYING);
+}
+
+// A scene on the free rig: the sliders write the saved values and the live
+// camera, and only when a slider's value really changes.
+TEST_F(SettingsScreenTest, CameraSlidersReachTheFreeRigOnlyWhenTheirValueChanges) {
+    Start();
+    game.cameras->CameraType = CameraManager::CameraTypes::FREE_CAMERA;
     PlayToLevel();
     Tap(settings().openButton);
     Tap(settings().cameraButton);

@@ -7,20 +7,15 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/camera/camera_follow.h"
+#include "game/camera/camera_manager.h"
 #include "game/camera/simple_follow.h"
 #include "game/persistence/global_variables.h"
 #include "game/settings/camera_settings.h"
-#include "game/settings/camera_type_source.h"
 #include "game/settings/control_settings.h"
 #include "game/settings/input_field_base.h"
 #include "tests/support/fixture_world.h"
 
 namespace {
-
-struct FixedCameraType : ICameraTypeSource {
-    SettingsCameraType type = SettingsCameraType::FREE_CAMERA;
-    SettingsCameraType CameraType() const override { return type; }
-};
 
 SliderBinder& Widget(engine::World& world, const std::string& name, float min, float max) {
     auto& root = world.CreateObject(name);
@@ -41,8 +36,8 @@ class CameraPanelTest : public ::testing::Test {
         GlobalVariables::GameData = std::make_shared<GameData>(
             0.5f, 0.5f, Vector3DataType{1, 2, 3}, Vector3DataType{40, 5, 6}, 0.1f,
             Vector3DataType{0, 3, -6}, Vector3DataType{20, 0, 0}, 1.0f, 1.0f);
-        ICameraTypeSource::Instance = &cameraType;
         engine::World::Build build(w.world);
+        cameras = w.world.CreateObject("cameras").AddComponent<CameraManager>();
         camera = w.world.CreateObject("panel").AddComponent<CameraSettings>();
         camera->SetEnabled(false);
         follow = w.world.CreateObject("free").AddComponent<CameraFollow>();
@@ -63,16 +58,13 @@ class CameraPanelTest : public ::testing::Test {
             sliders[static_cast<std::size_t>(i)] = binder.FindSlider();
         }
     }
-    ~CameraPanelTest() override {
-        ICameraTypeSource::Instance = nullptr;
-        GlobalVariables::GameData.reset();
-    }
+    ~CameraPanelTest() override { GlobalVariables::GameData.reset(); }
     SettingsData& S() { return GlobalVariables::GameData->Settings; }
     float Shown(int i) const { return sliders[static_cast<std::size_t>(i)]->value(); }
 
-    FixedCameraType cameraType;
     SimpleFollow target;
     testing_support::FixtureWorld w;
+    CameraManager* cameras = nullptr;
     CameraSettings* camera = nullptr;
     CameraFollow* follow = nullptr;
     std::array<engine::Slider*, 6> sliders{};
@@ -103,7 +95,7 @@ TEST_F(CameraPanelTest, FreeCameraSlidersWriteTheSavedValueThenTheLiveCamera) {
 }
 
 TEST_F(CameraPanelTest, TargetCameraSlidersChangeTheBehaviourAssetOnly) {
-    cameraType.type = SettingsCameraType::TARGET_CAMERA;
+    cameras->CameraType = CameraManager::CameraTypes::TARGET_CAMERA;
     target.SetPosOffset({7, 8, 9});
     target.SetLookOffset({10, 11, 12});
     camera->SetCameraValues();

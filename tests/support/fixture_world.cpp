@@ -68,6 +68,32 @@ void FixtureWorld::Tap(engine::Vector2 at) {
     Release();
 }
 
+int FixtureWorld::FingerDown(engine::Vector2 at) {
+    const int id = fingers_.Down(at);
+    Frame();
+    return id;
+}
+
+void FixtureWorld::MoveFingers(std::initializer_list<std::pair<int, engine::Vector2>> goals,
+                               int frames) {
+    std::vector<std::pair<int, engine::Vector2>> from;
+    for (const auto& [id, to] : goals) from.emplace_back(id, fingers_.PositionOf(id));
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        std::size_t k = 0;
+        for (const auto& [id, to] : goals) {
+            const engine::Vector2 start = from[k++].second;
+            fingers_.Move(id, start + (to - start) * t);
+        }
+        Frame();
+    }
+}
+
+void FixtureWorld::FingerUp(int touchId) {
+    fingers_.Up(touchId);
+    Frame();
+}
+
 void FixtureWorld::Key(engine::Key key) {
     world.input().PressKey(key);
     Frame();

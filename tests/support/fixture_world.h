@@ -1,7 +1,11 @@
 #pragma once
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/input/scripted_touches.h"
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
 #include "engine/platform/log.h"
@@ -33,7 +37,10 @@ class FixtureWorld {
     engine::World world;
 
     /// Runs one frame / n frames / frames for at least `seconds`.
-    void Frame() { world.Step(kFrameTime); }
+    void Frame() {
+        fingers_.Apply(world.input());
+        world.Step(kFrameTime);
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
@@ -53,11 +60,22 @@ class FixtureWorld {
     /// Presses a key for the next frame and runs it.
     void Key(engine::Key key);
 
+    // Scripted fingers (several at once): each call runs one frame per step.
+    // The first finger down while none is is also the primary pointer.
+    /// Puts a finger down and runs one frame; returns its touch id.
+    int FingerDown(engine::Vector2 at);
+    /// Moves fingers together to their goals in `frames` even steps.
+    void MoveFingers(std::initializer_list<std::pair<int, engine::Vector2>> goals, int frames = 1);
+    /// Lifts a finger and runs one frame (its Ended shows in that frame).
+    void FingerUp(int touchId);
+    engine::ScriptedTouches& fingers() { return fingers_; }
+
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
   private:
     std::filesystem::path dataFolder_;
     engine::Vector2 pointer_;
+    engine::ScriptedTouches fingers_;
 };
 
 }  // namespace testing_support

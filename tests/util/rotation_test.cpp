@@ -138,31 +138,46 @@ TEST_F(Rotator, SpinsOneLocalAxis) {
     }
 }
 
-TEST_F(Rotator, WithOffsetAddsTheOffsetAgainEveryCall) {
-    const Vector3 offset{5, 10, 15};
+TEST_F(Rotator, WithOffsetCountsTheOffsetOnce) {
+    // Four calls from (10, 20, 30): the spinning axis turns by speed x frame
+    // time per call and never by the offset again; the others take the offset.
+    const Vector3 offset{5, 30, 15};
     const struct {
         Axis axis;
         float speed;
-        Vector3 first, second;
+        Vector3 afterFour;
     } cases[] = {
-        {Axis::X, 60, {6, 10, 15}, {12, 10, 15}},
-        {Axis::Y, 60, {5, 11, 15}, {5, 22, 15}},
-        {Axis::Y, 0, {5, 10, 15}, {5, 20, 15}},
-        {Axis::Z, 60, {5, 10, 1}, {5, 10, 2}},  // z never adds its offset
+        {Axis::Y, 0, {5, 20, 15}},
+        {Axis::Y, 60, {5, 24, 15}},
+        {Axis::X, 60, {14, 30, 15}},
+        {Axis::Z, -60, {5, 30, 26}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "axis " << static_cast<int>(c.axis) << " speed " << c.speed);
-        trans.SetLocalRotation(Quaternion::Identity());
-        Utility::ObjectRotator(trans, c.speed, c.axis, offset);
-        ExpectEuler(trans.localRotation(), c.first);
-        Utility::ObjectRotator(trans, c.speed, c.axis, offset);
-        ExpectEuler(trans.localRotation(), c.second);
+        trans.SetLocalEulerAngles({10, 20, 30});
+        for (int i = 0; i < 4; ++i) Utility::ObjectRotator(trans, c.speed, c.axis, offset);
+        ExpectEuler(trans.localRotation(), c.afterFour);
     }
 
     trans.SetLocalEulerAngles({1, 2, 3});
     Utility::ObjectRotator(trans, 60, kNoAxis, offset);
     ExpectEuler(trans.localRotation(), {1, 2, 3});
+}
+
+TEST_F(Rotator, WithSpinStateShowsTheOffsetOnTopOfTheSpin) {
+    // Speed 0 and a Y offset of 30 from a yaw of 10: 40 at once, then it stays.
+    trans.SetLocalEulerAngles({0, 10, 0});
+    float spin = 10;
+    for (int i = 0; i < 4; ++i) {
+        Utility::ObjectRotator(trans, 0, Axis::Y, {0, 30, 0}, spin);
+        ExpectEuler(trans.localRotation(), {0, 40, 0});
+    }
+    // At 60 degrees per second it turns one degree a frame, wrapping the spin.
+    spin = 359.5f;
+    Utility::ObjectRotator(trans, 60, Axis::Y, {20, 30, 0}, spin);
+    EXPECT_NEAR(spin, 0.5f, 1e-3f);
+    ExpectEuler(trans.localRotation(), {20, 30.5f, 0});
 }
 
 }  // namespace
