@@ -2,7 +2,6 @@
 // built), otherwise headless with a scripted player, printing the road of
 // every level it plays.
 #include <CLI/CLI.hpp>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "app/game/headless_run.h"
+#include "app/game/option_checks.h"
 #include "app/game/scripted_player.h"
 #include "app/scenario/scenario_runner.h"
 #include "content/content_loader.h"
@@ -36,25 +36,6 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-constexpr double kMostSeconds = 1e6;
-
-// CLI11's own number checks let "nan" through and print their bound with every
-// digit of a double; these say what is accepted in words.
-const CLI::Validator kSeconds(
-    [](std::string& text) -> std::string {
-        char* end = nullptr;
-        const double v = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || !std::isfinite(v) || v <= 0 || v > kMostSeconds)
-            return "expected seconds above 0 and at most 1000000, found \"" + text + "\"";
-        return {};
-    },
-    "SECONDS in (0, 1000000]");
-const CLI::Validator kNotEmpty(
-    [](std::string& text) -> std::string {
-        return text.empty() ? "expected a path, found an empty one" : std::string();
-    },
-    "PATH");
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,12 +59,12 @@ int main(int argc, char** argv) {
     bool freeCamera = false;
     cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
     cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
-        ->check(kSeconds);
+        ->check(app::kSecondsCheck);
     cli.add_option("--seed", seed, "Seed of the random generator (default: unseeded)");
     cli.add_option("--data-dir", dataDir, "Folder for the save file and settings")
-        ->check(kNotEmpty);
+        ->check(app::kNotEmptyCheck);
     cli.add_option("--content", contentDir, "Folder with the game's content files")
-        ->check(kNotEmpty);
+        ->check(app::kNotEmptyCheck);
     cli.add_flag("--debug-controls", debugControls, "Debug keys and win/fail buttons");
     cli.add_flag("--autoplay", autoplay, "Window only: let the scripted player play");
     cli.add_flag("--free-camera", freeCamera,
@@ -98,7 +79,7 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", frames, "Stop after this many frames (start-up measurements)")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--script", scriptFile, "Play a scenario script of actions and checks")
-        ->check(kNotEmpty);
+        ->check(app::kNotEmptyCheck);
     cli.add_option("--device-memory-mb", deviceMemoryMb,
                    "Device memory in MB for the quality tier (default: the system's)")
         ->check(CLI::NonNegativeNumber);
