@@ -1,11 +1,12 @@
 #include "content/content_loader.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -34,7 +35,8 @@ Json ParseDocument(std::string_view text, const std::string& file) {
     Json document;
     try {
         document = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Syntax errors and numbers past a double (1e400) alike.
         // Drop the library's "[json.exception.parse_error.101] " tag.
         std::string reason = e.what();
         if (const auto close = reason.find("] "); reason.starts_with("[") && close != reason.npos)
@@ -66,10 +68,15 @@ const Json& ObjectEntry(const Json& value, const Place& at) {
     return value;
 }
 
-std::string Text(const Json& object, const Place& at, const char* key) {
+std::string Text(const Json& object, const Place& at, const char* key,
+                 std::size_t maxBytes = kMaxNameBytes) {
     const Json& value = Member(object, at, key);
     if (!value.is_string() || value.get_ref<const std::string&>().empty())
         Fail(at, std::string(key) + " must be a non-empty text");
+    const std::size_t size = value.get_ref<const std::string&>().size();
+    if (size > maxBytes)
+        Fail(at, std::string(key) + " must be at most " + std::to_string(maxBytes) +
+                     " bytes long, not " + std::to_string(size));
     return value.get<std::string>();
 }
 
@@ -82,6 +89,12 @@ bool Flag(const Json& object, const Place& at, const char* key) {
 int WholeNumber(const Json& object, const Place& at, const char* key) {
     const Json& value = Member(object, at, key);
     if (!value.is_number_integer()) Fail(at, std::string(key) + " must be a whole number");
+    // Read wide, so that 4294967296 is refused rather than cut down to 0.
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                          : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) Fail(at, std::string(key) + " is out of range: " + value.dump());
     return value.get<int>();
 }
 
@@ -94,7 +107,7 @@ const Json& List(const Json& object, const Place& at, const char* key) {
 /// A texture name the window can show: "emoji:" and the emoji, or an image
 /// file name.
 std::string TextureName(const Json& object, const Place& at, const char* key) {
-    std::string name = Text(object, at, key);
+    std::string name = Text(object, at, key, kMaxTextureNameBytes);
     if (name == "emoji:") Fail(at, std::string(key) + " must name an emoji after \"emoji:\"");
     return name;
 }
@@ -148,7 +161,7 @@ Question ReadQuestion(const Json& value, const Place& at) {
     CheckKeys(object, at, {"category", "sentence", "pictures"});
     Question question;
     question.category = CategoryOf(object, at);
-    question.sentence = Text(object, at, "sentence");
+    question.sentence = Text(object, at, "sentence", kMaxSentenceBytes);
     const Json& pictures = List(object, at, "pictures");
     if (pictures.size() < kMinPicturesPerQuestion || pictures.size() > kMaxPicturesPerQuestion)
         Fail(at, "pictures must hold " + std::to_string(kMinPicturesPerQuestion) + " to " +
@@ -171,11 +184,22 @@ Question ReadQuestion(const Json& value, const Place& at) {
 }
 
 std::string ReadFile(const std::string& name) {
+    // Only a regular file: a FIFO would block the start for good and a link
+    // to a device could stream without end.
+    std::error_code error;
+    const auto status = std::filesystem::status(name, error);
+    if (error || !std::filesystem::exists(status)) throw ContentError(name + ": cannot be read");
+    if (!std::filesystem::is_regular_file(status))
+        throw ContentError(name + ": cannot be read: not a regular file");
     std::ifstream in(name, std::ios::binary);
     if (!in) throw ContentError(name + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text(kMaxContentFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxContentFileBytes)
+        throw ContentError(name + ": larger than " + std::to_string(kMaxContentFileBytes >> 20) +
+                           " MiB");
+    return text;
 }
 
 }  // namespace
@@ -186,6 +210,9 @@ std::vector<Question> ParseQuestions(std::string_view json, const std::string& f
     CheckKeys(document, root, {"questions"});
     const Json& list = List(document, root, "questions");
     if (list.empty()) Fail(root.At("questions"), "must hold at least one question");
+    if (list.size() > kMaxEntries)
+        Fail(root.At("questions"),
+             "must hold at most " + std::to_string(kMaxEntries) + " questions");
     std::vector<Question> questions;
     for (std::size_t i = 0; i < list.size(); ++i)
         questions.push_back(ReadQuestion(list[i], root.At("questions", i)));
@@ -197,6 +224,9 @@ std::vector<Opponent> ParseOpponents(std::string_view json, const std::string& f
     const Place root{fileName, ""};
     CheckKeys(document, root, {"opponents"});
     const Json& list = List(document, root, "opponents");
+    if (list.size() > kMaxEntries)
+        Fail(root.At("opponents"),
+             "must hold at most " + std::to_string(kMaxEntries) + " opponents");
     if (list.size() < kMinOpponents)
         Fail(root.At("opponents"), "must hold at least " + std::to_string(kMinOpponents) +
                                        " opponents, not " + std::to_string(list.size()));
@@ -223,6 +253,8 @@ void ParseLevels(std::string_view json, const std::string& fileName, GameContent
     CheckKeys(document, root, {"levels", "repeatStartingLevel"});
     const Json& list = List(document, root, "levels");
     if (list.empty()) Fail(root.At("levels"), "must hold at least one level");
+    if (list.size() > kMaxEntries)
+        Fail(root.At("levels"), "must hold at most " + std::to_string(kMaxEntries) + " levels");
     std::vector<Level> levels;
     std::set<std::string> names;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -237,10 +269,15 @@ void ParseLevels(std::string_view json, const std::string& fileName, GameContent
             Fail(here, "name \"" + level.name + "\" is already used by another level");
         level.backdrop = Colour(entry, here, "backdrop");
         const Json& viewers = List(entry, here, "viewers");
+        if (viewers.size() > kMaxViewersPerLevel)
+            Fail(here, "viewers must hold at most " + std::to_string(kMaxViewersPerLevel) +
+                           " pictures, not " + std::to_string(viewers.size()));
         for (std::size_t v = 0; v < viewers.size(); ++v) {
             const Place viewer = here.At("viewers", v);
-            if (!viewers[v].is_string() || viewers[v].get_ref<const std::string&>().empty())
-                Fail(viewer, "must be a picture name");
+            if (!viewers[v].is_string() || viewers[v].get_ref<const std::string&>().empty() ||
+                viewers[v].get_ref<const std::string&>().size() > kMaxTextureNameBytes)
+                Fail(viewer, "must be a picture name of at most " +
+                                 std::to_string(kMaxTextureNameBytes) + " bytes");
             level.viewers.push_back(viewers[v].get<std::string>());
         }
         levels.push_back(std::move(level));

@@ -22,6 +22,14 @@ inline constexpr std::size_t kMinPicturesPerQuestion = 3;
 inline constexpr std::size_t kMaxPicturesPerQuestion = 8;
 /// The opponent roulette shows three different heads at once.
 inline constexpr std::size_t kMinOpponents = 3;
+/// Bounds that keep start-up and drawing quick whatever a pack holds: a
+/// question is read at a glance, a name fits its banner.
+inline constexpr std::size_t kMaxSentenceBytes = 200;
+inline constexpr std::size_t kMaxNameBytes = 64;
+inline constexpr std::size_t kMaxTextureNameBytes = 256;
+inline constexpr std::size_t kMaxViewersPerLevel = 16;
+inline constexpr std::size_t kMaxEntries = 10000;
+inline constexpr std::size_t kMaxContentFileBytes = std::size_t{8} << 20;
 
 // Each parser reads one file's text; `fileName` is only used in messages.
 // Every entry is checked (types, ranges, repeats, unknown keys), and the

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds with, when any is missing.
-# Usage: scripts/setup.sh [--with-mono] [--with-fuzz] [--with-web]
+# Usage: scripts/setup.sh [--with-mono] [--with-fuzz] [--with-xvfb] [--with-web]
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -11,6 +11,7 @@ for arg in "$@"; do
   case "$arg" in
     --with-mono) packages+=(mono-mcs mono-runtime) ;;
     --with-fuzz) packages+=(clang libclang-rt-dev) ;;
+    --with-xvfb) packages+=(xvfb xauth) ;;
     --with-web)
       packages+=(emscripten node-acorn python3 nodejs chromium)
       # Some node packagings bring npm along (and clash with Debian's).

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "app/game/scripted_player.h"
@@ -36,37 +38,92 @@ void PrintState(const engine::World& world, GameStates state) {
     std::printf("\n");
 }
 
+// Linux reports it in /proc; elsewhere the soak lines say 0.
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmRSS:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    return 0;
+}
+
+void PrintSoak(int levelEnds) {
+    const LevelManager* levels = LevelManager::Instance.Get();
+    std::printf("soak: %d levels ended, level %d, resident memory %ld kB\n", levelEnds,
+                levels ? levels->_levelNumber : 0, ResidentKilobytes());
+}
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// The boot scene may wait for a remote answer: there the frames keep to the
+// clock, so that the wait is as long as in a window.
+void KeepToTheClockWhileBooting(const engine::World& world) {
+    const engine::Scene* scene = world.activeScene();
+    if (scene && scene->buildIndex() == scenes::kBootSceneBuildIndex)
+        std::this_thread::sleep_for(std::chrono::duration<float>(kFrameSeconds));
+}
+
 }  // namespace
 
 int RunHeadless(std::shared_ptr<const content::GameContent> content,
-                scenes::GameSceneOptions options, double seconds,
+                scenes::GameSceneOptions options, const HeadlessRun& limits,
                 scenes::BootSceneOptions bootOptions) {
     engine::World world;
-    ScriptedPlayer player;
+    ScriptedPlayer player(limits.accuracy);
     options.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
         player.Attach(objects);
     };
     scenes::RegisterScenes(world, std::move(content), options, std::move(bootOptions));
     world.LoadSceneNow(scenes::kBootSceneBuildIndex);
 
-    constexpr float kFrame = 1.0f / 60.0f;
     std::optional<GameStates> last;
+    int frames = 0;
+    int levelEnds = 0;
+    // A level limit replaces the time limit; the time still bounds a stuck game.
+    const double seconds = limits.levels > 0 ? 600.0 * limits.levels : limits.seconds;
     while (world.time().time < seconds) {
         player.BeforeFrame(world);
-        world.Step(kFrame);
-        // The boot scene may wait for a remote answer: there the frames keep
-        // to the clock, so that the wait is as long as in a window.
-        const engine::Scene* scene = world.activeScene();
-        if (scene && scene->buildIndex() == scenes::kBootSceneBuildIndex)
-            std::this_thread::sleep_for(std::chrono::duration<float>(kFrame));
+        world.Step(kFrameSeconds);
+        if (++frames == 1 && limits.frames > 0) {
+            std::printf("first frame\n");
+            std::fflush(stdout);
+        }
+        if (limits.frames > 0 && frames >= limits.frames) break;
+        KeepToTheClockWhileBooting(world);
         const GameStateManager* states = GameStateManager::Instance.Get();
         if (!states) continue;
         const GameStates now = states->GetCurrentGameState();
-        if (last != now) PrintState(world, now);
+        if (last != now) {
+            PrintState(world, now);
+            if (now == GameStates::LEVEL_COMPLETE || now == GameStates::LEVEL_FAIL) {
+                ++levelEnds;
+                if (limits.levels > 0 && (levelEnds % 100 == 0 || levelEnds == limits.levels))
+                    PrintSoak(levelEnds);
+                if (limits.levels > 0 && levelEnds >= limits.levels) break;
+            }
+        }
         last = now;
     }
     world.SendApplicationQuit();
     return 0;
+}
+
+int RunScenarioHeadless(std::shared_ptr<const content::GameContent> content,
+                        scenes::GameSceneOptions options, scenes::BootSceneOptions bootOptions,
+                        scenario::ScenarioRunner& runner) {
+    engine::World world;
+    scenes::RegisterScenes(world, std::move(content), std::move(options), std::move(bootOptions));
+    world.LoadSceneNow(scenes::kBootSceneBuildIndex);
+    while (runner.BeforeFrame(world)) {
+        world.Step(kFrameSeconds);
+        KeepToTheClockWhileBooting(world);
+    }
+    if (!runner.quitSent()) world.SendApplicationQuit();
+    return runner.passed() ? 0 : 1;
 }
 
 }  // namespace app

@@ -10,12 +10,16 @@
 #include <string>
 
 #include "app/game/headless_run.h"
+#include "app/game/option_checks.h"
 #include "app/game/scripted_player.h"
+#include "app/scenario/scenario_runner.h"
 #include "content/content_loader.h"
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/data_folder_lock.h"
 #include "engine/platform/device_memory.h"
+#include "engine/platform/log.h"
 #include "game/persistence/remote_config_http_service.h"
 #include "game/quality/quality_settings_android.h"
 #include "scenes/free_camera_scene.h"
@@ -47,22 +51,37 @@ int main(int argc, char** argv) {
     int screenshotAfter = 120;
     bool debugControls = false;
     bool autoplay = false;
+    std::string scriptFile;
+    int levels = 0;
+    float accuracy = 0.75f;
+    int frames = 0;
     std::optional<int> deviceMemoryMb;
     bool development = false;
     std::string remoteConfigUrl;
     bool freeCamera = false;
     cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
     cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
-        ->check(CLI::PositiveNumber);
+        ->check(app::kSecondsCheck);
     cli.add_option("--seed", seed, "Seed of the random generator (default: unseeded)");
-    cli.add_option("--data-dir", dataDir, "Folder for the save file and settings");
-    cli.add_option("--content", contentDir, "Folder with the game's content files");
+    cli.add_option("--data-dir", dataDir, "Folder for the save file and settings")
+        ->check(app::kNotEmptyCheck);
+    cli.add_option("--content", contentDir, "Folder with the game's content files")
+        ->check(app::kNotEmptyCheck);
     cli.add_flag("--debug-controls", debugControls, "Debug keys and win/fail buttons");
     cli.add_flag("--autoplay", autoplay, "Window only: let the scripted player play");
     cli.add_flag("--free-camera", freeCamera,
                  "Window only: the free camera scene (drag pans, pinch and double tap zoom)");
     cli.add_option("--screenshot", screenshot, "Window only: save a picture of a frame and quit");
-    cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot");
+    cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--levels", levels, "Headless: stop once this many levels have ended")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--accuracy", accuracy, "Headless: the scripted player's share of right answers")
+        ->check(CLI::Range(0.0f, 1.0f));
+    cli.add_option("--frames", frames, "Stop after this many frames (start-up measurements)")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--script", scriptFile, "Play a scenario script of actions and checks")
+        ->check(app::kNotEmptyCheck);
     cli.add_option("--device-memory-mb", deviceMemoryMb,
                    "Device memory in MB for the quality tier (default: the system's)")
         ->check(CLI::NonNegativeNumber);
@@ -71,9 +90,25 @@ int main(int argc, char** argv) {
     cli.add_flag("--development", development,
                  "Development build: debug log, debug keys, no remote configuration");
     CLI11_PARSE(cli, argc, argv);
+#ifndef QUIZDUEL_HAS_WINDOW
+    // A window is the window program's: hand over before taking the data
+    // folder or loading anything, so nothing is done twice.
+    if (!headless && HasDisplay()) {
+        app::HandOverToWindow(argv);  // returns only when there is no window to hand over to
+        std::fprintf(stderr, "Playing headless.\n");
+    }
+#endif
 
     if (seed) engine::Random::Seed(*seed);
     if (!dataDir.empty()) engine::SetPersistentDataFolder(dataDir);
+    // One running game per data folder: two would write over each other's save.
+    const engine::DataFolderLock folderLock(engine::PersistentDataFolder());
+    if (folderLock.state() == engine::DataFolderLock::State::HeldElsewhere) {
+        std::fprintf(stderr, "Cannot start: %s\n", folderLock.reason().c_str());
+        return 3;
+    }
+    if (folderLock.state() == engine::DataFolderLock::State::Unavailable)
+        engine::Log::Info(folderLock.reason());
     if (deviceMemoryMb) engine::SetDeviceMemoryOverride(*deviceMemoryMb);
     // The chosen tier, once per run (every load of the game scene decides again).
     QualitySettingsAndroid::OnTierChosen = [printed = false](const std::string& line) mutable {
@@ -106,11 +141,31 @@ int main(int argc, char** argv) {
         bootOptions.remoteConfigService =
             std::make_shared<HttpRemoteConfigService>(remoteConfigUrl);
 
+    std::unique_ptr<scenario::ScenarioRunner> script;
+    if (!scriptFile.empty()) {
+        std::string error;
+        const std::optional<std::string> text = scenario::ReadScriptFile(scriptFile, error);
+        if (!text) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        script =
+            std::make_unique<scenario::ScenarioRunner>(scriptFile, scenario::ParseScript(*text));
+        gameOptions.onGameSceneBuilt = [&script](const scenes::GameSceneObjects& objects) {
+            script->Attach(objects);
+        };
+    }
+    const auto reportScript = [&script](int code) {
+        if (!script) return code;
+        std::fprintf(script->passed() ? stdout : stderr, "%s\n", script->message().c_str());
+        return script->passed() ? 0 : 1;
+    };
+
 #ifdef QUIZDUEL_HAS_WINDOW
     if (!headless && HasDisplay()) {
         engine::World world;
         app::ScriptedPlayer player;
-        if (autoplay)
+        if (autoplay && !script)
             gameOptions.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
                 player.Attach(objects);
             };
@@ -121,20 +176,37 @@ int main(int argc, char** argv) {
         app_window::WindowOptions window;
         window.contentRoot = folder.string();
         if (autoplay) window.beforeFrame = [&player](engine::World& w) { player.BeforeFrame(w); };
+        if (frames > 0) {
+            window.maxFrames = frames;
+            // Asked after the first frame is on the screen.
+            window.closeRequested = [reported = false]() mutable {
+                if (!reported) {
+                    reported = true;
+                    std::printf("first frame\n");
+                    std::fflush(stdout);
+                }
+                return false;
+            };
+        }
+        if (script) {
+            window.beforeFrame = [&script](engine::World& w) { script->BeforeFrame(w); };
+            window.closeRequested = [&script] { return script->finished(); };
+        }
         if (!screenshot.empty()) {
             window.screenshotPath = screenshot;
             window.screenshotAfterFrames = screenshotAfter;
         }
-        return app_window::RunWindow(world, window);
+        const int code = app_window::RunWindow(world, window);
+        return code != 0 ? code : reportScript(code);
     }
 #else
     (void)screenshotAfter;
     (void)autoplay;
     (void)freeCamera;
-    if (!headless && HasDisplay()) {
-        app::HandOverToWindow(argv);  // returns only when there is no window to hand over to
-        std::fprintf(stderr, "Playing headless.\n");
-    }
 #endif
-    return app::RunHeadless(gameContent, gameOptions, seconds, bootOptions);
+    if (script)
+        return reportScript(
+            app::RunScenarioHeadless(gameContent, gameOptions, bootOptions, *script));
+    return app::RunHeadless(gameContent, gameOptions, {accuracy, seconds, levels, frames},
+                            bootOptions);
 }

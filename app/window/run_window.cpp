@@ -464,6 +464,7 @@ void Session::Run() {
 
         if (screenshotTaken_ && options_.quitAfterScreenshot) running_ = false;
         if (options_.maxFrames > 0 && frames >= options_.maxFrames) running_ = false;
+        if (options_.closeRequested && options_.closeRequested()) running_ = false;
     }
     world_.SendApplicationQuit();
 }

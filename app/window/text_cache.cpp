@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/window/label_bounds.h"
 #include "engine/platform/log.h"
 
 namespace app_window {
@@ -80,9 +81,13 @@ TTF_Font* TextCache::Font(int pixelSize) {
     return font;
 }
 
-TextCache::Rendered TextCache::Get(std::string_view text, int pixelSize, int wrapWidth,
+TextCache::Rendered TextCache::Get(std::string_view fullText, int pixelSize, int wrapWidth,
                                    Align align) {
-    if (text.empty() || pixelSize < 1) return {};
+    if (fullText.empty() || pixelSize < 1) return {};
+    // The cost of a label is bounded whatever the game hands over.
+    const std::string bounded = BoundedLabelText(fullText);
+    const std::string_view text = bounded;
+    pixelSize = BoundedLabelPixelSize(pixelSize);
     if (wrapWidth < 0) wrapWidth = 0;
     const std::uint64_t hash = HashKey(text, pixelSize, wrapWidth, align);
     auto [first, last] = index_.equal_range(hash);

@@ -58,6 +58,8 @@ struct WindowOptions {
     /// Runs before every step, after the window's own input: another input
     /// source (a scripted player) can add to the frame's input here.
     std::function<void(engine::World&)> beforeFrame;
+    /// Asked after every frame: true closes the window (a finished script).
+    std::function<bool()> closeRequested;
 };
 
 }  // namespace app_window

@@ -7,12 +7,16 @@
 #include <variant>
 
 #include "engine/platform/data_folder.h"
+#include "engine/platform/file_read.h"
 #include "engine/platform/log.h"
 
 namespace engine::Preferences {
 namespace {
 
 using Value = std::variant<int, float, std::string>;
+
+// A store of a few settings is a few hundred bytes.
+constexpr std::size_t kMaxPreferencesBytes = std::size_t{1} << 20;
 
 struct Store {
     std::string folder;
@@ -29,11 +33,29 @@ Store& Current() {
     const std::string& folder = PersistentDataFolder();
     if (store.loaded && store.folder == folder) return store;
     store = Store{folder, true, {}};
-    std::ifstream in(PathIn(folder));
-    if (!in) return store;
+    const std::string path = PathIn(folder);
+    const FileRead file = ReadSmallFile(path, kMaxPreferencesBytes);
+    if (file.status == FileRead::Status::Missing) return store;
+    if (!file.ok()) {
+        Log::Error("Preferences file " + file.error + "; starting empty");
+        return store;
+    }
+    nlohmann::json j;
     try {
-        nlohmann::json j = nlohmann::json::parse(in);
-        for (auto& [key, entry] : j.items()) {
+        j = nlohmann::json::parse(file.bytes);
+    } catch (const std::exception& e) {
+        Log::Error("Preferences file " + path + " is unreadable (" + e.what() +
+                   "); starting empty");
+        return store;
+    }
+    if (!j.is_object()) {
+        Log::Error("Preferences file " + path + " is not a JSON object; starting empty");
+        return store;
+    }
+    // One bad entry costs that entry only: the others are kept, and written
+    // back with the next change.
+    for (auto& [key, entry] : j.items()) {
+        try {
             const std::string type = entry.at("type").get<std::string>();
             if (type == "int")
                 store.values[key] = entry.at("value").get<int>();
@@ -41,11 +63,12 @@ Store& Current() {
                 store.values[key] = entry.at("value").get<float>();
             else if (type == "string")
                 store.values[key] = entry.at("value").get<std::string>();
+            else
+                throw std::runtime_error("unknown type \"" + type + "\"");
+        } catch (const std::exception& e) {
+            Log::Error("Preferences file " + path + ": entry \"" + key + "\" is dropped (" +
+                       e.what() + ")");
         }
-    } catch (const std::exception& e) {
-        Log::Error("Preferences file " + PathIn(folder) + " is unreadable (" + e.what() +
-                   "); starting empty");
-        store.values.clear();
     }
     return store;
 }

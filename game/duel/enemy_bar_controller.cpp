@@ -33,7 +33,10 @@ bool EnemyBarController::UnderCeiling(int levelIndex, int enemyCorrect) {
 void EnemyBarController::OnEnable() {
     ScoreManager::OnCorrectAnswer.Add(this, &EnemyBarController::OnCorrectAnswerEvent);
     ScoreManager::OnWrongAnswer.Add(this, &EnemyBarController::OnWrongAnswerEvent);
+    // Shown at the start of every attempt: a level left half played ends
+    // with no complete or fail step to put the bar back.
     _correctAnswerCount = 0;
+    ResetFillAmount();
     SetBarText(0, PlayerCorrect());
 }
 

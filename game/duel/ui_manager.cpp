@@ -103,6 +103,10 @@ void UIManager::OnStateChangeMainMenuCallback() {
 
 void UIManager::OnStateChangeCategoryCallback() {
     ShowOnly(CategoryCanvas);
+    // A new attempt starts here (next level, retry, or a level left half
+    // played): coins of the last one would otherwise hang frozen on the
+    // screen, since the cards stop every tween when their deck goes.
+    RemoveCoins();
 }
 
 void UIManager::OnStateChangeBettingCallback() {
@@ -262,6 +266,11 @@ void UIManager::InitializeMoney() {
                         arrived->world().Destroy(*arrived);
                 });
         });
+}
+
+void UIManager::RemoveCoins() {
+    if (!_moneyParent) return;
+    for (const auto& coin : _moneyParent->children()) world().Destroy(*coin);
 }
 
 void UIManager::ReachBehaviour(engine::Object& moneyObject) {

@@ -85,6 +85,8 @@ class UIManager : public UIManagerTutorial {
     /// One coin: a burst out from where it is created, then to the money display.
     void InitializeMoney();
     void ReachBehaviour(engine::Object& moneyObject);
+    /// Destroys every coin still on its way (at the end of the frame).
+    void RemoveCoins();
     void StartYesNoUIActivation(float delay);
     void StopYesNoUIActivation();
     void ActivateYesNoUI(bool isActive);

@@ -10,6 +10,10 @@ void DataManagerFacadeAdapter::Save(const GameData& data, const std::string& fil
     Facade.Save(data, fileName);
 }
 
+std::string DataManagerFacadeAdapter::KeepAside(const std::string& fileName) {
+    return Facade.DataManager.KeepAsideData(fileName);
+}
+
 std::shared_ptr<GameData> DataManagerFacadeAdapter::LoadGameData(const std::string& fileName) {
     return Facade.Load<GameData>(fileName);
 }

@@ -12,6 +12,9 @@ class IDataManagerFacade {
     virtual ~IDataManagerFacade() = default;
 
     virtual void Save(const GameData& data, const std::string& fileName) = 0;
+    /// Moves a named file that is not a save out of the way; returns its new
+    /// path. Throws when it cannot be moved.
+    virtual std::string KeepAside(const std::string& fileName) = 0;
 
     /// The root of the named file; empty for a null root. Throws when the file
     /// is missing or unreadable.
@@ -33,6 +36,7 @@ class DataManagerFacadeAdapter : public IDataManagerFacade {
     DataManagerFacadeAdapter(Dovra::SaveLoadManager::FileSystem& fileSystem, std::string folder);
 
     void Save(const GameData& data, const std::string& fileName) override;
+    std::string KeepAside(const std::string& fileName) override;
 
   protected:
     std::shared_ptr<GameData> LoadGameData(const std::string& fileName) override;

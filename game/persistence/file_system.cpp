@@ -26,10 +26,20 @@ namespace {
 }  // namespace
 
 std::vector<std::uint8_t> PosixFileSystem::ReadFile(const std::string& path, std::size_t limit) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) FailWithErrno("cannot open " + path);
+    // Non-blocking, so that a FIFO in the file's place cannot stop the open;
+    // anything but a regular file is refused before a byte is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            throw SaveFileMissing("cannot open " + path + ": " + std::strerror(errno));
+        FailWithErrno("cannot open " + path);
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0) CloseAndFailWithErrno(fd, "cannot read " + path);
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw SaveFileError("cannot read " + path + ": not a regular file");
+    }
     // The size is only a hint for the buffer; the loop reads what is there.
     std::size_t hint = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
     std::vector<std::uint8_t> bytes(std::min(hint, limit) + 1);
@@ -50,7 +60,9 @@ std::vector<std::uint8_t> PosixFileSystem::ReadFile(const std::string& path, std
 }
 
 FileSystem::Handle PosixFileSystem::CreateForWrite(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Exclusive and without following links: a link planted at the name
+    // must not have its target overwritten with save bytes.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) FailWithErrno("cannot create " + path);
     return fd;
 }

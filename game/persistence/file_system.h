@@ -14,6 +14,12 @@ class SaveFileError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// The file to read does not exist: the one failure that is not a fault.
+class SaveFileMissing : public SaveFileError {
+  public:
+    using SaveFileError::SaveFileError;
+};
+
 /// The handful of file operations the save file needs. An interface so that
 /// tests can fail, or cut the power at, any single step. Every operation
 /// throws SaveFileError on failure except Remove, which is best effort.
@@ -23,9 +29,12 @@ class FileSystem {
 
     virtual ~FileSystem() = default;
 
-    /// The first `limit` bytes of `path` (all of it when shorter).
+    /// The first `limit` bytes of `path` (all of it when shorter). Throws
+    /// SaveFileMissing when there is no such file, SaveFileError when it
+    /// cannot be read or is not a regular file (a FIFO, a folder, a device).
     virtual std::vector<std::uint8_t> ReadFile(const std::string& path, std::size_t limit) = 0;
-    /// Creates `path`, or empties it when it exists, and opens it for writing.
+    /// Creates `path`, which must not exist yet (not even as a link), and opens
+    /// it for writing.
     virtual Handle CreateForWrite(const std::string& path) = 0;
     /// Writes all of `bytes` at the end of what was written so far.
     virtual void Write(Handle file, std::span<const std::uint8_t> bytes) = 0;

@@ -1,5 +1,7 @@
 #include "game/persistence/level_manager.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/loop/world.h"
@@ -85,7 +87,9 @@ void LevelManager::SetLevelIndex(int levelNumber) {
 }
 
 void LevelManager::NextLevel() {
-    _levelNumber = _levelNumber + 1;
+    // The number saturates: past the largest one the player keeps playing it
+    // rather than wrapping to a negative level.
+    if (_levelNumber < std::numeric_limits<int>::max()) _levelNumber = _levelNumber + 1;
     if (GlobalVariables::GameData) GlobalVariables::GameData->LevelNumber = _levelNumber;
     SaveGame();
     SetLevelIndex(_levelNumber);
@@ -152,7 +156,13 @@ std::string LevelManager::LevelNameFor(int levelIndex) {
 
             const std::optional<std::string>& current = remote->RemoteConfigData.CurrentLevelOrder;
             DebugLog("LEVEL_ORDER_STRING = " + current.value_or(""));
-            if (current && !current->empty()) {
+            if (current && !current->empty() && !IsSaneLevelOrder(*current)) {
+                engine::Log::Info("Remote level order of " + std::to_string(current->size()) +
+                                  " bytes is past the bounds (" +
+                                  std::to_string(kMaxLevelOrderBytes) + " bytes, " +
+                                  std::to_string(kMaxLevelOrderEntries) +
+                                  " entries); it is not used or saved");
+            } else if (current && !current->empty()) {
                 if (GlobalVariables::GameData)
                     GlobalVariables::GameData->Settings.RemoteLevelOrder = *current;
                 return RemoteEntryOrListEntry(*current, levelIndex);
@@ -166,6 +176,12 @@ std::string LevelManager::LevelNameFor(int levelIndex) {
         }
     }
     return "";
+}
+
+bool LevelManager::IsSaneLevelOrder(const std::string& order) {
+    if (order.size() > kMaxLevelOrderBytes) return false;
+    const auto slashes = static_cast<std::size_t>(std::count(order.begin(), order.end(), '/'));
+    return slashes < kMaxLevelOrderEntries;
 }
 
 std::string LevelManager::RemoteEntryOrListEntry(const std::string& order, int levelIndex) const {

@@ -87,6 +87,12 @@ class LevelManager : public engine::Component {
     /// Whether `name` is plain enough to become part of a resource path.
     static bool IsPlainLevelName(std::string_view name);
 
+    /// Bounds of a remote level order: one past them is neither used nor
+    /// saved, so that the save stays small enough to read back.
+    static constexpr std::size_t kMaxLevelOrderBytes = 16 * 1024;
+    static constexpr std::size_t kMaxLevelOrderEntries = 1000;
+    static bool IsSaneLevelOrder(const std::string& order);
+
   protected:
     void OnCreate() override;
     void OnStart() override;

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/platform/data_folder.h"
+#include "engine/platform/file_read.h"
 #include "engine/platform/log.h"
 
 engine::WebRequestSettings HttpRemoteConfigService::DefaultSettings() {
@@ -108,11 +108,14 @@ void HttpRemoteConfigService::KeepLastGood(const std::string& document) const {
 
 std::map<std::string, std::string> HttpRemoteConfigService::LoadLastGood() const {
     const std::string path = LastGoodPath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::stringstream content;
-    content << in.rdbuf();
-    auto parsed = ParseDocument(content.str());
+    // Only a small regular file: a FIFO in its place would block the boot.
+    const engine::FileRead file = engine::ReadSmallFile(path, std::size_t{1} << 20);
+    if (file.status == engine::FileRead::Status::Missing) return {};
+    if (!file.ok()) {
+        engine::Log::Info("Remote config: " + file.error + "; ignoring it");
+        return {};
+    }
+    auto parsed = ParseDocument(file.bytes);
     if (!parsed) {
         engine::Log::Info("Remote config: " + path + " is not a JSON object; ignoring it");
         return {};

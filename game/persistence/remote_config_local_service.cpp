@@ -1,10 +1,9 @@
 #include "game/persistence/remote_config_local_service.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/data_folder.h"
+#include "engine/platform/file_read.h"
 #include "engine/platform/log.h"
 
 void LocalRemoteConfigService::OnConfigurationUpdated(std::function<void()> onUpdated) {
@@ -24,11 +23,17 @@ const std::map<std::string, std::string>& LocalRemoteConfigService::Values() {
     values_.emplace();
     const std::string path =
         path_ ? *path_ : engine::PersistentDataFolder() + "/" + std::string(kFileName);
-    std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored)) return *values_;
-
-    std::ifstream in(path, std::ios::binary);
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    // A configuration is a few keys; anything but a small regular file (a
+    // folder, a FIFO, a device) is refused with one line.
+    constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
+    const engine::FileRead file = engine::ReadSmallFile(path, kMaxBytes);
+    if (file.status == engine::FileRead::Status::Missing) return *values_;
+    if (!file.ok()) {
+        engine::Log::Info("Remote config file " + file.error + "; ignoring it");
+        return *values_;
+    }
+    nlohmann::json document =
+        nlohmann::json::parse(file.bytes, nullptr, /*allow_exceptions=*/false);
     if (!document.is_object()) {
         engine::Log::Info("Remote config file " + path + " is not a JSON object; ignoring it");
         return *values_;

@@ -9,6 +9,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/scene/object.h"
 #include "game/persistence/global_variables.h"
+#include "game/persistence/save_stream.h"
 
 namespace {
 
@@ -41,17 +42,49 @@ void SaveLoadController::OnStart() {
 }
 
 std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
+    enum class Failure { Missing, NotASave, Unreadable } failure;
+    std::string error;
     try {
         std::shared_ptr<GameData> loaded = Facade.Load<GameData>(kFileName);
-        if (!loaded) throw std::runtime_error("the save file holds no game data");
+        if (!loaded)
+            throw Dovra::SaveLoadManager::SaveFormatError(0, "the save file holds no game data");
         _gameData = std::move(loaded);
+        _saveFileHeld = false;
         return _gameData;
+    } catch (const Dovra::SaveLoadManager::SaveFileMissing& e) {
+        failure = Failure::Missing;
+        error = e.what();
+    } catch (const Dovra::SaveLoadManager::SaveFormatError& e) {
+        failure = Failure::NotASave;
+        error = e.what();
     } catch (const std::exception& e) {
-        engine::Log::Info(std::string("Game Data Loading Error = ") + e.what());
+        failure = Failure::Unreadable;
+        error = e.what();
     }
-    if (_gameData) return _gameData;
+    const std::string line = std::string("Game Data Loading Error = ") + error;
+    if (_gameData) {
+        engine::Log::Info(line);
+        return _gameData;
+    }
 
     _gameData = CreateInitialGameData(false);
+    if (failure == Failure::NotASave) {
+        try {
+            engine::Log::Info(line + "; the file was kept as " + Facade.KeepAside(kFileName) +
+                              " and the game starts afresh");
+        } catch (const std::exception& e) {
+            failure = Failure::Unreadable;
+            engine::Log::Info(line + "; " + e.what());
+        }
+    }
+    if (failure == Failure::Unreadable) {
+        _saveFileHeld = true;
+        engine::Log::Info(line +
+                          "; playing on fresh data in memory, and the save file is not written "
+                          "until it can be read again or all progress is reset");
+        return _gameData;
+    }
+    if (failure == Failure::Missing) engine::Log::Info(line);
     try {
         Facade.Save(*_gameData, kFileName);
     } catch (const std::exception& e) {
@@ -64,6 +97,10 @@ void SaveLoadController::SaveGameData() {
     // Before the start step there is nothing loaded to write, and writing
     // anything else would replace the player's progress.
     if (!GlobalVariables::GameData) return;
+    if (_saveFileHeld)
+        throw Dovra::SaveLoadManager::SaveFileError(
+            "the save file could not be read at start and is kept as it was; this game's "
+            "progress is not saved");
     _gameData = GlobalVariables::GameData;
     Facade.Save(*_gameData, kFileName);
 }
@@ -79,6 +116,8 @@ void SaveLoadController::SaveGameDataOrLog() {
 void SaveLoadController::ResetAllProgress() {
     _gameData = CreateInitialGameData(true);
     GlobalVariables::GameData = _gameData;
+    // The player chose to drop progress: an unreadable file may go now.
+    _saveFileHeld = false;
     SaveGameData();
     engine::Preferences::DeleteAll();
 }

@@ -11,9 +11,16 @@
 #include "game/persistence/game_data.h"
 
 /// Loads the saved graph into GlobalVariables::GameData when the game scene
-/// starts, falls back to fresh data when the file is missing or unreadable,
-/// and writes the file at the game's save points (first launch, next level,
-/// manual level load, reset of all progress, application pause and quit).
+/// starts and writes the file at the game's save points (first launch, next
+/// level, manual level load, reset of all progress, application pause and
+/// quit).
+///
+/// A save is never lost to a failed read. Only a missing file starts fresh
+/// data that is saved at once. A file whose bytes are not a save is kept
+/// aside (see KeepAside) before fresh data is written. A file that cannot be
+/// opened or read (permissions, an I/O error, no descriptors left) is left
+/// alone: the game plays on fresh data in memory and does not write the file
+/// until a later load has read it or the player resets all progress.
 ///
 /// One per game scene: a second one created while the first lives switches
 /// its object off and destroys it. Its start step must run before any start
@@ -40,13 +47,17 @@ class SaveLoadController : public engine::Component {
 
     /// The saved graph, or - when the file is missing, unreadable or holds no
     /// graph - the graph this controller already holds, or else fresh data
-    /// that is saved at once. Every failure writes one "Game Data Loading
-    /// Error = " line.
+    /// (saved at once unless the file could not be read; see the class
+    /// comment). Every failure writes one "Game Data Loading Error = " line,
+    /// which says what became of the file.
     std::shared_ptr<GameData> LoadGameData();
     /// Writes GlobalVariables::GameData to the save file. Does nothing while
     /// no graph is loaded. Throws Dovra::SaveLoadManager::SaveFileError when
-    /// the file cannot be written; the graph in memory stays as it was.
+    /// the file cannot be written, or must not be while it could not be read;
+    /// the graph in memory stays as it was.
     void SaveGameData();
+    /// True while the save file could not be read and is kept from writes.
+    bool IsSaveFileHeld() const { return _saveFileHeld; }
     /// Fresh data with the camera defaults of the current settings; saved at
     /// once, and every key of the preference store is deleted.
     void ResetAllProgress();
@@ -66,4 +77,5 @@ class SaveLoadController : public engine::Component {
 
     DataManagerFacadeAdapter Facade;
     std::shared_ptr<GameData> _gameData;
+    bool _saveFileHeld = false;
 };

@@ -555,11 +555,10 @@ class Parser {
 
         switch (m.kind) {
             case MemberKind::Boolean: {
-                std::uint8_t b = in_.U8("boolean value");
-                if (b > 1)
-                    Fail(at, MemberText(c, m) + " holds " + std::to_string(b) + ", not 0 or 1");
+                // Any byte but 0 is true, as .NET reads it.
+                const std::uint8_t b = in_.U8("boolean value");
                 slot.state = SlotState::Bits;
-                slot.value = b;
+                slot.value = b != 0 ? 1 : 0;
                 break;
             }
             case MemberKind::Int32:

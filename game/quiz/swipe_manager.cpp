@@ -139,11 +139,13 @@ void SwipeManager::MoveInTime() {
     for (const auto& card : _swipeableList) {
         if (!card) continue;
         engine::Transform& root = card->transform().root();
+        // The rest rotation is where the turn will end, recorded now: a card
+        // touched while the deck still moves in returns there, and a drag
+        // going on when the turn ends cannot be taken for the rest.
+        const engine::Quaternion onRoot = root.rotation().Inverse() * card->transform().rotation();
+        card->SetInitialRotation((spawnedRotation * onRoot).EulerAngles());
         tweens.Move(root, _spawnedPosition, kMoveInSeconds);
-        // Each card records its resting rotation when its own turn ends.
-        tweens.Rotate(root, spawnedRotation, kMoveInSeconds).OnComplete([card] {
-            if (card) card->SetInitialRotation();
-        });
+        tweens.Rotate(root, spawnedRotation, kMoveInSeconds);
     }
     RandomShuffle();
     for (std::size_t i = 0; i < _swipeableList.size(); ++i)

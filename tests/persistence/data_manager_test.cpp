@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -157,7 +158,61 @@ TEST_F(DataManagerTest, SavesAndLoadsThroughTheFolderAndName) {
     std::shared_ptr<GameData> back = manager_.LoadData<GameData>("GameData");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(*back, NewGraph());
-    EXPECT_FALSE(std::ifstream(Path() + ".tmp").good());
+    // Nothing but the save is left behind: no temporary file.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"GameData.dovra"});
+}
+
+// The temporary file is made new: a link planted in its place is refused and
+// its target left as it was, and two saves never share one name.
+TEST_F(DataManagerTest, TheTemporaryFileIsNewAndNeverFollowsALink) {
+    const std::string target = folder_.path() + "/elsewhere";
+    std::ofstream(target) << "keep me";
+    const std::string link = folder_.path() + "/planted";
+    std::filesystem::create_symlink(target, link);
+    EXPECT_THROW(RealFileSystem().CreateForWrite(link), SaveFileError);
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+
+    // Two writers on one folder each use a name of their own.
+    PowerCutFileSystem fs;
+    fs.CutPowerAt(2);  // after the first create
+    EXPECT_ANY_THROW(WriteGameDataFile(fs, kPath, NewGraph()));
+    fs.Reboot(PowerCutFileSystem::Data::Kept, PowerCutFileSystem::Entries::Kept);
+    fs.CutPowerAt(fs.steps() + 2);
+    EXPECT_ANY_THROW(WriteGameDataFile(fs, kPath, NewGraph()));
+    fs.Reboot(PowerCutFileSystem::Data::Kept, PowerCutFileSystem::Entries::Kept);
+    const std::vector<std::string> temps = fs.Names();
+    ASSERT_EQ(temps.size(), 2u);
+    EXPECT_NE(temps[0], temps[1]);
+}
+
+// Whatever the graph holds, what is written reads back: a save past the
+// reader's limit is refused and the previous file stays.
+TEST(AtomicSaveTest, ASavePastTheReadLimitIsRefusedAndTheOldFileStays) {
+    PowerCutFileSystem fs;
+    StartWith(fs, true);
+    GameData huge = NewGraph();
+    huge.Settings.RemoteLevelOrder = std::string(kMaxSaveFileBytes, '1');
+    EXPECT_THROW(WriteGameDataFile(fs, kPath, huge), SaveFileError);
+    EXPECT_EQ(Load(fs), Outcome::Old);
+    EXPECT_EQ(fs.Names().size(), 1u);
+}
+
+TEST(KeepAsideTest, KeepsTheLastThreeUnreadableFiles) {
+    PowerCutFileSystem fs;
+    for (std::uint8_t round = 1; round <= 4; ++round) {
+        fs.Seed(kPath, {round});
+        EXPECT_EQ(KeepAside(fs, kPath), kPath + ".unreadable");
+    }
+    EXPECT_EQ(fs.Names(), (std::vector<std::string>{kPath + ".unreadable", kPath + ".unreadable.1",
+                                                    kPath + ".unreadable.2"}));
+    EXPECT_EQ(fs.ReadFile(kPath + ".unreadable", 10), Bytes{4});
+    EXPECT_EQ(fs.ReadFile(kPath + ".unreadable.1", 10), Bytes{3});
+    EXPECT_EQ(fs.ReadFile(kPath + ".unreadable.2", 10), Bytes{2});
+    EXPECT_THROW(KeepAside(fs, kPath), SaveFileError);  // nothing to keep
 }
 
 TEST_F(DataManagerTest, LoadErrorsNameTheFile) {

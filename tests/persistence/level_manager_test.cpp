@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/math/quaternion.h"
 #include "level_test_support.h"
 
@@ -61,6 +63,20 @@ TEST(LevelManagerTest, NextLevelSavesTheNewNumberBeforePlacingTheLevel) {
     EXPECT_EQ(scene.State(), GameStates::CATEGORY);
     scene.w.Frame();
     EXPECT_EQ(scene.PlacedLevel(), "5");  // the old level is gone at the end of the frame
+}
+
+TEST(LevelManagerTest, NextLevelAtTheLargestNumberStaysThere) {
+    LevelTemplates templates({"1", "2", "3", "4"});
+    LevelScene scene;
+    DataManager().SaveData(SaveWithLevel(std::numeric_limits<int>::max()),
+                           SaveLoadController::kFileName);
+    scene.Start();
+    scene.levels().NextLevel();
+    EXPECT_EQ(scene.levels()._levelNumber, std::numeric_limits<int>::max());
+    EXPECT_EQ(DataManager().LoadData<GameData>("GameData")->LevelNumber,
+              std::numeric_limits<int>::max());
+    scene.w.Frame();
+    EXPECT_FALSE(scene.PlacedLevel().empty());
 }
 
 TEST(LevelManagerTest, RetryPlacesTheSameLevelAgainAndSavesNothing) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/persistence/remote_config_controller.h"
 #include "level_test_support.h"
@@ -50,6 +51,30 @@ TEST(LevelRemoteOrderTest, ReleaseBuildFollowsTheRemoteOrderAndRemembersIt) {
     EXPECT_EQ(r.scene.PlacedLevel(), "3");
     EXPECT_EQ(GlobalVariables::GameData->Settings.RemoteLevelOrder, "3/1/2/5/4");
     EXPECT_EQ(r.Place(4), "5");
+}
+
+// Every save the game writes must read back: an order past the bounds is
+// refused with a line and never reaches the save.
+TEST(LevelRemoteOrderTest, AnOrderPastTheBoundsIsNeitherUsedNorSaved) {
+    std::string manyEntries = "1";
+    for (int i = 0; i < 1500; ++i) manyEntries += "/1";
+    const std::pair<const char*, std::string> cases[] = {
+        {"17 MB", std::string(17u << 20, '2')},
+        {"1501 entries", manyEntries},
+    };
+    for (const auto& [what, order] : cases) {
+        SCOPED_TRACE(what);
+        RemoteScene r(Build::RELEASE, true, order);
+        r.scene.Start();
+        EXPECT_EQ(r.scene.PlacedLevel(), "1");
+        EXPECT_TRUE(r.scene.w.log.Contains("is past the bounds"));
+        SaveLoadController::Instance->SaveGameData();
+        const auto saved =
+            Dovra::SaveLoadManager::DataManager().LoadData<GameData>(SaveLoadController::kFileName);
+        ASSERT_TRUE(saved);
+        EXPECT_FALSE(saved->Settings.RemoteLevelOrder.has_value() &&
+                     !saved->Settings.RemoteLevelOrder->empty());
+    }
 }
 
 TEST(LevelRemoteOrderTest, OrderIsTakenFromTheSaveWhenTheServiceGaveNone) {

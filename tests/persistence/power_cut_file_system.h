@@ -44,6 +44,8 @@ class PowerCutFileSystem : public Dovra::SaveLoadManager::FileSystem {
     /// The power goes off just before step `step`; every later call does nothing.
     void CutPowerAt(int step) { cutAt_ = step; }
     int steps() const { return steps_; }
+    /// Every read fails as an I/O error would (until switched off again).
+    void FailReads(bool fail) { failReads_ = fail; }
 
     void Reboot(Data data, Entries entries) {
         for (File& f : files_) {
@@ -70,9 +72,11 @@ class PowerCutFileSystem : public Dovra::SaveLoadManager::FileSystem {
     }
 
     std::vector<std::uint8_t> ReadFile(const std::string& path, std::size_t limit) override {
+        if (failReads_)
+            throw Dovra::SaveLoadManager::SaveFileError("cannot read " + path + ": I/O error");
         auto it = visible_.find(path);
         if (it == visible_.end())
-            throw Dovra::SaveLoadManager::SaveFileError("cannot open " + path + ": missing");
+            throw Dovra::SaveLoadManager::SaveFileMissing("cannot open " + path + ": missing");
         const std::vector<std::uint8_t>& bytes = files_[it->second].visible;
         return {bytes.begin(),
                 bytes.begin() + static_cast<std::ptrdiff_t>(std::min(limit, bytes.size()))};
@@ -153,6 +157,7 @@ class PowerCutFileSystem : public Dovra::SaveLoadManager::FileSystem {
     int failAt_ = -1;
     int cutAt_ = -1;
     bool off_ = false;
+    bool failReads_ = false;
 };
 
 }  // namespace save_test

@@ -1,6 +1,7 @@
 #include "game/persistence/remote_config_http_service.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -35,6 +36,7 @@ TEST(RemoteConfigHttpTest, FetchesKeepsTheLastGoodDocumentAndFallsBackToIt) {
         const char* order;
         const char* logLine;  // nullptr: no failure line
         const char* lastGoodAfter;
+        bool lastGoodIsAFifo = false;  // a FIFO stands where the last good file goes
     };
     const char* kept = R"({"level_order": "2/1"})";
     const Case cases[] = {
@@ -68,6 +70,13 @@ TEST(RemoteConfigHttpTest, FetchesKeepsTheLastGoodDocumentAndFallsBackToIt) {
          "2/1",
          "the answer is not a JSON object; using the last good configuration",
          kept},
+        {"a FIFO for the last good file",
+         {500, R"({"level_order": "9"})"},
+         nullptr,
+         "1/2/3/4",
+         "; playing without remote values",
+         nullptr,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,6 +84,9 @@ TEST(RemoteConfigHttpTest, FetchesKeepsTheLastGoodDocumentAndFallsBackToIt) {
         testing_support::FixtureWorld w;
         const auto lastGood = w.dataFolder() / HttpRemoteConfigService::kLastGoodFileName;
         if (c.lastGoodBefore) std::ofstream(lastGood, std::ios::binary) << c.lastGoodBefore;
+        if (c.lastGoodIsAFifo) {
+            ASSERT_EQ(::mkfifo(lastGood.c_str(), 0644), 0);
+        }
 
         engine::WebRequestSettings settings = HttpRemoteConfigService::DefaultSettings();
         settings.totalTimeoutSeconds = 1;
@@ -105,10 +117,14 @@ TEST(RemoteConfigHttpTest, FetchesKeepsTheLastGoodDocumentAndFallsBackToIt) {
             EXPECT_FALSE(w.log.Contains("Remote config fetch failed"));
         }
         EXPECT_FALSE(w.log.Contains(server.Url()));
-        if (c.lastGoodAfter)
+        if (c.lastGoodIsAFifo) {
+            EXPECT_TRUE(w.log.Contains("not a regular file"));
+            EXPECT_TRUE(std::filesystem::is_fifo(lastGood));
+        } else if (c.lastGoodAfter) {
             EXPECT_EQ(ReadFile(lastGood), c.lastGoodAfter);
-        else
+        } else {
             EXPECT_FALSE(std::filesystem::exists(lastGood));
+        }
     }
 }
 

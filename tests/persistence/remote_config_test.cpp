@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/persistence/remote_config_controller.h"
@@ -153,6 +155,25 @@ TEST(RemoteConfigTest, LocalBackendReadsTextValuesFromTheDataFolder) {
         EXPECT_EQ(answers, 1);
         EXPECT_EQ(service.GetText("level_order", "fallback"), c.expected);
         EXPECT_EQ(static_cast<int>(w.log.lines().size()), c.logLines);
+    }
+}
+
+// A folder, a FIFO or a device in the file's place: one line and the
+// defaults, never a blocked start or an exception out of the game.
+TEST(RemoteConfigTest, LocalBackendRefusesWhatIsNotARegularFile) {
+    const std::pair<const char*, void (*)(const std::filesystem::path&)> cases[] = {
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"a FIFO", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0644); }},
+        {"a link to /dev/zero",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        testing_support::FixtureWorld w;
+        make(w.dataFolder() / "remote_config.json");
+        LocalRemoteConfigService service;
+        EXPECT_EQ(service.GetText("level_order", "fallback"), "fallback");
+        EXPECT_EQ(w.log.Count("not a regular file"), 1);
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,12 +18,14 @@
 #include "game/persistence/file_system.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/save_load_controller.h"
+#include "tests/persistence/power_cut_file_system.h"
 #include "tests/support/fixture_world.h"
 
 namespace {
 
 using Dovra::SaveLoadManager::DataManager;
 using Dovra::SaveLoadManager::FileSystem;
+using Dovra::SaveLoadManager::ReadGameDataFile;
 using Dovra::SaveLoadManager::RealFileSystem;
 using Dovra::SaveLoadManager::SaveFileError;
 
@@ -274,3 +279,107 @@ TEST(SaveLoadControllerTest, SecondControllerSwitchesOffAndDestroysItself) {
 }
 
 }  // namespace
+
+// --- a save that exists is never lost to a failed read ---------------------------
+
+GameData LevelTwelve() {
+    GameData g(0, 0, {}, {}, 0, {}, {}, 0, 0);
+    g.LevelNumber = 12;
+    g.Player.Money = 640;
+    return g;
+}
+
+constexpr const char* kHeld = "the save file is not written until it can be read again";
+
+// An I/O error on the read: the game plays on fresh data in memory and leaves
+// the file alone at every save point, until a later read works.
+TEST(SaveLoadControllerTest, ASaveThatCannotBeReadIsLeftAloneUntilALaterReadWorks) {
+    save_test::PowerCutFileSystem files;
+    SaveScene scene(true, &files);
+    const std::vector<std::uint8_t> good =
+        Dovra::SaveLoadManager::WriteGameDataStream(LevelTwelve());
+    files.Seed(scene.SavePath(), good);
+    files.FailReads(true);
+    scene.w.Frame();
+    EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 0);
+    EXPECT_EQ(scene.w.log.Count(kHeld), 1);
+    EXPECT_TRUE(scene.saver->IsSaveFileHeld());
+
+    GlobalVariables::GameData->LevelNumber = 2;
+    scene.w.world.SendApplicationPause(true);
+    EXPECT_THROW(scene.saver->SaveGameData(), SaveFileError);
+    files.FailReads(false);
+    EXPECT_EQ(files.ReadFile(scene.SavePath(), 1 << 20), good);
+
+    GlobalVariables::GameData = scene.saver->LoadGameData();
+    EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 12);
+    GlobalVariables::GameData->LevelNumber = 13;
+    scene.saver->SaveGameData();
+    EXPECT_EQ(ReadGameDataFile(files, scene.SavePath())->LevelNumber, 13);
+}
+
+TEST(SaveLoadControllerTest, ResettingProgressMayWriteOverASaveThatCannotBeRead) {
+    save_test::PowerCutFileSystem files;
+    SaveScene scene(true, &files);
+    files.Seed(scene.SavePath(), Dovra::SaveLoadManager::WriteGameDataStream(LevelTwelve()));
+    files.FailReads(true);
+    scene.w.Frame();
+    scene.saver->ResetAllProgress();
+    files.FailReads(false);
+    EXPECT_FALSE(scene.saver->IsSaveFileHeld());
+    EXPECT_EQ(ReadGameDataFile(files, scene.SavePath())->LevelNumber, 0);
+}
+
+// Real files standing where the save should be, which cannot be read as one.
+TEST(SaveLoadControllerTest, WhatCannotBeOpenedAsASaveIsLeftInPlace) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        bool needsNonRoot;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, false},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
+        {"a file without read permission",
+         [](const std::string& p) {
+             DataManager().SaveData(LevelTwelve(), "GameData");
+             std::filesystem::permissions(p, std::filesystem::perms::none);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && ::geteuid() == 0) {
+            // Root reads a file whatever its permissions; the folder and FIFO
+            // cases still show the rule.
+            std::printf("skipped \"%s\": running as root, which may read any file\n", c.name);
+            continue;
+        }
+        SaveScene scene;
+        c.make(scene.SavePath());
+        const auto before = std::filesystem::symlink_status(scene.SavePath());
+        scene.w.Frame();
+        EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 0);
+        EXPECT_EQ(scene.w.log.Count(kHeld), 1);
+        scene.w.world.SendApplicationPause(true);
+        scene.w.world.SendApplicationQuit();
+        const auto after = std::filesystem::symlink_status(scene.SavePath());
+        EXPECT_EQ(after.type(), before.type());
+        EXPECT_EQ(after.permissions(), before.permissions());
+        std::filesystem::permissions(scene.SavePath(), std::filesystem::perms::owner_all);
+    }
+}
+
+// Bytes that are not a save: kept aside for the player or a developer, then
+// fresh data is written.
+TEST(SaveLoadControllerTest, BytesThatAreNotASaveAreKeptAsideBeforeFreshDataIsWritten) {
+    SaveScene scene;
+    scene.WriteSaveFile({'n', 'o', 'p', 'e'});
+    scene.w.Frame();
+    const std::string kept = scene.SavePath() + ".unreadable";
+    EXPECT_EQ(scene.w.log.Count("the file was kept as " + kept), 1);
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "nope");
+    EXPECT_EQ(scene.Saved()->Player.Money, 100);
+    EXPECT_FALSE(scene.saver->IsSaveFileHeld());
+}

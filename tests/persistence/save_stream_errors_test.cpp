@@ -140,8 +140,6 @@ std::vector<BadCase> BadCases() {
         {"null run longer than the members", Patch(plain, "00002041 0a 05", "00002041 0d02 05"),
          "null count 2 for 1 remaining members"},
         {"null run of zero", Patch(plain, "00002041 0a 05", "00002041 0d00 05"), "null count 0"},
-        {"boolean 2", Patch(plain, "02000000 0101 00002041", "02000000 0201 00002041"),
-         "SettingsData.Sounds holds 2, not 0 or 1"},
         {"object id not positive", Patch(plain, "01 06000000 05000000", "01 ffffffff 05000000"),
          "object id -1 is not positive"},
 
@@ -189,6 +187,19 @@ TEST(SaveStreamErrorsTest, RejectsCorruptedStreamsWithTheOffendingByte) {
                     << e.what();
             }
         }
+    }
+}
+
+// .NET reads any non-zero boolean byte as true; a file another writer left
+// with Sounds = 2 is a good save, not a reason to start over.
+TEST(SaveStreamErrorsTest, AnyNonZeroBooleanByteReadsAsTrue) {
+    const Bytes plain = Plain();
+    for (const char* patched : {"02000000 0201 00002041", "02000000 ff01 00002041"}) {
+        SCOPED_TRACE(patched);
+        const std::shared_ptr<GameData> read =
+            ReadGameDataStream(Patch(plain, "02000000 0101 00002041", patched));
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->Settings.Sounds);
     }
 }
 

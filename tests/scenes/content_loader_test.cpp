@@ -1,6 +1,7 @@
 #include "content/content_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +93,12 @@ TEST(ContentLoaderTest, BrokenQuestionsNameTheFileAndTheEntry) {
          file + "questions[1]: category must be Common, Unique or Meme"},
         {"empty sentence", [](Json& j) { j["questions"][0]["sentence"] = ""; },
          file + "questions[0]: sentence must be a non-empty text"},
+        {"sentence past the bound",
+         [](Json& j) { j["questions"][2]["sentence"] = std::string(1000000, 'a'); },
+         file + "questions[2]: sentence must be at most 200 bytes long, not 1000000"},
+        {"picture name past the bound",
+         [](Json& j) { j["questions"][0]["pictures"][0]["picture"] = std::string(300, 'p'); },
+         file + "questions[0].pictures[0]: picture must be at most 256 bytes long, not 300"},
         {"misspelt key", [](Json& j) { j["questions"][2]["sentance"] = "Is it?"; },
          file + "questions[2]: unknown key \"sentance\""},
         {"two pictures", [](Json& j) { j["questions"][0]["pictures"].erase(2); },
@@ -139,6 +146,8 @@ TEST(ContentLoaderTest, BrokenOpponentsAndLevelsNameTheFileAndTheEntry) {
          opponents + "opponents[0]: color must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\""},
         {"head twice", [](Json& j) { j["opponents"][2]["head"] = "emoji:🤖"; },
          opponents + "opponents[2]: head \"emoji:🤖\" is already the head of opponents[0]"},
+        {"name past the bound", [](Json& j) { j["opponents"][0]["name"] = std::string(65, 'n'); },
+         opponents + "opponents[0]: name must be at most 64 bytes long, not 65"},
         {"no name", [](Json& j) { j["opponents"][0].erase("name"); },
          opponents + "opponents[0]: name is missing"},
     };
@@ -163,8 +172,17 @@ TEST(ContentLoaderTest, BrokenOpponentsAndLevelsNameTheFileAndTheEntry) {
          levels + "repeatStartingLevel must be a level index from 0 to 1, not -1"},
         {"repeat not whole", [](Json& j) { j["repeatStartingLevel"] = 0.5; },
          levels + "repeatStartingLevel must be a whole number"},
+        {"repeat past an int", [](Json& j) { j["repeatStartingLevel"] = 4294967296u; },
+         levels + "repeatStartingLevel is out of range: 4294967296"},
+        {"repeat below an int", [](Json& j) { j["repeatStartingLevel"] = -4294967296ll; },
+         levels + "repeatStartingLevel is out of range: -4294967296"},
+        {"too many viewers",
+         [](Json& j) {
+             for (int v = 0; v < 16; ++v) j["levels"][0]["viewers"].push_back("emoji:🐻");
+         },
+         levels + "levels[0]: viewers must hold at most 16 pictures, not 17"},
         {"viewer not a name", [](Json& j) { j["levels"][0]["viewers"][0] = 3; },
-         levels + "levels[0].viewers[0]: must be a picture name"},
+         levels + "levels[0].viewers[0]: must be a picture name of at most 256 bytes"},
         {"no levels", [](Json& j) { j["levels"] = Json::array(); },
          levels + "levels: must hold at least one level"},
     };
@@ -184,6 +202,14 @@ TEST(ContentLoaderTest, TextThatIsNotJsonNamesTheFileAndThePlace) {
         MessageOf([] { content::ParseQuestions("{\"questions\": [", "content/questions.json"); });
     EXPECT_TRUE(message.starts_with("content/questions.json: not valid JSON: ")) << message;
     EXPECT_NE(message.find("line 1"), std::string::npos) << message;
+
+    // A number past a double: the same kind of line, not the JSON library's own.
+    const std::string huge = MessageOf([] {
+        content::GameContent into;
+        content::ParseLevels("{\"levels\": [], \"repeatStartingLevel\": 1e400}",
+                             "content/levels.json", into);
+    });
+    EXPECT_TRUE(huge.starts_with("content/levels.json: not valid JSON: ")) << huge;
 }
 
 class ContentFolderTest : public ::testing::Test {
@@ -224,6 +250,25 @@ TEST_F(ContentFolderTest, EveryLevelNeedsItsQuestion) {
 
     std::filesystem::remove(folder_ / "levels.json");
     EXPECT_EQ(MessageOf([&] { content::LoadGameContent(folder_); }), l + ": cannot be read");
+}
+
+// What stands in a content file's place must not block the start or fill the
+// memory: a FIFO, a folder, a link to an endless device.
+TEST_F(ContentFolderTest, OnlyRegularFilesAreRead) {
+    const std::string q = (folder_ / "questions.json").generic_string();
+    const std::pair<const char*, void (*)(const std::filesystem::path&)> cases[] = {
+        {"a FIFO", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0644); }},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"a link to /dev/zero",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(folder_ / "questions.json");
+        make(folder_ / "questions.json");
+        EXPECT_EQ(MessageOf([&] { content::LoadGameContent(folder_); }),
+                  q + ": cannot be read: not a regular file");
+    }
 }
 
 // The game's own files: whatever is edited in them must still load.

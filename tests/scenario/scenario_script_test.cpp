@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/scenario/scenario_script.h"
+
+namespace {
+
+using scenario::ParseScript;
+using Kind = scenario::Step::Kind;
+
+TEST(ScenarioScriptTest, ReadsEveryFormWithCommentsBlankLinesAndQuotes) {
+    const scenario::Script s = ParseScript(
+        "# a comment\n"
+        "\n"
+        "wait 1.5\n"
+        "wait-until state BETTING\n"
+        "wait-until state PLAYING 3   # trailing comment\n"
+        "drag 1 2 3 4\n"
+        "drag 1 2 3 4 0.5\n"
+        "click \"BET!\"\n"
+        "expect label \"say \\\"hi\\\" # not a comment\"\n"
+        "swipe left short\n"
+        "answer wrong\n"
+        "key backspace\n"
+        "expect saved money 20\n"
+        "quit\n");
+    ASSERT_FALSE(s.error) << s.error->expected;
+    ASSERT_EQ(s.steps.size(), 12u);
+    EXPECT_EQ(s.steps[0].line, 3);
+    EXPECT_EQ(s.steps[0].numbers, std::vector<double>{1.5});
+    EXPECT_EQ(s.steps[1].numbers, std::vector<double>{10});  // the default limit
+    EXPECT_EQ(s.steps[2].numbers, std::vector<double>{3});
+    EXPECT_EQ(s.steps[3].numbers.size(), 4u);
+    EXPECT_EQ(s.steps[4].numbers.size(), 5u);
+    EXPECT_EQ(s.steps[5].text, "BET!");
+    EXPECT_EQ(s.steps[6].text, "say \"hi\" # not a comment");
+    EXPECT_TRUE(s.steps[7].flagShort);
+    EXPECT_FALSE(s.steps[7].flag);
+    EXPECT_EQ(s.steps[8].kind, Kind::Answer);
+    EXPECT_FALSE(s.steps[8].flag);
+    EXPECT_EQ(s.steps[10].kind, Kind::ExpectSavedMoney);
+    EXPECT_TRUE(s.steps[10].IsCheck());
+    EXPECT_FALSE(s.steps[11].IsCheck());
+}
+
+TEST(ScenarioScriptTest, StopsAtTheFirstLineItDoesNotUnderstand) {
+    struct Case {
+        const char* line;
+        const char* expected;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"jump 3", "an action or a check", "\"jump 3\""},
+        {"wait", "wait SECONDS", "the end of the line"},
+        {"wait -1", "seconds of 0 or more", "\"-1\""},
+        {"wait nan", "wait SECONDS", "\"nan\""},
+        {"tap 1", "tap X Y", "the end of the line"},
+        {"tap 1 2 3", "tap X Y", "\"3\""},
+        {"click PLAY", "click \"LABEL\"", "\"PLAY\""},
+        {"click \"PLAY", "a closing quote", "\"click \"PLAY\""},
+        {"swipe up", "swipe right|left [short]", "\"up\""},
+        {"answer right short", "answer right|wrong", "\"short\""},
+        {"key F13", "key NAME", "\"F13\""},
+        {"expect state WINNING", "a game state", "\"WINNING\""},
+        {"expect money 1.5", "a whole number", "\"1.5\""},
+        {"expect saved coins 3", "expect saved level N or expect saved money N", "\"coins 3\""},
+        {"pause now", "pause alone", "\"now\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const scenario::Script s = ParseScript(std::string("wait 1\n") + c.line + "\nquit\n");
+        ASSERT_TRUE(s.error);
+        EXPECT_EQ(s.error->line, 2);
+        EXPECT_NE(s.error->expected.find(c.expected), std::string::npos) << s.error->expected;
+        EXPECT_EQ(s.error->found, c.found);
+    }
+}
+
+}  // namespace

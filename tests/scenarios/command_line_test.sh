@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# What the game refuses on its command line, and a second game on a data
+# folder that a running game holds. Usage: command_line_test.sh GAME
+set -uo pipefail
+game=$1
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+failures=0
+
+# refused ARGS... TEXT: the game exits non-zero and says TEXT.
+refused() {
+  local text=${*: -1}
+  local out
+  if out=$("$game" --headless "${@:1:$#-1}" 2>&1); then
+    echo "accepted: ${*:1:$#-1}" >&2
+    failures=$((failures + 1))
+  elif [[ $out != *"$text"* ]]; then
+    echo "for ${*:1:$#-1}: wanted \"$text\", got: $out" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+refused --seconds nan --data-dir "$data" 'expected seconds above 0 and at most 1000000, found "nan"'
+refused --seconds 1e400 --data-dir "$data" 'at most 1000000, found "1e400"'
+refused --seconds 0 --data-dir "$data" 'expected seconds above 0'
+refused --data-dir '' 'expected a path, found an empty one'
+refused --data-dir "$data" --content '' 'expected a path, found an empty one'
+
+# A running game holds its folder with flock(2); this shell holds it the same
+# way (a headless game ends too fast to stand in for one): a second game says
+# so and stops.
+exec 9>"$data/.lock"
+flock --nonblock 9
+refused --seconds 1 --data-dir "$data" "is in use by another running game"
+exec 9>&-
+# Once it is gone the folder is free again.
+"$game" --headless --seconds 1 --data-dir "$data" >/dev/null 2>&1 || {
+  echo "the folder stayed locked after its holder ended" >&2
+  failures=$((failures + 1))
+}
+exit $((failures > 0))
