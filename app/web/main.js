@@ -104,10 +104,26 @@
     requestAnimationFrame(frame);
   }
 
-  function start() {
+  // index.html?script=NAME[&seed=N] plays scenarios/NAME instead of the
+  // player (for QA and the browser test); the script is fetched first.
+  const query = new URLSearchParams(window.location.search);
+  const scriptName = query.get('script') || '';
+  const seed = query.has('seed') ? Number(query.get('seed')) : -1;
+  let scriptText = '';
+  const scriptReady = !scriptName ? Promise.resolve() :
+      fetch('scenarios/' + encodeURIComponent(scriptName))
+          .then((r) => (r.ok ? r.text() : Promise.reject(new Error(`HTTP ${r.status}`))))
+          .then((text) => { scriptText = text; })
+          .catch((e) => fail(`The script ${scriptName} could not be loaded: ${e.message}`));
+
+  async function start() {
+    await scriptReady;
+    if (scriptName && !scriptText) return;
     // Browsers that tell the memory tell it in gigabytes, rounded.
     const memory = Math.round((navigator.deviceMemory || 0) * 1024);
-    if (Module._quiz_start(memory) !== 0) {
+    const started = Module.ccall('quiz_start', 'number', ['number', 'number', 'string', 'string'],
+                                 [memory, seed, scriptName, scriptText]);
+    if (started !== 0) {
       fail('The game could not start (see the console).');
       return;
     }

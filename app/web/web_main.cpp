@@ -13,15 +13,19 @@
 #include <optional>
 #include <string>
 
+#include "app/scenario/scenario_runner.h"
+#include "app/scenario/scenario_script.h"
 #include "app/web/draw_list.h"
 #include "app/web/folder_watch.h"
 #include "app/web/test_probe.h"
 #include "app/window/pointer_feed.h"
 #include "app/window/screen_viewport.h"
 #include "content/content_loader.h"
+#include "engine/loop/random.h"
 #include "engine/loop/world.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device_memory.h"
+#include "engine/platform/log.h"
 #include "engine/platform/target_frame_rate.h"
 #include "game/game_flow/game_state_factory.h"
 #include "game/game_flow/game_state_manager.h"
@@ -36,6 +40,8 @@ constexpr const char* kDataFolder = "/data";
 constexpr const char* kContentFolder = "/content";
 // A long stall (a background tab) counts as one ordinary frame, not a jump.
 constexpr float kMaxFrameSeconds = 0.1f;
+// A scenario script plays on game time in even frames, as it does headless.
+constexpr float kScriptFrameSeconds = 1.0f / 60.0f;
 
 struct Game {
     engine::World world;
@@ -45,6 +51,7 @@ struct Game {
     app_web::FolderWatch dataWatch{kDataFolder};
     app_web::TestProbe probe;
     std::string probeLine;
+    std::unique_ptr<scenario::ScenarioRunner> script;  // while one plays
     std::optional<GameStates> lastState;
     int lastMoney = -1;
     bool paused = false;
@@ -82,12 +89,24 @@ void FitScreen() {
 extern "C" {
 
 /// Builds the world. `memoryMegabytes` is the browser's figure for the
-/// device's memory (0 when it gives none). Returns 0, or 2 when the content
-/// cannot be loaded (the reason is printed).
-EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes) {
+/// device's memory (0 when it gives none); `seed` seeds the random
+/// generator when not negative. A non-empty `scriptText` is a scenario
+/// script (named `scriptName` in its messages) that plays the game instead
+/// of the player; its last line, "scenario passed: N checks" or the failure,
+/// is printed after "quizduel: ". Returns 0, or 2 when the content cannot be
+/// loaded (the reason is printed).
+EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, const char* scriptName,
+                                    const char* scriptText) {
+    // The console keeps the log's two levels apart (standard error would
+    // show every line as an error).
+    engine::Log::SetSink([](const engine::LogLine& line) {
+        std::fprintf(line.level == engine::LogLevel::Error ? stderr : stdout, "%s\n",
+                     line.text.c_str());
+    });
     engine::SetPersistentDataFolder(kDataFolder);
     if (memoryMegabytes > 0)
         engine::SetDeviceMemoryProvider([memoryMegabytes] { return memoryMegabytes; });
+    if (seed >= 0) engine::Random::Seed(static_cast<std::uint32_t>(seed));
     std::shared_ptr<const content::GameContent> content;
     try {
         content =
@@ -98,11 +117,20 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes) {
     }
     game = new Game;  // lives as long as the page
     game->feed.SetScreen(game->world.screen());
+    if (scriptText && *scriptText)
+        game->script = std::make_unique<scenario::ScenarioRunner>(
+            scriptName ? scriptName : "script", scenario::ParseScript(scriptText));
+    // As the desktop game starts by default: the player's build, no debug
+    // controls, the remote configuration from the data folder's file.
     scenes::GameSceneOptions options;
+    options.buildType = LevelManager::BuildTypes::RELEASE;
     options.onGameSceneBuilt = [](const scenes::GameSceneObjects& objects) {
         game->probe.Attach(objects);
+        if (game->script) game->script->Attach(objects);
     };
-    scenes::RegisterScenes(game->world, content, options);
+    scenes::BootSceneOptions boot;
+    boot.remoteConfigActive = true;
+    scenes::RegisterScenes(game->world, content, options, boot);
     game->world.LoadSceneNow(scenes::kBootSceneBuildIndex);
     game->world.SetDrawHook(
         [](engine::World& w) { game->drawChanged = game->draw.Build(w, game->viewport); });
@@ -152,6 +180,13 @@ EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
     if (!game) return 0;
     FitScreen();  // the game may change its screen size
     game->feed.Apply(game->world.input());
+    if (game->script) {
+        seconds = kScriptFrameSeconds;
+        if (!game->script->BeforeFrame(game->world)) {
+            std::printf("quizduel: %s\n", game->script->message().c_str());
+            game->script.reset();
+        }
+    }
     game->drawChanged = false;  // set by the drawing step
     game->world.Step(std::clamp(seconds, 0.0f, kMaxFrameSeconds));
     ReportState();

@@ -3,10 +3,11 @@
 // events on the canvas, follows the state trail and the money through the
 // game's console lines, checks a screenshot shows the game, takes the save
 // file out of the browser's storage, reloads (progress kept) and reloads
-// offline (the service worker serves the files).
+// offline (the service worker serves the files); then plays one of the
+// project's scenario scripts in a fresh page.
 //
 // Usage: node browser_test.mjs --site DIR [--chromium PATH] [--out DIR]
-//        [--save-tool PATH] [--level-seconds N]
+//        [--save-tool PATH] [--level-seconds N] [--script NAME]
 import { writeFile, mkdir } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -19,6 +20,7 @@ const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) 
 if (!args.site) throw new Error('--site DIR is required');
 const out = args.out || '.';
 const levelSeconds = Number(args['level-seconds'] || 150);
+const scriptName = args.script || 'win_and_next.scenario';
 
 let failures = 0;
 function check(ok, what) {
@@ -126,6 +128,17 @@ try {
   const pageErrors = lines.filter((l) => l.startsWith('pageerror:'));
   check(pageErrors.length === 0, `no uncaught page errors (${pageErrors.length})`);
   console.log(`figure: first frame ${/([\d.]+) ms/.exec(first.first || '')?.[1]} ms`);
+
+  // A scenario script plays in the browser as it does headless (fresh
+  // storage, the seed the headless run uses).
+  const scripted = await openPhone(args.chromium);
+  try {
+    await scripted.page.goto(`${url}?script=${scriptName}&seed=7`);
+    const end = await waitForLine(scripted.lines, /^quizduel: (scenario passed|.*expected)/, 0, 90000);
+    check(end !== null && end.includes('scenario passed'), `${scriptName} in the browser: ${end}`);
+  } finally {
+    await scripted.browser.close();
+  }
 } finally {
   await browser.close();
   server.close();
