@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Soak run: the headless game plays LEVELS levels (default 1000), each run of
-# 100 with a scripted player of another accuracy (10 % to 90 % right), on one data
-# folder. Fails on a crash, a save that does not reload, money below 0, a
-# jump in the level numbers, or resident memory that grows by 5 MB or more
-# from the first run's end to the last one's. Prints the figures.
-#   bench/soak.sh [LEVELS] [GAME]
+# PER_RUN (default 100) with a scripted player of another accuracy (10 % to
+# 90 % right), on one data folder. Fails on a crash, a save that does not
+# reload, money below 0, a jump in the level numbers, or resident memory that
+# grows by 5 MB or more from the first run's end to the last one's. Prints
+# the figures.
+#   bench/soak.sh [LEVELS] [GAME] [PER_RUN]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 total=${1:-1000}
 game=${2:-build/release/app/game/quizduel}
-per_run=100
+per_run=${3:-100}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 

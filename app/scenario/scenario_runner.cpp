@@ -127,6 +127,10 @@ ScenarioRunner::~ScenarioRunner() {
 
 std::string ScenarioRunner::message() const {
     if (failed_) return failure_;
+    // The game ended (a closed window, a time limit) with lines still to run.
+    if (!finished_ && index_ < script_.steps.size())
+        return fileName_ + ":" + std::to_string(script_.steps[index_].line) +
+               ": expected the script to run to its end, found the game closed";
     return "scenario passed: " + std::to_string(checks_) + " checks";
 }
 

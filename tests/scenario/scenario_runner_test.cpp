@@ -98,4 +98,15 @@ TEST(ScenarioRunnerTest, StopsAtTheFirstFailureWithItsFileAndLine) {
     }
 }
 
+// A window closed (or a time limit reached) before the last line is not a pass.
+TEST(ScenarioRunnerTest, AGameThatEndsBeforeTheScriptDoesIsAFailure) {
+    RunnerScreen s;
+    s.runner.emplace("test.scenario", scenario::ParseScript("click \"OK\"\nwait 5\nexpect "
+                                                            "label \"OK\"\n"));
+    for (int i = 0; i < 30 && s.runner->BeforeFrame(s.w.world); ++i) s.w.Frame();
+    EXPECT_FALSE(s.runner->passed());
+    EXPECT_EQ(s.runner->message(),
+              "test.scenario:2: expected the script to run to its end, found the game closed");
+}
+
 }  // namespace
