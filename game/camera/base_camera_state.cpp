@@ -8,11 +8,6 @@
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
 
-engine::Vector3 EaseVector(engine::Vector3 a, engine::Vector3 b, float t) {
-    const float k = engine::Clamp01(t);
-    return a + (b - a) * k;
-}
-
 void BaseCameraState::UpdateFOV(engine::Transform& camera) {
     if (!cam) cam = camera.object().GetComponentInChildren<engine::Camera>(true);
     engine::Camera* c = cam.Get();

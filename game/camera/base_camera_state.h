@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/scene/handle.h"
@@ -74,5 +75,9 @@ class BaseCameraState : public engine::Trackable {
     engine::Quaternion cachedLookRotation;  // Euler of cachedLookOffset
 };
 
-/// a + (b - a) * Clamp01(t), per component.
-engine::Vector3 EaseVector(engine::Vector3 a, engine::Vector3 b, float t);
+/// a + (b - a) * Clamp01(t), per component (inline: every behaviour runs it
+/// each frame).
+inline engine::Vector3 EaseVector(engine::Vector3 a, engine::Vector3 b, float t) {
+    const float k = engine::Clamp01(t);
+    return a + (b - a) * k;
+}
