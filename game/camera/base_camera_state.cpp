@@ -8,9 +8,14 @@
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
 
+engine::Camera* BaseCameraState::FindCamera(engine::Transform& camera) {
+    cam = camera.object().GetComponentInChildren<engine::Camera>(true);
+    return cam.Get();
+}
+
 void BaseCameraState::UpdateFOV(engine::Transform& camera) {
-    if (!cam) cam = camera.object().GetComponentInChildren<engine::Camera>(true);
     engine::Camera* c = cam.Get();
+    if (!c) c = FindCamera(camera);
     if (!c) return;
     currentFOV = c->fieldOfView;
     const float goal = changeFOV ? targetFOV : deafultFOV;

@@ -69,6 +69,10 @@ class BaseCameraState : public engine::Trackable {
     engine::Vector3 lookOffset;
 
   private:
+    /// Looks the camera up among the rig's children once (or again when it
+    /// is gone); out of line, so the per-frame step stays small.
+    [[gnu::noinline]] engine::Camera* FindCamera(engine::Transform& camera);
+
     engine::Ref<engine::Camera> cam;
     float currentFOV = 0;
     engine::Vector3 cachedLookOffset;
