@@ -102,14 +102,15 @@ class CameraPlayingScene {
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    /// One frame: the pointer sways within the release threshold and the
-    /// camera's target sways a few centimetres, so both keep moving; with
-    /// `turning` the look offset sways by a degree as well.
-    void Frame(bool turning) {
+    /// One frame: the pointer sways within the release threshold and, with
+    /// `targetSways`, the camera's target sways a few centimetres, so both
+    /// keep moving; with `turning` the look offset sways by a degree as well.
+    void Frame(bool turning, bool targetSways = true) {
         const float phase = static_cast<float>(frame_++) * 0.2f;
         world_.input().MovePointer({press_.x + 60.0f * std::sin(phase), press_.y});
-        target_->transform().SetPosition(targetHome_ +
-                                         engine::Vector3{0.05f * std::sin(phase), 0, 0});
+        if (targetSways)
+            target_->transform().SetPosition(targetHome_ +
+                                             engine::Vector3{0.05f * std::sin(phase), 0, 0});
         if (turning) behaviour_->SetLookOffset(lookHome_ + engine::Vector3{0, std::sin(phase), 0});
         world_.Step(kFrameTime);
     }
@@ -145,9 +146,11 @@ class CameraPlayingScene {
     int frame_ = 0;
 };
 
-void BM_FramePlayingCamera(benchmark::State& state) {
+void RunCameraFrames(benchmark::State& state, bool turning, bool targetSways) {
     CameraPlayingScene scene;
-    const bool turning = state.range(0) != 0;
+    // Settled as it is when the measured frames start.
+    if (!targetSways)
+        for (int i = 0; i < 600; ++i) scene.Frame(false, false);
     std::uint64_t allocations = 0;
     Clock::duration frames{}, camera{};
     // What two back-to-back clock readings cost, the least of many tries.
@@ -159,7 +162,7 @@ void BM_FramePlayingCamera(benchmark::State& state) {
     for (auto _ : state) {
         const std::uint64_t before = bench::AllocationCount();
         const Clock::time_point start = Clock::now();
-        scene.Frame(turning);
+        scene.Frame(turning, targetSways);
         frames += Clock::now() - start;
         allocations += bench::AllocationCount() - before;
 
@@ -181,6 +184,15 @@ void BM_FramePlayingCamera(benchmark::State& state) {
     state.counters["dragging"] = scene.Dragging() ? 1 : 0;
     state.counters["camera_runs"] = scene.CameraRuns() ? 1 : 0;
 }
+
+void BM_FramePlayingCamera(benchmark::State& state) {
+    RunCameraFrames(state, state.range(0) != 0, true);
+}
 BENCHMARK(BM_FramePlayingCamera)->ArgName("turning")->Arg(0)->Arg(1);
+
+void BM_FramePlayingCameraStillTarget(benchmark::State& state) {
+    RunCameraFrames(state, false, false);
+}
+BENCHMARK(BM_FramePlayingCameraStillTarget);
 
 }  // namespace

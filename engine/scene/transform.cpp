@@ -51,47 +51,68 @@ Vector3 Apply(const float* m, Vector3 v) {
 
 }  // namespace
 
-void Transform::MarkStale() {
-    if (stale_) return;
-    stale_ = true;
-    for (const auto& child : owner_.children()) child->transform().MarkStale();
+void Transform::MarkStale(Staleness level) {
+    if (stale_ >= level) return;
+    stale_ = level;
+    for (const auto& child : owner_.children()) child->transform().MarkStale(level);
 }
 
-void Transform::Refresh() const {
-    // This level alone: rotation then scale (local = R * S * p + t), and its
-    // inverse S^-1 * R^T, taken from the rotation's axes.
+void Transform::StoreLocalRotation(Quaternion q) {
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    levelStale_ = true;
+    MarkStale();
+}
+
+void Transform::RefreshLevel() const {
+    // Rotation then scale, and the inverse taken from the rotation's axes.
     const Vector3 axes[3] = {localRotation_ * Vector3::Right(), localRotation_ * Vector3::Up(),
                              localRotation_ * Vector3::Forward()};
     const float scale[3] = {localScale_.x, localScale_.y, localScale_.z};
-    float local[9];
-    float localInverse[9];
     bool singular = false;
     for (int c = 0; c < 3; ++c) {
         const float axis[3] = {axes[c].x, axes[c].y, axes[c].z};
         singular = singular || scale[c] == 0;
         for (int r = 0; r < 3; ++r) {
-            local[r * 3 + c] = axis[r] * scale[c];
-            localInverse[c * 3 + r] = scale[c] == 0 ? 0 : axis[r] / scale[c];
+            levelLinear_[r * 3 + c] = axis[r] * scale[c];
+            levelInverse_[c * 3 + r] = scale[c] == 0 ? 0 : axis[r] / scale[c];
         }
     }
+    levelSingular_ = singular;
+    levelStale_ = false;
+}
+
+void Transform::Refresh() const {
     const Transform* p = parent();
+    if (stale_ == kPositionStale) {
+        // Only positions moved here or above: the rest of the cache holds.
+        if (p) {
+            const WorldCache& up = p->Cached();
+            cache_.position = Apply(up.linear, localPosition_) + up.position;
+        } else {
+            cache_.position = localPosition_;
+        }
+        stale_ = kFresh;
+        return;
+    }
+    if (levelStale_) RefreshLevel();
     if (!p) {
         cache_.position = localPosition_;
         cache_.rotation = localRotation_;
         cache_.lossyScale = localScale_;
-        std::copy(local, local + 9, cache_.linear);
-        std::copy(localInverse, localInverse + 9, cache_.inverse);
-        cache_.singular = singular;
+        std::copy(levelLinear_, levelLinear_ + 9, cache_.linear);
+        std::copy(levelInverse_, levelInverse_ + 9, cache_.inverse);
+        cache_.singular = levelSingular_;
     } else {
         const WorldCache& up = p->Cached();
         cache_.position = Apply(up.linear, localPosition_) + up.position;
         cache_.rotation = up.rotation * localRotation_;
         cache_.lossyScale = Scale(up.lossyScale, localScale_);
-        Multiply(up.linear, local, cache_.linear);
-        Multiply(localInverse, up.inverse, cache_.inverse);
-        cache_.singular = singular || up.singular;
+        Multiply(up.linear, levelLinear_, cache_.linear);
+        Multiply(levelInverse_, up.inverse, cache_.inverse);
+        cache_.singular = levelSingular_ || up.singular;
     }
-    stale_ = false;
+    stale_ = kFresh;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -101,8 +122,7 @@ void Transform::SetPosition(Vector3 world) {
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = parent();
-    localRotation_ = (p ? p->rotation().Inverse() * world : world).Normalized();
-    MarkStale();
+    StoreLocalRotation((p ? p->rotation().Inverse() * world : world).Normalized());
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

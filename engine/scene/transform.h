@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstring>
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
@@ -27,26 +28,25 @@ class Transform {
 
     Object& object() const { return owner_; }
 
+    // A setter that stores the value already there (bit for bit) changes
+    // nothing: it leaves the caches of the subtree as they are.
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
+        if (SameBits(p, localPosition_)) return;
         localPosition_ = p;
-        MarkStale();
+        MarkStale(kPositionStale);
     }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) {
-        localRotation_ = q.Normalized();
-        MarkStale();
-    }
+    void SetLocalRotation(Quaternion q) { StoreLocalRotation(q.Normalized()); }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
+        if (SameBits(s, localScale_)) return;
         localScale_ = s;
-        MarkStale();
+        levelStale_ = true;
+        MarkStale(kAllStale);
     }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) {
-        localRotation_ = Quaternion::Euler(e);
-        MarkStale();
-    }
+    void SetLocalEulerAngles(Vector3 e) { StoreLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const { return Cached().position; }
     void SetPosition(Vector3 world);
@@ -96,15 +96,32 @@ class Transform {
         float inverse[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         bool singular = false;
     };
+    /// How much of a cache is out of date. A move (a new local position
+    /// here or up the chain) leaves the rotations and scales of the whole
+    /// subtree as they were: only the positions are worked out again.
+    enum Staleness : unsigned char { kFresh = 0, kPositionStale = 1, kAllStale = 2 };
+
     const WorldCache& Cached() const {
-        if (stale_) Refresh();
+        if (stale_ != kFresh) Refresh();
         return cache_;
     }
     void Refresh() const;
-    /// Marks this transform and its subtree stale. A stale transform's
-    /// subtree is stale already (a child is refreshed only after its parent),
-    /// so the walk stops there.
-    void MarkStale();
+    /// Fills this level's own matrices from the local rotation and scale.
+    void RefreshLevel() const;
+    void StoreLocalRotation(Quaternion q);
+    static bool SameBits(Vector3 a, Vector3 b) {
+        static_assert(sizeof(Vector3) == 3 * sizeof(float));
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    static bool SameBits(Quaternion a, Quaternion b) {
+        static_assert(sizeof(Quaternion) == 4 * sizeof(float));
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    /// Marks this transform and its subtree stale to at least `level`. A
+    /// transform's subtree is at least as stale as it is (a child is
+    /// refreshed only after its parent), so the walk stops where the level is
+    /// reached already.
+    void MarkStale(Staleness level = kAllStale);
     Vector3 InverseTransformPointByLevels(Vector3 world) const;
 
     Object& owner_;
@@ -112,7 +129,14 @@ class Transform {
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
     mutable WorldCache cache_;
-    mutable bool stale_ = true;
+    mutable Staleness stale_ = kAllStale;
+    // This level alone (local = R * S * p + t) and its inverse S^-1 * R^T,
+    // row-major; they change only with the local rotation or scale, so a
+    // transform that only moves refreshes without working them out again.
+    mutable float levelLinear_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    mutable float levelInverse_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    mutable bool levelSingular_ = false;
+    mutable bool levelStale_ = true;
 };
 
 }  // namespace engine

@@ -8,14 +8,14 @@
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
 
-engine::Vector3 EaseVector(engine::Vector3 a, engine::Vector3 b, float t) {
-    const float k = engine::Clamp01(t);
-    return a + (b - a) * k;
+engine::Camera* BaseCameraState::FindCamera(engine::Transform& camera) {
+    cam = camera.object().GetComponentInChildren<engine::Camera>(true);
+    return cam.Get();
 }
 
 void BaseCameraState::UpdateFOV(engine::Transform& camera) {
-    if (!cam) cam = camera.object().GetComponentInChildren<engine::Camera>(true);
     engine::Camera* c = cam.Get();
+    if (!c) c = FindCamera(camera);
     if (!c) return;
     currentFOV = c->fieldOfView;
     const float goal = changeFOV ? targetFOV : deafultFOV;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/scene/handle.h"
@@ -68,11 +69,19 @@ class BaseCameraState : public engine::Trackable {
     engine::Vector3 lookOffset;
 
   private:
+    /// Looks the camera up among the rig's children once (or again when it
+    /// is gone); out of line, so the per-frame step stays small.
+    [[gnu::noinline]] engine::Camera* FindCamera(engine::Transform& camera);
+
     engine::Ref<engine::Camera> cam;
     float currentFOV = 0;
     engine::Vector3 cachedLookOffset;
     engine::Quaternion cachedLookRotation;  // Euler of cachedLookOffset
 };
 
-/// a + (b - a) * Clamp01(t), per component.
-engine::Vector3 EaseVector(engine::Vector3 a, engine::Vector3 b, float t);
+/// a + (b - a) * Clamp01(t), per component (inline: every behaviour runs it
+/// each frame).
+inline engine::Vector3 EaseVector(engine::Vector3 a, engine::Vector3 b, float t) {
+    const float k = engine::Clamp01(t);
+    return a + (b - a) * k;
+}
