@@ -5,34 +5,23 @@
 // frames alone.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/game_content.h"
-#include "engine/loop/random.h"
 #include "engine/loop/world.h"
-#include "engine/physics/box_collider.h"
-#include "engine/platform/data_folder.h"
 #include "engine/scene/object.h"
 #include "game/duel/score_manager.h"
 #include "game/duel/ui_manager.h"
-#include "game/game_flow/game_state_manager.h"
-#include "game/persistence/data_manager.h"
-#include "game/persistence/global_variables.h"
-#include "game/persistence/save_load_controller.h"
-#include "game/quiz/level_events.h"
 #include "game/quiz/swipe_manager.h"
-#include "game/quiz/swipeable.h"
+#include "held_card_scene.h"
 #include "scenes/game_scene.h"
 #include "support/alloc_counter.h"
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
 /// Frames between two fresh bursts of coins: less than the coins' first leg
 /// (0.5 s) and the bar's easing (0.3 s), so both are always under way. The
 /// burst and the frame that starts the new coins are not measured.
@@ -52,91 +41,38 @@ content::GameContent EightCards() {
     return c;
 }
 
-/// The game scene played up to a held drag of the top card, in a data
-/// folder of its own with a save whose tutorial is done.
+/// The held drag with twenty coins flying and the bar easing.
 class PlayingScene {
   public:
-    PlayingScene()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("quizduel-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(folder_);
-        engine::SetPersistentDataFolder(folder_.string());
-        engine::Random::Seed(1);
-        GameData save(0, 0, {}, {}, 0, {}, {}, 0, 0);
-        save.Player.TutorialFinished = true;
-        Dovra::SaveLoadManager::DataManager().SaveData(save, SaveLoadController::kFileName);
-
-        world_.RegisterScene(
-            scenes::kGameSceneBuildIndex, scenes::kGameSceneName,
-            [this](engine::Scene& scene) { game_ = scenes::BuildGameScene(scene, content_, {}); });
-        world_.LoadSceneNow(scenes::kGameSceneBuildIndex);
-        Run(0.1);
-        game_.states->ChangeState(GameStates::CATEGORY);
-        Run(2.6);  // the roulette draws the rival and moves on to betting
-        game_.betButton->Click();
-        Run(1.2);  // the deck has moved in and its top card is touchable
-
-        Swipeable* top = TopCard();
-        const engine::Vector3 at = game_.camera->WorldToScreenPoint(top->transform().position());
-        press_ = {at.x, at.y};
-        world_.input().PressPointer(press_);
-        world_.Step(kFrameTime);
+    PlayingScene() : scene_(EightCards(), "playing") {
         // A few rounds as measured, so that every container has its size.
         for (int i = 0; i < 4 * kFramesPerBurst; ++i) BurstDue() ? Burst() : Frame();
     }
-    ~PlayingScene() {
-        world_.input().ReleasePointer(press_);
-        ClearLevelEventsForTests();
-        Singleton<SwipeManager>::ResetForTests();
-        Singleton<ScoreManager>::ResetForTests();
-        GlobalVariables::GameData.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
 
-    /// One frame of the held drag: the pointer sways within the release
-    /// threshold, so the card follows without ever being let go.
     void Frame() {
-        const float sway = 60.0f * std::sin(static_cast<float>(frame_++) * 0.2f);
-        world_.input().MovePointer({press_.x + sway, press_.y});
-        world_.Step(kFrameTime);
+        scene_.Sway();
+        scene_.Step();
     }
-    bool BurstDue() const { return frame_ % kFramesPerBurst == 0; }
+    bool BurstDue() const { return scene_.frame() % kFramesPerBurst == 0; }
 
     /// Twenty fresh coins and a new easing of the bar, as a right answer
     /// brings them, and the frame in which the new coins start; the coins of
     /// the previous burst are taken away first so that twenty fly at a time.
     void Burst() {
-        engine::Object& layer = *game_.screens->_moneyParent;
-        while (!layer.children().empty()) world_.DestroyImmediate(*layer.children().back());
-        ScoreManagerEvents::OnCorrectAnswer.Raise(game_.score->SwipeScore());
+        engine::Object& layer = *scene_.game().screens->_moneyParent;
+        while (!layer.children().empty()) scene_.world().DestroyImmediate(*layer.children().back());
+        ScoreManagerEvents::OnCorrectAnswer.Raise(scene_.game().score->SwipeScore());
         Frame();
     }
 
     int FlyingCoins() const {
-        return static_cast<int>(game_.screens->_moneyParent->children().size());
+        return static_cast<int>(scene_.game().screens->_moneyParent->children().size());
     }
-    bool Dragging() const { return TopCard() && world_.input().GetPointer(); }
-    std::size_t Cards() const { return game_.deck->SwipeableList().size(); }
+    bool Dragging() const { return scene_.Dragging(); }
+    std::size_t Cards() const { return scene_.game().deck->SwipeableList().size(); }
 
   private:
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrameTime + 0.5); ++i)
-            world_.Step(kFrameTime);
-    }
-    Swipeable* TopCard() const {
-        for (const auto& card : game_.deck->SwipeableList())
-            if (card && card->object().GetComponent<engine::BoxCollider>()->enabled())
-                return card.Get();
-        return nullptr;
-    }
-
-    std::filesystem::path folder_;
-    content::GameContent content_ = EightCards();
-    engine::World world_;
-    scenes::GameSceneObjects game_;
-    engine::Vector2 press_;
-    int frame_ = 0;
+    bench::HeldCardScene scene_;
 };
 
 void BM_GameScenePlaying(benchmark::State& state) {
