@@ -40,7 +40,10 @@ void RegisterTileLevels(const std::vector<content::TileLevel>& levels) {
         data.VerticalTileCount = level.verticalTileCount;
         data.LevelCodeNames = level.levelCodeNames;
         data.name = level.name;
-        engine::Resources::Add(std::string(content::kTileLevelFolder) + "/" + level.name,
+        // Where the generator looks for the level manager's name, also for a
+        // file not named "Level-<name>.json" (a fetched or hand-named one).
+        engine::Resources::Add(std::string(content::kTileLevelFolder) + "/" +
+                                   std::string(kLevelFilePrefix) + ManagerName(level),
                                std::move(data));
     }
 }

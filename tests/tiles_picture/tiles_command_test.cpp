@@ -54,6 +54,13 @@ TEST(TilesCommandTest, FetchedSheetChecksAndDraws) {
               0)
         << folder.Read("stderr");
     EXPECT_EQ(folder.Read("level.png").substr(1, 3), "PNG");
+    // A level file of any name draws, not only one named "Level-<n>.json".
+    const std::string renamed = folder.Write("fetched.json", folder.Read("Level-9.json"));
+    ASSERT_EQ(RunTool(folder, "render " + Quoted(renamed) + " --png " +
+                                  Quoted(folder.Path("renamed.png")) + " --size 96"),
+              0)
+        << folder.Read("stderr");
+    EXPECT_EQ(folder.Read("renamed.png").substr(1, 3), "PNG");
 
     // A key on the command line is no option of the tool.
     EXPECT_NE(RunTool(folder, "fetch --sheet-id d --sheet-name s --key x --out " +
