@@ -11,6 +11,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -24,37 +25,9 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-// How far each further material slot of a flat mesh sits inside the one
-// before (a card: frame, face, picture), as the window draws it.
-constexpr float kSlotInset = 0.04f;
 constexpr int kRadialSegments = 64;
 
-bool IsCube(const std::string& mesh) {
-    static constexpr char kCube[] = "cube";
-    if (mesh.size() != 4) return false;
-    for (std::size_t i = 0; i < 4; ++i)
-        if (std::tolower(static_cast<unsigned char>(mesh[i])) != kCube[i]) return false;
-    return true;
-}
-
-struct CubeFace {
-    Vector3 origin, edgeU, edgeV;
-};
-constexpr CubeFace kCubeFaces[6] = {
-    {{-0.5f, -0.5f, -0.5f}, {1, 0, 0}, {0, 1, 0}}, {{0.5f, -0.5f, 0.5f}, {-1, 0, 0}, {0, 1, 0}},
-    {{-0.5f, -0.5f, 0.5f}, {0, 0, -1}, {0, 1, 0}}, {{0.5f, -0.5f, -0.5f}, {0, 0, 1}, {0, 1, 0}},
-    {{-0.5f, 0.5f, -0.5f}, {1, 0, 0}, {0, 0, 1}},  {{-0.5f, -0.5f, 0.5f}, {1, 0, 0}, {0, 0, -1}},
-};
-
 }  // namespace
-
-Vector2 DrawList::Projector::Project(Vector3 world, float& depth) const {
-    const Vector3 view = inverseRotation * (world - position);
-    depth = view.z;
-    const float ndcX = view.x / (view.z * tanHalfFov * aspect);
-    const float ndcY = view.y / (view.z * tanHalfFov);
-    return viewport.ToDrawable({(ndcX + 1) * 0.5f * width, (ndcY + 1) * 0.5f * height});
-}
 
 int DrawList::TextureId(const std::string& name) {
     const auto [it, added] = textureIds_.emplace(name, static_cast<int>(textureNames_.size()));
@@ -82,39 +55,17 @@ bool DrawList::Build(engine::World& world, const app_window::ScreenViewport& vie
     numbers_.insert(numbers_.end(),
                     {float(kClip), viewport.offsetX, viewport.offsetY, areaW, areaH});
 
-    if (camera) {
-        Projector p;
-        p.position = camera->transform().position();
-        p.inverseRotation = camera->transform().rotation().Inverse();
-        p.tanHalfFov = std::tan(camera->fieldOfView * 0.5f * engine::kDegToRad);
-        p.aspect = camera->aspect();
-        p.nearPlane = camera->nearClipPlane;
-        p.width = static_cast<float>(camera->pixelWidth());
-        p.height = static_cast<float>(camera->pixelHeight());
-        p.viewport = viewport;
-
-        renderers_.clear();
-        items_.clear();
-        for (engine::Scene* scene : {world.activeScene(), &world.keptScene()})
-            if (scene)
-                scene->ForEachComponent<engine::Renderer>([this](engine::Renderer& r) {
-                    if (r.enabled()) renderers_.push_back(&r);
-                });
-        const engine::Light* light = engine::Light::Main(world);
-        hasLight_ = light != nullptr;
-        toLight_ = light ? -light->transform().forward() : Vector3{};
-        lightIntensity_ = light ? light->intensity : 0;
-        for (engine::Renderer* r : renderers_) Queue(*r, p);
-        std::stable_sort(items_.begin(), items_.end(),
-                         [](const Item& a, const Item& b) { return a.depth > b.depth; });
-        for (const Item& item : items_) {
+    if (faces_.Gather(world, viewport)) {
+        for (const app_window::FaceItem& item : faces_.items()) {
             engine::Renderer& r = *item.renderer;
             for (std::size_t slot = 0; slot < r.materialCount(); ++slot) {
                 const auto material = r.sharedMaterial(slot);
                 if (!material) continue;
-                const float inset = item.face.flat ? kSlotInset * static_cast<float>(slot) : 0;
+                const float inset =
+                    item.face.flat ? app_window::SceneFaces::kSlotInset * static_cast<float>(slot)
+                                   : 0;
                 if (inset >= 0.5f) break;
-                PaintSlot(item.face, *material, inset, p);
+                PaintSlot(item.face, *material, inset, faces_.projector());
             }
         }
     }
@@ -122,47 +73,16 @@ bool DrawList::Build(engine::World& world, const app_window::ScreenViewport& vie
     engine::UI::GraphicsInDrawOrder(world, graphics_);
     for (engine::Graphic* g : graphics_) {
         if (g->color.a <= 0) continue;
-        if (auto* image = dynamic_cast<engine::Image*>(g))
+        if (auto* image = engine::ComponentCast<engine::Image>(g))
             PaintImage(*image, viewport);
-        else if (auto* text = dynamic_cast<engine::Text*>(g))
+        else if (auto* text = engine::ComponentCast<engine::Text>(g))
             PaintText(*text, viewport);
     }
     return numbers_ != previousNumbers_ || texts_ != previousTexts_;
 }
 
-void DrawList::Queue(engine::Renderer& renderer, const Projector& p) {
-    const engine::Transform& t = renderer.transform();
-    const auto worldFace = [&t](Vector3 origin, Vector3 edgeU, Vector3 edgeV) {
-        const Vector3 o = t.TransformPoint(origin);
-        return Face{o, t.TransformPoint(origin + edgeU) - o, t.TransformPoint(origin + edgeV) - o};
-    };
-    const auto centreDepth = [&p](const Face& f) {
-        float depth = 0;
-        p.Project(f.origin + f.edgeU * 0.5f + f.edgeV * 0.5f, depth);
-        return depth;
-    };
-    if (!IsCube(renderer.mesh)) {
-        const Face f = worldFace({-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0});
-        items_.push_back({centreDepth(f), &renderer, f});
-        return;
-    }
-    // A cube shows the faces turned to the camera, darker the more they turn
-    // from the main light.
-    for (const CubeFace& cf : kCubeFaces) {
-        Face f = worldFace(cf.origin, cf.edgeU, cf.edgeV);
-        f.flat = false;
-        const Vector3 normal = Cross(f.edgeV, f.edgeU).Normalized();
-        const Vector3 centre = f.origin + f.edgeU * 0.5f + f.edgeV * 0.5f;
-        if (Dot(centre - p.position, normal) >= 0) continue;
-        f.shade = hasLight_ ? engine::Clamp01(0.35f + 0.65f * lightIntensity_ *
-                                                          std::max(0.0f, Dot(normal, toLight_)))
-                            : 1.0f;
-        items_.push_back({centreDepth(f), &renderer, f});
-    }
-}
-
-void DrawList::PaintSlot(const Face& face, const engine::Material& material, float inset,
-                         const Projector& p) {
+void DrawList::PaintSlot(const app_window::WorldFace& face, const engine::Material& material,
+                         float inset, const app_window::ViewProjector& p) {
     engine::Color color = material.color;
     if (color.a <= 0) return;
     color.r *= face.shade;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/window/scene_faces.h"
 #include "app/window/screen_viewport.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
@@ -59,31 +60,8 @@ class DrawList {
     const std::string& text(int id) const { return texts_.at(id); }
 
   private:
-    struct Projector {
-        engine::Vector3 position;
-        engine::Quaternion inverseRotation;
-        float tanHalfFov = 1;
-        float aspect = 1;
-        float nearPlane = 0.3f;
-        float width = 1;
-        float height = 1;
-        app_window::ScreenViewport viewport;
-        engine::Vector2 Project(engine::Vector3 world, float& depth) const;
-    };
-    struct Face {
-        engine::Vector3 origin, edgeU, edgeV;
-        float shade = 1;
-        bool flat = true;
-    };
-    struct Item {
-        float depth;
-        engine::Renderer* renderer;
-        Face face;
-    };
-
-    void Queue(engine::Renderer& renderer, const Projector& p);
-    void PaintSlot(const Face& face, const engine::Material& material, float inset,
-                   const Projector& p);
+    void PaintSlot(const app_window::WorldFace& face, const engine::Material& material, float inset,
+                   const app_window::ViewProjector& p);
     void PaintImage(const engine::Image& image, const app_window::ScreenViewport& viewport);
     void PaintText(const engine::Text& text, const app_window::ScreenViewport& viewport);
     int TextureId(const std::string& name);
@@ -100,11 +78,7 @@ class DrawList {
     std::vector<std::string> textureNames_;
     std::unordered_map<std::string, int> textureIds_;
     std::vector<engine::Graphic*> graphics_;  // reused every frame
-    std::vector<engine::Renderer*> renderers_;
-    std::vector<Item> items_;
-    bool hasLight_ = false;
-    engine::Vector3 toLight_;
-    float lightIntensity_ = 0;
+    app_window::SceneFaces faces_;
 };
 
 }  // namespace app_web

@@ -33,27 +33,6 @@ constexpr int kGrid = 4;
 // Segments of a full radial fill; a multiple of 8 puts vertices on the corners.
 constexpr int kRadialSegments = 64;
 
-bool EqualsIgnoreCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
-    return i == a.size() && !b[i];
-}
-
-// The faces of the unit cube: a corner and the two edges from it, ordered
-// so the picture reads upright from outside, and the outward normal.
-struct CubeFace {
-    Vector3 origin, edgeU, edgeV, normal;
-};
-constexpr CubeFace kCubeFaces[6] = {
-    {{-0.5f, -0.5f, -0.5f}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
-    {{0.5f, -0.5f, 0.5f}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-    {{-0.5f, -0.5f, 0.5f}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0}},
-    {{0.5f, -0.5f, -0.5f}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}},
-    {{-0.5f, 0.5f, -0.5f}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-    {{-0.5f, -0.5f, 0.5f}, {1, 0, 0}, {0, 0, -1}, {0, -1, 0}},
-};
-
 SDL_FPoint Lerp2(SDL_FPoint origin, SDL_FPoint du, SDL_FPoint dv, float u, float v) {
     return {origin.x + du.x * u + dv.x * v, origin.y + du.y * u + dv.y * v};
 }
@@ -74,16 +53,6 @@ SDL_Color ToSdlColor(engine::Color c) {
 ScenePainter::ScenePainter(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts)
     : renderer_(renderer), textures_(textures), texts_(texts) {}
 
-SDL_FPoint ScenePainter::Projector::Project(Vector3 world, float& depth) const {
-    // The camera's own projection (see Camera::WorldToScreenPoint), with the
-    // camera's transform read once per frame instead of once per point.
-    const Vector3 view = inverseRotation * (world - position);
-    depth = view.z;
-    const float ndcX = view.x / (view.z * tanHalfFov * aspect);
-    const float ndcY = view.y / (view.z * tanHalfFov);
-    return ToPoint(viewport.ToDrawable({(ndcX + 1) * 0.5f * width, (ndcY + 1) * 0.5f * height}));
-}
-
 bool ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport, bool force) {
     frame_.Clear();
     const SDL_Rect area{static_cast<int>(std::lround(viewport.offsetX)),
@@ -95,33 +64,8 @@ bool ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport, b
         ToSdlColor(camera ? camera->backgroundColor : engine::Color::Black());
     frame_.SetBackdrop({area.x, area.y, area.w, area.h, background.r, background.g, background.b});
 
-    if (camera) {
-        Projector p;
-        p.position = camera->transform().position();
-        p.inverseRotation = camera->transform().rotation().Inverse();
-        p.tanHalfFov = std::tan(camera->fieldOfView * 0.5f * engine::kDegToRad);
-        p.aspect = camera->aspect();
-        p.nearPlane = camera->nearClipPlane;
-        p.width = static_cast<float>(camera->pixelWidth());
-        p.height = static_cast<float>(camera->pixelHeight());
-        p.viewport = viewport;
-
-        renderers_.clear();
-        items_.clear();
-        for (engine::Scene* scene : {world.activeScene(), &world.keptScene()})
-            if (scene)
-                scene->ForEachComponent<engine::Renderer>([this](engine::Renderer& r) {
-                    if (r.enabled()) renderers_.push_back(&r);
-                });
-        const engine::Light* light = engine::Light::Main(world);
-        hasLight_ = light != nullptr;
-        toLight_ = light ? -light->transform().forward() : Vector3{};
-        lightIntensity_ = light ? light->intensity : 0;
-        for (engine::Renderer* r : renderers_) QueueRenderer(*r, p);
-        std::stable_sort(items_.begin(), items_.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-        for (const DrawItem& item : items_) PaintFace(item, p);
-    }
+    if (faces_.Gather(world, viewport))
+        for (const FaceItem& item : faces_.items()) PaintFace(item, faces_.projector());
 
     engine::UI::GraphicsInDrawOrder(world, graphics_);
     for (engine::Graphic* g : graphics_) {
@@ -160,52 +104,19 @@ void ScenePainter::Draw(const DrawList& frame) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void ScenePainter::QueueRenderer(engine::Renderer& renderer, const Projector& p) {
-    const engine::Transform& t = renderer.transform();
-    const auto worldFace = [&t](Vector3 origin, Vector3 edgeU, Vector3 edgeV) {
-        const Vector3 o = t.TransformPoint(origin);
-        return Face{o, t.TransformPoint(origin + edgeU) - o, t.TransformPoint(origin + edgeV) - o};
-    };
-    const auto centreDepth = [&p](const Face& f) {
-        float depth = 0;
-        p.Project(f.origin + f.edgeU * 0.5f + f.edgeV * 0.5f, depth);
-        return depth;
-    };
-
-    if (!EqualsIgnoreCase(renderer.mesh, "cube")) {
-        Face f = worldFace({-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0});
-        items_.push_back({centreDepth(f), &renderer, f});
-        return;
-    }
-
-    // A cube shows the faces turned to the camera, darker the more they turn
-    // from the main light; without a light every face is fully lit.
-    for (const CubeFace& cf : kCubeFaces) {
-        Face f = worldFace(cf.origin, cf.edgeU, cf.edgeV);
-        f.flat = false;
-        const Vector3 normal = Cross(f.edgeV, f.edgeU).Normalized();
-        const Vector3 centre = f.origin + f.edgeU * 0.5f + f.edgeV * 0.5f;
-        if (Dot(centre - p.position, normal) >= 0) continue;
-        f.shade = hasLight_ ? engine::Clamp01(0.35f + 0.65f * lightIntensity_ *
-                                                          std::max(0.0f, Dot(normal, toLight_)))
-                            : 1.0f;
-        items_.push_back({centreDepth(f), &renderer, f});
-    }
-}
-
-void ScenePainter::PaintFace(const DrawItem& item, const Projector& p) {
+void ScenePainter::PaintFace(const FaceItem& item, const ViewProjector& p) {
     engine::Renderer& r = *item.renderer;
     for (std::size_t slot = 0; slot < r.materialCount(); ++slot) {
         const auto material = r.sharedMaterial(slot);
         if (!material) continue;
-        const float inset = item.face.flat ? kSlotInset * static_cast<float>(slot) : 0;
+        const float inset = item.face.flat ? SceneFaces::kSlotInset * static_cast<float>(slot) : 0;
         if (inset >= 0.5f) break;
         PaintSlot(item.face, *material, inset, p);
     }
 }
 
-void ScenePainter::PaintSlot(const Face& face, const engine::Material& material, float inset,
-                             const Projector& p) {
+void ScenePainter::PaintSlot(const WorldFace& face, const engine::Material& material, float inset,
+                             const ViewProjector& p) {
     engine::Color color = material.color;
     if (color.a <= 0) return;
     color.r *= face.shade;
@@ -229,7 +140,7 @@ void ScenePainter::PaintSlot(const Face& face, const engine::Material& material,
             const Vector3 world =
                 face.origin + face.edgeU * (inset + span * u) + face.edgeV * (inset + span * v);
             float depth = 0;
-            const SDL_FPoint at = p.Project(world, depth);
+            const SDL_FPoint at = ToPoint(p.Project(world, depth));
             if (depth < p.nearPlane) {  // crossing the camera: leave it out
                 vertices_.clear();
                 indices_.clear();

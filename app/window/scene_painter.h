@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "app/window/draw_list.h"
+#include "app/window/scene_faces.h"
 #include "app/window/screen_viewport.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
@@ -59,45 +60,12 @@ class ScenePainter {
     /// it drew: the caller presents then, and only then.
     bool Paint(engine::World& world, const ScreenViewport& viewport, bool force);
 
-    /// How far each further material slot of a flat mesh sits inside the
-    /// one before, as a fraction of the mesh's size on every side.
-    static constexpr float kSlotInset = 0.04f;
-
   private:
     std::vector<engine::Graphic*> graphics_;  // reused every frame
 
-    /// Camera values captured once per frame for projecting many points.
-    struct Projector {
-        engine::Vector3 position;
-        engine::Quaternion inverseRotation;
-        float tanHalfFov = 1;
-        float aspect = 1;
-        float nearPlane = 0.3f;
-        float width = 1;
-        float height = 1;
-        ScreenViewport viewport;
-
-        /// World point -> drawable point and depth along the view axis.
-        SDL_FPoint Project(engine::Vector3 world, float& depth) const;
-    };
-    /// One face to draw: a parallelogram in world space.
-    struct Face {
-        engine::Vector3 origin;  // world point at (u, v) = (0, 0)
-        engine::Vector3 edgeU;   // world vector to (1, 0)
-        engine::Vector3 edgeV;   // world vector to (0, 1)
-        float shade = 1;         // light on it, 0..1
-        bool flat = true;        // draws its slots inset (cube faces do not)
-    };
-    struct DrawItem {
-        float depth;
-        engine::Renderer* renderer;
-        Face face;
-    };
-
-    void QueueRenderer(engine::Renderer& renderer, const Projector& projector);
-    void PaintFace(const DrawItem& item, const Projector& projector);
-    void PaintSlot(const Face& face, const engine::Material& material, float inset,
-                   const Projector& projector);
+    void PaintFace(const FaceItem& item, const ViewProjector& projector);
+    void PaintSlot(const WorldFace& face, const engine::Material& material, float inset,
+                   const ViewProjector& projector);
     void PaintImage(const engine::Image& image, const ScreenViewport& viewport);
     void PaintText(const engine::Text& text, const ScreenViewport& viewport);
 
@@ -112,13 +80,7 @@ class ScenePainter {
     TextureCache& textures_;
     TextCache& texts_;
 
-    // The main light of this frame.
-    bool hasLight_ = false;
-    engine::Vector3 toLight_;
-    float lightIntensity_ = 0;
-
-    std::vector<engine::Renderer*> renderers_;  // reused every frame
-    std::vector<DrawItem> items_;
+    SceneFaces faces_;
     std::vector<DrawList::Vertex> vertices_;
     DrawList frame_;                      // being recorded
     DrawList shown_;                      // last drawn
