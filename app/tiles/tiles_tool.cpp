@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "game/tiles/level_editor.h"
 #include "game/tiles/read_google_sheet.h"
 #include "game/tiles/tile_template.h"
