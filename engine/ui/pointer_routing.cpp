@@ -6,6 +6,7 @@
 #include "engine/loop/world.h"
 #include "engine/physics/collider_pointer_router.h"
 #include "engine/ui/ui_pointer_router.h"
+#include "engine/ui/ui_raycast.h"
 
 namespace engine {
 namespace {
@@ -34,7 +35,10 @@ void InstallPointerRouting(World& world) {
     auto routers = std::make_shared<Routers>();
     installed[&world] = routers;
     world.AddInputHook([routers](World& w) {
-        routers->colliders.Update(w);
+        const Input& input = w.input();
+        const bool pressOnUI =
+            input.GetPointerDown() && UI::IsPointerOverUI(w, input.pointerPosition());
+        routers->colliders.Update(w, pressOnUI);
         routers->ui.Update(w);
     });
 }
