@@ -6,7 +6,7 @@
 #include "app/sim/player_stream.h"
 #include "engine/loop/random.h"
 #include "engine/platform/data_folder.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
 
