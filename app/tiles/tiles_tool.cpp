@@ -25,6 +25,11 @@ content::TileLevel ReadLevelFile(const std::string& file) {
 }
 
 void WriteFileAtomically(const std::filesystem::path& file, const std::string& text) {
+    WriteFileAtomically(file, {std::string_view(text)});
+}
+
+void WriteFileAtomically(const std::filesystem::path& file,
+                         std::initializer_list<std::string_view> pieces) {
     const auto fail = [&](const std::string& what) {
         throw std::runtime_error(file.string() + ": " + what + ": " + std::strerror(errno));
     };
@@ -40,12 +45,14 @@ void WriteFileAtomically(const std::filesystem::path& file, const std::string& t
         errno = saved;
         fail(what);
     };
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) discard("cannot be written");
-        written += static_cast<std::size_t>(n);
+    for (const std::string_view text : pieces) {
+        std::size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) discard("cannot be written");
+            written += static_cast<std::size_t>(n);
+        }
     }
     // mkstemp makes the file private; a level file is ordinary content.
     if (::fchmod(fd, 0644) != 0) discard("cannot be written");
@@ -87,7 +94,7 @@ int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
     engine::WebRequestSettings limits = options.service.limits;
     limits.secrets.insert(limits.secrets.end(), secrets.begin(), secrets.end());
 
-    std::optional<sheet_service::SheetGrid> grid;
+    std::optional<content::TileGridReader> grid;
     {
         // The request ends by its own timeouts.
         const std::unique_ptr<engine::WebRequest> request = engine::WebRequest::Get(
@@ -101,12 +108,15 @@ int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
         // The answer's body goes with the request, before the level is written.
     }
     if (!grid) return failed(engine::RedactSecrets(why, secrets));
-    if (grid->rows == 0) return failed("the sheet holds no rows");
+    if (grid->rows() == 0) return failed("the sheet holds no rows");
 
-    const content::TileLevel level{"", grid->columns, grid->rows, std::move(grid->codeNames)};
+    // The code names are written between the file's frame, not copied into it.
+    const content::TileLevel level{"", grid->columns(), grid->rows(), grid->CodeNames()};
     grid.reset();
+    const content::TileLevelJsonFrame frame =
+        content::TileLevelJsonAround(level.horizontalTileCount, level.verticalTileCount);
     try {
-        WriteFileAtomically(options.out, content::TileLevelToJson(level));
+        WriteFileAtomically(options.out, {frame.before, level.levelCodeNames, frame.after});
     } catch (const std::exception& e) {
         return failed(e.what());
     }

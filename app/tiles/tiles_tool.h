@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "content/tile_levels.h"
 #include "game/tiles/sheet_service.h"
@@ -24,6 +26,9 @@ content::TileLevel ReadLevelFile(const std::string& file);
 /// behind and an existing `file` is unchanged; throws std::runtime_error
 /// naming `file`.
 void WriteFileAtomically(const std::filesystem::path& file, const std::string& text);
+/// The same for a text given in pieces, written one after the other.
+void WriteFileAtomically(const std::filesystem::path& file,
+                         std::initializer_list<std::string_view> pieces);
 
 /// `check FILE`: prints "FILE: C x R tiles, ok" to `out` and returns 0; or
 /// prints the first fault to `err` and returns 1.
