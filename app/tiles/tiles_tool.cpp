@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -122,7 +123,64 @@ int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
     }
     out << options.out << ": " << level.horizontalTileCount << " x " << level.verticalTileCount
         << " tiles\n";
+    if (options.afterWrite) {
+        try {
+            options.afterWrite(level);
+        } catch (const std::exception& e) {
+            return failed(e.what());
+        }
+    }
     return 0;
+}
+
+namespace {
+
+/// The code names of `level`, one per tile, row by row.
+std::vector<std::string_view> Cells(const content::TileLevel& level) {
+    std::vector<std::string_view> cells;
+    const std::string_view text = level.levelCodeNames;
+    for (std::size_t from = 0;;) {
+        const std::size_t slash = text.find('/', from);
+        cells.push_back(text.substr(from, slash - from));
+        if (slash == std::string_view::npos) return cells;
+        from = slash + 1;
+    }
+}
+
+}  // namespace
+
+int Diff(const std::string& a, const std::string& b, std::ostream& out, std::ostream& err) {
+    content::TileLevel first, second;
+    try {
+        first = ReadLevelFile(a);
+        second = ReadLevelFile(b);
+    } catch (const content::ContentError& e) {
+        err << e.what() << "\n";
+        return 2;
+    }
+    bool differ = false;
+    if (first.horizontalTileCount != second.horizontalTileCount ||
+        first.verticalTileCount != second.verticalTileCount) {
+        out << "size: " << first.horizontalTileCount << " x " << first.verticalTileCount << " -> "
+            << second.horizontalTileCount << " x " << second.verticalTileCount << "\n";
+        differ = true;
+    }
+    const std::vector<std::string_view> left = Cells(first), right = Cells(second);
+    const auto at = [](const std::vector<std::string_view>& cells, const content::TileLevel& level,
+                       int row, int column) -> std::string_view {
+        if (row >= level.verticalTileCount || column >= level.horizontalTileCount) return "none";
+        return cells[static_cast<std::size_t>(row) * level.horizontalTileCount + column];
+    };
+    const int rows = std::max(first.verticalTileCount, second.verticalTileCount);
+    const int columns = std::max(first.horizontalTileCount, second.horizontalTileCount);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const std::string_view was = at(left, first, r, c), now = at(right, second, r, c);
+            if (was == now) continue;
+            out << content::CellName(r, c) << ": " << was << " -> " << now << "\n";
+            differ = true;
+        }
+    return differ ? 1 : 0;
 }
 
 }  // namespace tiles_tool
