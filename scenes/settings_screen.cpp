@@ -64,6 +64,7 @@ engine::Button& SwitchRow(Object& card, const std::string& name, float y) {
         .alignment = engine::Text::Alignment::Left;
     engine::Button& button =
         ui::MakeButton(card, name + "Switch", "ON", 56, ui::kTopRight, {-180, y}, {240, 120}, ui::kYes);
+    button.accessibleName = name;
     auto* toggle = button.object().AddComponent<Switch>();
     toggle->OnColor = ui::kYes;
     toggle->OffColor = kSwitchOff;
@@ -114,6 +115,7 @@ void GameAssembly::BuildSettingsScreen() {
     // and the score bar. A released build hides it (BuildDevelopmentTools).
     parts.openButton =
         &Gear(*out.screens->GamePlayCanvas, "DevelopmentButton", ui::kBottomLeft, {110, 300});
+    parts.openButton->accessibleName = "DEVELOPMENT";
 
     // The main panel: the two sub-panels, the level field, the reset, close.
     Object& main = Panel(canvas, "SettingsPanel", "SETTINGS");
@@ -122,10 +124,13 @@ void GameAssembly::BuildSettingsScreen() {
         &ui::MakeButton(main, "CameraButton", "CAMERA", 64, kTop, {0, -420}, {620, 150});
     parts.controlButton =
         &ui::MakeButton(main, "ControlButton", "CONTROLS", 64, kTop, {0, -610}, {620, 150});
-    ui::Label(main, "LevelCaption", "GO TO LEVEL", 44, kTop, {0, -780}, {620, 60}, ui::kWhite);
+    // The field is known by its caption (to assistive tools and test scripts).
+    constexpr const char* kLevelCaption = "GO TO LEVEL";
+    ui::Label(main, "LevelCaption", kLevelCaption, 44, kTop, {0, -780}, {620, 60}, ui::kWhite);
     Object& fieldObject = ui::Place(main, "LevelField", kTop, {0, -880}, {620, 120}).object();
     ui::AddImage(fieldObject, ui::kPaper).raycastTarget = true;
     auto* field = fieldObject.AddComponent<engine::InputField>();
+    field->accessibleName = kLevelCaption;
     field->characterLimit = 12;
     engine::Text& fieldText = ui::AddText(ui::Fill(fieldObject, "Text").object(), "", 60, ui::kInk);
     const engine::Ref<engine::Text> shown = &fieldText;
@@ -236,8 +241,10 @@ void GameAssembly::BuildPlayerSettings() {
         &ui::MakeButton(card, "CloseButton", "CLOSE", 64, kBottom, {0, 130}, {560, 150});
     panel.SetActive(false);
 
-    for (const engine::Ref<engine::Button>& gear : {parts.mainMenuButton, parts.gameButton})
+    for (const engine::Ref<engine::Button>& gear : {parts.mainMenuButton, parts.gameButton}) {
+        gear->accessibleName = "SETTINGS";
         gear->onClick.AddWired(controller, &PlayerSettingsPanel::OnOpenButtonClicked);
+    }
     for (const engine::Ref<engine::Button>& toggle : {parts.soundToggle, parts.vibrationToggle})
         toggle->onClick.AddWired(controller, &PlayerSettingsPanel::OnSettingChanged);
     parts.closeButton->onClick.AddWired(controller, &PlayerSettingsPanel::OnCloseButtonClicked);

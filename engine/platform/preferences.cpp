@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_read.h"
-#include "engine/platform/log.h"
 
 namespace engine::Preferences {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_read.h"
-#include "engine/platform/log.h"
 
 engine::WebRequestSettings HttpRemoteConfigService::DefaultSettings() {
     engine::WebRequestSettings settings;

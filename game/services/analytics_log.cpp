@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
-#include "engine/platform/log.h"
 
 AnalyticsLog::~AnalyticsLog() {
     Flush();

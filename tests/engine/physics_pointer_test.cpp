@@ -9,7 +9,6 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/pointer_routing.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/support/fixture_world.h"
 
@@ -33,7 +32,6 @@ class PressRecorder : public engine::Component, public engine::PointerHandler {
 class ColliderPointer : public testing::Test {
   protected:
     ColliderPointer() {
-        engine::InstallPointerRouting(w.world);
         auto& eye = w.world.CreateObject("eye");
         eye.tag = engine::Camera::kMainCameraTag;
         eye.transform().SetPosition({0, 0, -10});
@@ -51,7 +49,6 @@ class ColliderPointer : public testing::Test {
 };
 
 TEST_F(ColliderPointer, DragFollowsThePressOffTheColliderAndReleaseArrivesAnywhere) {
-    engine::InstallPointerRouting(w.world);  // again: must not deliver twice
     w.Press(kOnCard);
     w.Frame();  // held still: still a drag
     card.GetComponent<engine::BoxCollider>()->SetEnabled(false);
