@@ -19,7 +19,7 @@ class ContentError : public std::runtime_error {
 
 /// Limits the game relies on.
 inline constexpr std::size_t kMinPicturesPerQuestion = 3;
-inline constexpr std::size_t kMaxPicturesPerQuestion = 8;
+inline constexpr std::size_t kMaxPicturesPerQuestion = 10;
 /// The opponent roulette shows three different heads at once.
 inline constexpr std::size_t kMinOpponents = 3;
 /// Bounds that keep start-up and drawing quick whatever a pack holds: a

@@ -14,12 +14,12 @@
 #include "app/game/scripted_player.h"
 #include "app/scenario/scenario_runner.h"
 #include "content/content_loader.h"
+#include "engine/base/log.h"
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/data_folder_lock.h"
 #include "engine/platform/device_memory.h"
-#include "engine/platform/log.h"
 #include "game/persistence/remote_config_http_service.h"
 #include "game/quality/quality_settings_android.h"
 #include "scenes/free_camera_scene.h"
@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string contentDir;
     std::string screenshot;
+    std::string windowSize;
     int screenshotAfter = 120;
     bool debugControls = false;
     bool autoplay = false;
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--free-camera", freeCamera,
                  "Window only: the free camera scene (drag pans, pinch and double tap zoom)");
     cli.add_option("--screenshot", screenshot, "Window only: save a picture of a frame and quit");
+    cli.add_option("--window-size", windowSize,
+                   "Window only: open the window at WxH points, e.g. 390x844 (a phone's screen)")
+        ->check(app::kWindowSizeCheck);
     cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--levels", levels, "Headless: stop once this many levels have ended")
@@ -192,6 +196,10 @@ int main(int argc, char** argv) {
             window.beforeFrame = [&script](engine::World& w) { script->BeforeFrame(w); };
             window.closeRequested = [&script] { return script->finished(); };
         }
+        if (const auto size = app::ParseWindowSize(windowSize)) {
+            window.windowWidth = size->width;
+            window.windowHeight = size->height;
+        }
         if (!screenshot.empty()) {
             window.screenshotPath = screenshot;
             window.screenshotAfterFrames = screenshotAfter;
@@ -201,6 +209,7 @@ int main(int argc, char** argv) {
     }
 #else
     (void)screenshotAfter;
+    (void)windowSize;
     (void)autoplay;
     (void)freeCamera;
 #endif

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -27,5 +28,43 @@ inline const CLI::Validator kNotEmptyCheck(
         return text.empty() ? "expected a path, found an empty one" : std::string();
     },
     "PATH");
+
+/// A window size written "WxH" in window points ("390x844").
+struct WindowSizeOption {
+    int width = 0;
+    int height = 0;
+};
+
+/// The largest side a window may ask for; past it SDL and the window system
+/// refuse or crawl.
+inline constexpr int kMostWindowSide = 16384;
+
+/// Reads "WxH" (decimal digits only, each side 1..kMostWindowSide); none for
+/// anything else.
+inline std::optional<WindowSizeOption> ParseWindowSize(const std::string& text) {
+    const auto side = [](const std::string& digits) -> int {
+        if (digits.empty() || digits.size() > 5) return 0;
+        int value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return 0;
+            value = value * 10 + (c - '0');
+        }
+        return value <= kMostWindowSide ? value : 0;
+    };
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    const int width = side(text.substr(0, x));
+    const int height = side(text.substr(x + 1));
+    if (width < 1 || height < 1) return std::nullopt;
+    return WindowSizeOption{width, height};
+}
+
+inline const CLI::Validator kWindowSizeCheck(
+    [](std::string& text) -> std::string {
+        if (ParseWindowSize(text)) return {};
+        return "expected a window size WIDTHxHEIGHT such as 390x844 (each side 1 to " +
+               std::to_string(kMostWindowSide) + "), found \"" + text + "\"";
+    },
+    "WxH");
 
 }  // namespace app

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/scenario/scenario_script.h"
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "scenes/game_scene.h"
 
 namespace scenario {

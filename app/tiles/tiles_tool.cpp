@@ -7,22 +7,22 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
-#include "engine/loop/world.h"
+#include "engine/platform/file_read.h"
 #include "engine/platform/file_write.h"
-#include "engine/platform/log.h"
-#include "game/tiles/level_editor.h"
-#include "game/tiles/read_google_sheet.h"
-#include "game/tiles/tile_template.h"
+#include "engine/platform/web_request.h"
 
 namespace tiles_tool {
 
 content::TileLevel ReadLevelFile(const std::string& file) {
-    return content::ParseTileLevel(content::ReadContentFile(file), file);
+    const engine::FileRead read = engine::ReadSmallFile(file, kMaxLevelFileBytes);
+    if (!read.ok()) throw content::ContentError(read.error);
+    return content::ParseTileLevel(read.bytes, file);
 }
 
 void WriteFileAtomically(const std::filesystem::path& file, const std::string& text) {
@@ -42,52 +42,41 @@ int Check(const std::string& file, std::ostream& out, std::ostream& err) {
 }
 
 int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
-    engine::LogCapture log;
-    engine::World world;
-    LevelEditor* editor = nullptr;
-    ReadGoogleSheet* reader = nullptr;
-    {
-        engine::World::Build build(world);
-        engine::Object& object = world.CreateObject("LevelEditor");
-        editor = object.AddComponent<LevelEditor>();
-        editor->SampleTile = tile_template::TileTemplate();
-        reader = object.AddComponent<ReadGoogleSheet>();
-        reader->SheetID = options.sheetId;
-        reader->SheetName = options.sheetName;
-        reader->Service = options.service;
-    }
-    reader->ReadSheet();
-
-    // The request ends by its own timeouts; the frames only resume the read.
-    constexpr auto kFrame = std::chrono::milliseconds(5);
-    while (reader->readsInFlight() > 0) {
-        std::this_thread::sleep_for(kFrame);
-        world.Step(std::chrono::duration<float>(kFrame).count());
-    }
-
     const auto failed = [&](const std::string& why) {
-        for (const engine::LogLine& line : log.lines()) err << line.text << "\n";
-        if (!why.empty()) err << "ERROR: " << why << "\n";
+        err << "ERROR: " << why << "\n";
         return 1;
     };
-    for (const engine::LogLine& line : log.lines())
-        if (line.text.starts_with("ERROR: ")) return failed("");
-    if (!editor->createdLevel()) return failed("the sheet holds no rows; nothing was written");
+    std::string why;
+    if (!sheet_service::IsUsableHost(options.service.host, why)) return failed(why);
+    const std::optional<std::string> key = sheet_service::ReadAccessKey(options.service, why);
+    if (!key) return failed(why);
+    const std::vector<std::string> secrets = {*key, engine::PercentEncode(*key)};
+    engine::WebRequestSettings limits = options.service.limits;
+    limits.secrets.insert(limits.secrets.end(), secrets.begin(), secrets.end());
 
-    editor->HorizontalTileCount = reader->ColumnCount;
-    editor->VerticalTileCount = reader->RowCount;
-    const std::optional<LevelData> record = editor->SaveLevel();
-    content::TileLevel level{"", record->HorizontalTileCount, record->VerticalTileCount,
-                             record->LevelCodeNames};
-    const std::string text = content::TileLevelToJson(level);
+    std::optional<sheet_service::SheetGrid> grid;
+    {
+        // The request ends by its own timeouts.
+        const std::unique_ptr<engine::WebRequest> request = engine::WebRequest::Get(
+            sheet_service::ValuesUrl(options.service.host, options.sheetId, options.sheetName,
+                                     *key),
+            std::move(limits));
+        while (!request->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (request->status() != engine::WebRequestStatus::Success)
+            return failed(sheet_service::FailureText(*request, secrets));
+        grid = sheet_service::ReadSheetGrid(request->text(), why);
+        // The answer's body goes with the request, before the level is written.
+    }
+    if (!grid) return failed(engine::RedactSecrets(why, secrets));
+    if (grid->rows == 0) return failed("the sheet holds no rows");
+
+    const content::TileLevel level{"", grid->columns, grid->rows, std::move(grid->codeNames)};
+    grid.reset();
     try {
-        // What is written must pass `check`.
-        content::ParseTileLevel(text, options.out);
-        WriteFileAtomically(options.out, text);
+        WriteFileAtomically(options.out, content::TileLevelToJson(level));
     } catch (const std::exception& e) {
         return failed(e.what());
     }
-    for (const engine::LogLine& line : log.lines()) err << line.text << "\n";
     out << options.out << ": " << level.horizontalTileCount << " x " << level.verticalTileCount
         << " tiles\n";
     return 0;

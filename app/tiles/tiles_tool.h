@@ -11,7 +11,11 @@
 
 namespace tiles_tool {
 
-/// Reads and checks the level file `file` (see content::ParseTileLevel).
+/// The largest level file read.
+inline constexpr std::size_t kMaxLevelFileBytes = 16 * 1024 * 1024;
+
+/// Reads and checks the level file `file` (see content::ParseTileLevel): a
+/// regular file of at most kMaxLevelFileBytes, never a FIFO or a device.
 /// Throws content::ContentError naming the file and the first bad entry.
 content::TileLevel ReadLevelFile(const std::string& file);
 
@@ -36,11 +40,11 @@ struct FetchOptions {
     std::string out;
 };
 
-/// `fetch`: reads the sheet through ReadGoogleSheet, builds the grid
-/// through the LevelEditor, turns it back into level data and writes it to
-/// options.out atomically; prints "OUT: C x R tiles" to `out` and returns 0.
-/// On every failure prints the reader's log and its "ERROR: " line to
-/// `err`, returns 1 and writes nothing.
+/// `fetch`: reads the sheet from the service (the request of ReadGoogleSheet),
+/// checks its cells while the answer is parsed (sheet_service::ReadSheetGrid)
+/// and writes the grid to options.out atomically; prints "OUT: C x R tiles"
+/// to `out` and returns 0. On every failure prints one "ERROR: " line to
+/// `err`, returns 1 and creates or changes no file.
 int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tiles_tool

@@ -16,9 +16,9 @@
 #include "app/window/screen_viewport.h"
 #include "app/window/text_cache.h"
 #include "app/window/texture_cache.h"
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
 #include "engine/platform/device_memory.h"
-#include "engine/platform/log.h"
 #include "engine/platform/target_frame_rate.h"
 #include "engine/render/quality_levels.h"
 #include "engine/ui/input_field.h"
@@ -135,7 +135,8 @@ bool Session::Open() {
         engine::Log::Error(std::string("Window: SDL_ttf could not start: ") + TTF_GetError());
     imageStarted_ = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
 
-    const WindowSize size = WindowSizeFor(world_.screen(), options_.windowHeight);
+    WindowSize size = WindowSizeFor(world_.screen(), options_.windowHeight);
+    if (options_.windowWidth > 0) size.width = options_.windowWidth;
     window_ =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

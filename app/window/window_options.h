@@ -19,9 +19,11 @@ inline constexpr const char* kDefaultEmojiFontPath =
 /// project's packages installed.
 struct WindowOptions {
     std::string title = "Swipe Quiz Duel";
-    /// Window height in window points; the width follows the world's screen
-    /// aspect. The window stays resizable; the screen is letterboxed.
+    /// Window height in window points.
     int windowHeight = 800;
+    /// Window width in window points; 0 follows the world's screen aspect at
+    /// `windowHeight`. The window stays resizable either way.
+    int windowWidth = 0;
     bool vsync = true;
 
     /// Longest frame time handed to World::Step, in seconds: a stall (a

@@ -32,18 +32,17 @@ namespace {
 int OpenRegular(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        if (errno == ENOENT) throw FileMissing("cannot open " + path + ": " + std::strerror(errno));
+        if (errno == ENOENT) throw FileMissing(path + ": cannot open: " + std::strerror(errno));
         if (errno == ELOOP)
-            throw FileNotRegular("cannot open " + path +
-                                 ": not a regular file (a symbolic link, not followed)");
-        if (errno == EISDIR) throw FileNotRegular("cannot open " + path + ": not a regular file");
-        FailWithErrno("cannot open " + path);
+            throw FileNotRegular(path + ": not a regular file (a symbolic link, not followed)");
+        if (errno == EISDIR) throw FileNotRegular(path + ": not a regular file");
+        FailWithErrno(path + ": cannot open");
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) CloseAndFailWithErrno(fd, "cannot read " + path);
+    if (::fstat(fd, &info) != 0) CloseAndFailWithErrno(fd, path + ": cannot read");
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        throw FileNotRegular("cannot read " + path + ": not a regular file");
+        throw FileNotRegular(path + ": not a regular file");
     }
     // Blocking again: a regular file never waits, and writes must not come back short.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -75,7 +74,7 @@ std::vector<std::string> FileSystem::List(const std::string&) {
 std::vector<std::uint8_t> PosixFileSystem::ReadFile(const std::string& path, std::size_t limit) {
     const int fd = OpenRegular(path, O_RDONLY);
     struct stat info {};
-    if (::fstat(fd, &info) != 0) CloseAndFailWithErrno(fd, "cannot read " + path);
+    if (::fstat(fd, &info) != 0) CloseAndFailWithErrno(fd, path + ": cannot read");
     // The size sizes the buffer (one byte more sees a file that grew); the
     // loop reads what is really there.
     const std::size_t hint = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
@@ -87,7 +86,7 @@ std::vector<std::uint8_t> PosixFileSystem::ReadFile(const std::string& path, std
         const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
-            CloseAndFailWithErrno(fd, "cannot read " + path);
+            CloseAndFailWithErrno(fd, path + ": cannot read");
         }
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
@@ -101,7 +100,7 @@ FileSystem::Handle PosixFileSystem::CreateForWrite(const std::string& path) {
     // Exclusive and without following links: a link planted at the name
     // must not have its target overwritten.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) FailWithErrno("cannot create " + path);
+    if (fd < 0) FailWithErrno(path + ": cannot create");
     return fd;
 }
 
@@ -161,7 +160,7 @@ FileSystem::Handle PosixFileSystem::OpenForAppend(const std::string& path) {
                               O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) return fd;
         if (errno == EEXIST) return OpenRegular(path, O_RDWR | O_APPEND);
-        FailWithErrno("cannot create " + path);
+        FailWithErrno(path + ": cannot create");
     }
 }
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <set>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

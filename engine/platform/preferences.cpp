@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_read.h"
 #include "engine/platform/file_write.h"
-#include "engine/platform/log.h"
 
 namespace engine::Preferences {
 namespace {

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/pool.h"
 #include "engine/routines/routine.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/pool.h"
 #include "engine/scene/type_key.h"
 
 namespace engine {

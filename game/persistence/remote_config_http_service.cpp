@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_read.h"
 #include "engine/platform/file_write.h"
-#include "engine/platform/log.h"
 
 engine::WebRequestSettings HttpRemoteConfigService::DefaultSettings() {
     engine::WebRequestSettings settings;

@@ -15,7 +15,7 @@
 #include "engine/platform/file_read.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/file_write.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/memory_file_system.h"
 #include "engine/platform/preferences.h"
 #include "tests/support/small_disk.h"

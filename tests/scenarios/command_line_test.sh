@@ -25,6 +25,10 @@ refused --seconds 1e400 --data-dir "$data" 'at most 1000000, found "1e400"'
 refused --seconds 0 --data-dir "$data" 'expected seconds above 0'
 refused --data-dir '' 'expected a path, found an empty one'
 refused --data-dir "$data" --content '' 'expected a path, found an empty one'
+refused --data-dir "$data" --window-size 390 'expected a window size WIDTHxHEIGHT'
+refused --data-dir "$data" --window-size 0x844 'found "0x844"'
+refused --data-dir "$data" --window-size 390x-5 'found "390x-5"'
+refused --data-dir "$data" --window-size 99999x844 'each side 1 to 16384'
 
 # A running game holds its folder with flock(2); this shell holds it the same
 # way (a headless game ends too fast to stand in for one): a second game says

@@ -1,6 +1,7 @@
 #include "app/tiles/tiles_tool.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,15 +22,24 @@ TEST(TilesToolTest, CheckAcceptsGoodFilesAndNamesTheFirstBadEntry) {
     const std::string bad = folder.Write(
         "Level-2.json",
         R"({"HorizontalTileCount": 2, "VerticalTileCount": 1, "LevelCodeNames": "2,3,1/2,9,0"})");
+    // Neither blocks on a FIFO nor reads past the limit.
+    const std::string fifo = folder.Path("Level-3.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = folder.Path("Level-4.json");
+    std::filesystem::resize_file(folder.Write("Level-4.json", ""),
+                                 tiles_tool::kMaxLevelFileBytes + 1);
     struct Case {
         std::string file;
         int code;
         std::string out, err;
     };
     const Case cases[] = {
+        {fifo, 1, "", fifo + ": not a regular file\n"},
+        {huge, 1, "", huge + ": larger than 16777216 bytes\n"},
         {good, 0, good + ": 2 x 1 tiles, ok\n", ""},
-        {bad, 1, "", bad + ": LevelCodeNames[1] (row 0, column 1): car colour 9 is not 0 to 3\n"},
-        {folder.Path("missing.json"), 1, "", folder.Path("missing.json") + ": cannot be read\n"},
+        {bad, 1, "", bad + ": B1: expected a car colour 0 to 3, found \"2,9,0\"\n"},
+        {folder.Path("missing.json"), 1, "",
+         folder.Path("missing.json") + ": cannot open: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;

@@ -1,0 +1,62 @@
+// The audio callback's cost: mixing every voice the mixer allows for one
+// 10 ms block, as a share of the 10 ms the device gives it. Goal: under 2%.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/audio/mixer.h"
+#include "game/quiz/game_sounds.h"
+
+namespace {
+
+constexpr std::size_t kBlock = engine::kAudioSampleRate / 100;  // 10 ms
+constexpr double kBlockSeconds = 0.010;
+constexpr double kGoalPercent = 2.0;
+
+// Sixteen voices of the game's own clips, kept sounding: a voice that ends
+// is started again before the next block, so every block mixes sixteen.
+void BM_Mix16Voices10ms(benchmark::State& state) {
+    engine::Mixer mixer(GameSounds::Make());
+    const int voices = static_cast<int>(state.range(0));
+    const int count = static_cast<int>(mixer.clips().size());
+    std::vector<float> out(kBlock);
+    for (auto _ : state) {
+        for (int missing = voices - mixer.ActiveVoices(), i = 0; i < missing; ++i)
+            mixer.Play(i % count, 0.5f);
+        mixer.Mix(out.data(), out.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Mix16Voices10ms)->Arg(engine::Mixer::kMaxVoices);
+
+/// Prints the usual table, then one plain line per run with the share.
+class ShareReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            const double seconds =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double percent = 100 * seconds / kBlockSeconds;
+            std::printf(
+                "mixing %lld voices for one 10 ms block: %.3f%% of the block's real time "
+                "(goal under %.0f%%: %s)\n",
+                static_cast<long long>(engine::Mixer::kMaxVoices), percent, kGoalPercent,
+                percent < kGoalPercent ? "met" : "missed");
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

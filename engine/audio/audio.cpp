@@ -1,0 +1,57 @@
+#include "engine/audio/audio.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+namespace {
+
+class SilentAudio final : public AudioBackend {
+  public:
+    void Play(int /*clip*/, float /*gain*/) override {}
+    void StopAll() override {}
+};
+
+SilentAudio gSilent;
+AudioBackend* gCurrent = &gSilent;
+
+std::vector<SoundClip>& Bank() {
+    static std::vector<SoundClip> clips;
+    return clips;
+}
+
+}  // namespace
+
+void Audio::SetClips(std::vector<SoundClip> clips) {
+    Bank() = std::move(clips);
+}
+
+const std::vector<SoundClip>& Audio::Clips() {
+    return Bank();
+}
+
+int Audio::Find(std::string_view name) {
+    const auto& bank = Bank();
+    const auto it =
+        std::find_if(bank.begin(), bank.end(), [&](const SoundClip& c) { return c.name == name; });
+    return it == bank.end() ? -1 : static_cast<int>(it - bank.begin());
+}
+
+bool Audio::Play(std::string_view name, float gain) {
+    const int clip = Find(name);
+    if (clip < 0) return false;
+    backend().Play(clip, gain);
+    return true;
+}
+
+AudioBackend& Audio::backend() {
+    return *gCurrent;
+}
+
+AudioBackend* Audio::SetBackend(AudioBackend* backend) {
+    AudioBackend* previous = gCurrent == &gSilent ? nullptr : gCurrent;
+    gCurrent = backend ? backend : &gSilent;
+    return previous;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+
+namespace engine {
+
+/// The headless backend: plays nothing and writes nothing, but keeps every
+/// clip started, by name, with the game time of the frame that started it
+/// (0 without a world), and counts the cut-offs. Installs itself while it
+/// lives and puts the previous backend back on destruction.
+class RecordingAudio final : public AudioBackend {
+  public:
+    struct Played {
+        std::string name;
+        double time = 0;
+    };
+
+    RecordingAudio();
+    ~RecordingAudio() override;
+    RecordingAudio(const RecordingAudio&) = delete;
+    RecordingAudio& operator=(const RecordingAudio&) = delete;
+
+    void Play(int clip, float gain) override;
+    void StopAll() override { ++stops_; }
+
+    const std::vector<Played>& played() const { return played_; }
+    /// The names alone, in order.
+    std::vector<std::string> names() const;
+    int stops() const { return stops_; }
+    void Clear() {
+        played_.clear();
+        stops_ = 0;
+    }
+
+  private:
+    AudioBackend* previous_;
+    std::vector<Played> played_;
+    int stops_ = 0;
+};
+
+}  // namespace engine
