@@ -92,7 +92,7 @@ TileLevel ParseTileLevel(std::string_view json, const std::string& fileName) {
     } catch (const TileGridError& e) {
         Fail(fileName, "", e.what());
     }
-    level.levelCodeNames = grid.TakeCodeNames();
+    level.levelCodeNames = grid.CodeNames();
     return level;
 }
 
@@ -118,12 +118,19 @@ std::vector<TileLevel> LoadTileLevels(const std::filesystem::path& folder) {
     return loaded;
 }
 
+TileLevelJsonFrame TileLevelJsonAround(int horizontalTileCount, int verticalTileCount) {
+    return {"{\n  \"HorizontalTileCount\": " + std::to_string(horizontalTileCount) +
+                ",\n  \"VerticalTileCount\": " + std::to_string(verticalTileCount) +
+                ",\n  \"LevelCodeNames\": \"",
+            "\"\n}\n"};
+}
+
 std::string TileLevelToJson(const TileLevel& level) {
-    Json document;
-    document["HorizontalTileCount"] = level.horizontalTileCount;
-    document["VerticalTileCount"] = level.verticalTileCount;
-    document["LevelCodeNames"] = level.levelCodeNames;
-    return document.dump(2) + "\n";
+    const TileLevelJsonFrame frame =
+        TileLevelJsonAround(level.horizontalTileCount, level.verticalTileCount);
+    // The frame's quotes belong to the text, which is escaped as JSON.
+    const std::string quoted = Json(level.levelCodeNames).dump();
+    return frame.before + quoted.substr(1, quoted.size() - 2) + frame.after;
 }
 
 }  // namespace content

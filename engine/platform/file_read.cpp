@@ -24,11 +24,11 @@ FileRead ReadSmallFile(FileSystem& fileSystem, const std::string& path, std::siz
         // One byte past the limit tells a file at the limit from a longer one.
         bytes = fileSystem.ReadFile(path, limit + 1);
     } catch (const FileMissing& e) {
-        return Failure(FileRead::Status::Missing, e.what());
+        return Failure(FileRead::Status::Missing, e.named());
     } catch (const FileNotRegular& e) {
-        return Failure(FileRead::Status::NotRegular, e.what());
+        return Failure(FileRead::Status::NotRegular, e.named());
     } catch (const FileError& e) {
-        return Failure(FileRead::Status::Failed, e.what());
+        return Failure(FileRead::Status::Failed, e.named());
     }
     if (bytes.size() > limit)
         return Failure(FileRead::Status::TooLarge,

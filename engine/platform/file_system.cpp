@@ -19,12 +19,28 @@ namespace {
     throw FileError(what + ": " + std::strerror(errno));
 }
 
+/// "<verb> <path>: <reason>", also named as "<path>: <verb>: <reason>".
+template <class Error>
+[[noreturn]] void Fail(const std::string& verb, const std::string& path,
+                       const std::string& reason) {
+    throw Error(verb + " " + path + ": " + reason, path + ": " + verb + ": " + reason);
+}
+
+[[noreturn]] void FailOn(const std::string& verb, const std::string& path) {
+    Fail<FileError>(verb, path, std::strerror(errno));
+}
+
 /// Closes `fd` after a failed call and reports that call's errno, not close's.
-[[noreturn]] void CloseAndFailWithErrno(int fd, const std::string& what) {
+[[noreturn]] void CloseAndFailOn(int fd, const std::string& verb, const std::string& path) {
     const int saved = errno;
     ::close(fd);
     errno = saved;
-    FailWithErrno(what);
+    FailOn(verb, path);
+}
+
+[[noreturn]] void NotRegular(const std::string& path, const std::string& why = "") {
+    throw FileNotRegular("cannot read " + path + ": not a regular file" + why,
+                         path + ": not a regular file" + why);
 }
 
 /// Opens `path` without following a link at its name and without blocking
@@ -32,17 +48,16 @@ namespace {
 int OpenRegular(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        if (errno == ENOENT) throw FileMissing(path + ": cannot open: " + std::strerror(errno));
-        if (errno == ELOOP)
-            throw FileNotRegular(path + ": not a regular file (a symbolic link, not followed)");
-        if (errno == EISDIR) throw FileNotRegular(path + ": not a regular file");
-        FailWithErrno(path + ": cannot open");
+        if (errno == ENOENT) Fail<FileMissing>("cannot open", path, std::strerror(errno));
+        if (errno == ELOOP) NotRegular(path, " (a symbolic link, not followed)");
+        if (errno == EISDIR) NotRegular(path);
+        FailOn("cannot open", path);
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) CloseAndFailWithErrno(fd, path + ": cannot read");
+    if (::fstat(fd, &info) != 0) CloseAndFailOn(fd, "cannot read", path);
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        throw FileNotRegular(path + ": not a regular file");
+        NotRegular(path);
     }
     // Blocking again: a regular file never waits, and writes must not come back short.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -74,7 +89,7 @@ std::vector<std::string> FileSystem::List(const std::string&) {
 std::vector<std::uint8_t> PosixFileSystem::ReadFile(const std::string& path, std::size_t limit) {
     const int fd = OpenRegular(path, O_RDONLY);
     struct stat info {};
-    if (::fstat(fd, &info) != 0) CloseAndFailWithErrno(fd, path + ": cannot read");
+    if (::fstat(fd, &info) != 0) CloseAndFailOn(fd, "cannot read", path);
     // The size sizes the buffer (one byte more sees a file that grew); the
     // loop reads what is really there.
     const std::size_t hint = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
@@ -86,7 +101,7 @@ std::vector<std::uint8_t> PosixFileSystem::ReadFile(const std::string& path, std
         const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
-            CloseAndFailWithErrno(fd, path + ": cannot read");
+            CloseAndFailOn(fd, "cannot read", path);
         }
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
@@ -100,7 +115,7 @@ FileSystem::Handle PosixFileSystem::CreateForWrite(const std::string& path) {
     // Exclusive and without following links: a link planted at the name
     // must not have its target overwritten.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) FailWithErrno(path + ": cannot create");
+    if (fd < 0) FailOn("cannot create", path);
     return fd;
 }
 
@@ -160,7 +175,7 @@ FileSystem::Handle PosixFileSystem::OpenForAppend(const std::string& path) {
                               O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) return fd;
         if (errno == EEXIST) return OpenRegular(path, O_RDWR | O_APPEND);
-        FailWithErrno(path + ": cannot create");
+        FailOn("cannot create", path);
     }
 }
 

@@ -12,6 +12,16 @@ namespace engine {
 class FileError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+    /// `named` says the same as `message` in the form "<path>: <what went wrong>".
+    FileError(const std::string& message, std::string named)
+        : std::runtime_error(message), named_(std::move(named)) {}
+
+    /// The failure as "<path>: <what went wrong>" where the thrower gave
+    /// that form (the save's log lines keep the form of what()).
+    std::string named() const { return named_.empty() ? what() : named_; }
+
+  private:
+    std::string named_;
 };
 
 /// The file to read does not exist: the one failure that is not a fault.

@@ -7,7 +7,8 @@ namespace engine {
 std::vector<std::uint8_t> MemoryFileSystem::ReadFile(const std::string& path, std::size_t limit) {
     const auto it = files_.find(path);
     if (it == files_.end())
-        throw FileMissing(path + ": cannot open: No such file or directory");
+        throw FileMissing("cannot open " + path + ": No such file or directory",
+                          path + ": cannot open: No such file or directory");
     const Bytes& bytes = *it->second;
     return {bytes.begin(),
             bytes.begin() + static_cast<std::ptrdiff_t>(std::min(limit, bytes.size()))};
@@ -15,7 +16,9 @@ std::vector<std::uint8_t> MemoryFileSystem::ReadFile(const std::string& path, st
 
 FileSystem::Handle MemoryFileSystem::CreateForWrite(const std::string& path) {
     auto [it, created] = files_.try_emplace(path, std::make_shared<Bytes>());
-    if (!created) throw FileError(path + ": cannot create: File exists");
+    if (!created)
+        throw FileError("cannot create " + path + ": File exists",
+                        path + ": cannot create: File exists");
     open_[next_] = it->second;
     return next_++;
 }
