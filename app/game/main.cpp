@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
     std::string remoteConfigUrl;
     bool freeCamera = false;
     cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
-    cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
-        ->check(app::kSecondsCheck);
+    CLI::Option* secondsOption =
+        cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
+            ->check(app::kSecondsCheck);
     cli.add_option("--seed", seed, "Seed of the random generator (default: unseeded)");
     cli.add_option("--data-dir", dataDir, "Folder for the save file and settings")
         ->check(app::kNotEmptyCheck);
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
         }
         script =
             std::make_unique<scenario::ScenarioRunner>(scriptFile, scenario::ParseScript(*text));
+        // A script run ends after an hour of game time; --seconds, shorter.
+        if (secondsOption->count() > 0) script->SetTimeLimit(seconds);
         gameOptions.onGameSceneBuilt = [&script](const scenes::GameSceneObjects& objects) {
             script->Attach(objects);
         };
