@@ -215,7 +215,8 @@ bool IsUsableHost(const std::string& host, std::string& error) {
         error = "the sheet service host must be written https://host[:port], not \"" + host + "\"";
         return false;
     }
-    const bool loopback = name == "127.0.0.1" || name == "localhost" || rest.starts_with("[::1]");
+    const bool loopback =
+        engine::IsLoopbackHost(rest.starts_with("[") ? rest.substr(0, rest.find(']') + 1) : name);
     if (http && !loopback) {
         error = "the sheet service host must use https; plain http only reaches this machine";
         return false;
