@@ -51,9 +51,32 @@ exec 9>"$data/.lock"
 flock --nonblock 9
 refused --seconds 1 --data-dir "$data" "is in use by another running game"
 exec 9>&-
+# A folder at the lock's name fails closed the same way.
+blocked=$(mktemp -d)
+mkdir "$blocked/.lock"
+"$game" --headless --seconds 1 --data-dir "$blocked" >/dev/null 2>&1
+status=$?
+if [[ $status != 3 ]]; then
+  echo "a folder at the lock's name: exit $status, wanted 3" >&2
+  failures=$((failures + 1))
+fi
+rm -rf "$blocked"
 # Once it is gone the folder is free again.
 "$game" --headless --seconds 1 --data-dir "$data" >/dev/null 2>&1 || {
   echo "the folder stayed locked after its holder ended" >&2
   failures=$((failures + 1))
 }
+
+# A data folder in memory: the game plays, saves and reloads, and nothing
+# appears on disk, not even a folder of that name.
+empty=$(mktemp -d)
+if ! out=$(cd "$empty" && "$game" --headless --seconds 2 --data-dir :memory: 2>&1); then
+  echo "the game failed on an in-memory data folder: $out" >&2
+  failures=$((failures + 1))
+fi
+if [[ -n $(ls -A "$empty") ]]; then
+  echo "an in-memory data folder left files on disk: $(ls -A "$empty")" >&2
+  failures=$((failures + 1))
+fi
+rm -rf "$empty"
 exit $((failures > 0))
