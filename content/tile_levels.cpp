@@ -1,8 +1,6 @@
 #include "content/tile_levels.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -115,11 +113,7 @@ std::vector<TileLevel> LoadTileLevels(const std::filesystem::path& folder) {
         if (!IsTileLevelFileName(name))
             throw ContentError(name + ": a tile level file must be named \"Level-<name>.json\" " +
                                "with a name of letters, digits, '-' or '_'");
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw ContentError(name + ": cannot be read");
-        std::ostringstream text;
-        text << in.rdbuf();
-        loaded.push_back(ParseTileLevel(text.str(), name));
+        loaded.push_back(ParseTileLevel(ReadContentFile(name), name));
     }
     return loaded;
 }

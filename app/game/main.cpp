@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
             ->check(app::kSecondsCheck);
     cli.add_option("--seed", seed, "Seed of the random generator (default: unseeded)");
-    cli.add_option("--data-dir", dataDir, "Folder for the save file and settings")
+    cli.add_option("--data-dir", dataDir, "Folder for the save file and settings (:memory: keeps them in memory)")
         ->check(app::kNotEmptyCheck);
     cli.add_option("--content", contentDir, "Folder with the game's content files")
         ->check(app::kNotEmptyCheck);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/platform/file_read.h"
+#include "engine/platform/file_write.h"
 #include "engine/platform/web_request.h"
 
 namespace tiles_tool {
@@ -31,43 +32,9 @@ void WriteFileAtomically(const std::filesystem::path& file, const std::string& t
 
 void WriteFileAtomically(const std::filesystem::path& file,
                          std::initializer_list<std::string_view> pieces) {
-    const auto fail = [&](const std::string& what) {
-        throw std::runtime_error(file.string() + ": " + what + ": " + std::strerror(errno));
-    };
-    const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) fail("cannot be written");
-    const auto discard = [&](const std::string& what) {
-        const int saved = errno;
-        ::close(fd);
-        ::unlink(pattern.c_str());
-        errno = saved;
-        fail(what);
-    };
-    for (const std::string_view text : pieces) {
-        std::size_t written = 0;
-        while (written < text.size()) {
-            const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) discard("cannot be written");
-            written += static_cast<std::size_t>(n);
-        }
-    }
-    // mkstemp makes the file private; a level file is ordinary content.
-    if (::fchmod(fd, 0644) != 0) discard("cannot be written");
-    if (::fsync(fd) != 0) discard("cannot be flushed to disk");
-    if (::close(fd) != 0) {
-        ::unlink(pattern.c_str());
-        fail("cannot be written");
-    }
-    if (std::rename(pattern.c_str(), file.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(pattern.c_str());
-        errno = saved;
-        fail("cannot be replaced");
-    }
+    std::string text;
+    for (const std::string_view piece : pieces) text += piece;
+    engine::ReplaceFile(file.string(), text);
 }
 
 int Check(const std::string& file, std::ostream& out, std::ostream& err) {

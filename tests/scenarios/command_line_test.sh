@@ -56,4 +56,17 @@ exec 9>&-
   echo "the folder stayed locked after its holder ended" >&2
   failures=$((failures + 1))
 }
+
+# A data folder in memory: the game plays, saves and reloads, and nothing
+# appears on disk, not even a folder of that name.
+empty=$(mktemp -d)
+if ! out=$(cd "$empty" && "$game" --headless --seconds 2 --data-dir :memory: 2>&1); then
+  echo "the game failed on an in-memory data folder: $out" >&2
+  failures=$((failures + 1))
+fi
+if [[ -n $(ls -A "$empty") ]]; then
+  echo "an in-memory data folder left files on disk: $(ls -A "$empty")" >&2
+  failures=$((failures + 1))
+fi
+rm -rf "$empty"
 exit $((failures > 0))
