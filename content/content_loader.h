@@ -44,6 +44,10 @@ std::vector<Opponent> ParseOpponents(std::string_view json, const std::string& f
 ///  "repeatStartingLevel": 0}. Fills `levels` and `repeatStartingLevel` of `into`.
 void ParseLevels(std::string_view json, const std::string& fileName, GameContent& into);
 
+/// All of the content file `name`: a regular file (a link at the name is not
+/// followed) of at most kMaxContentFileBytes. Throws ContentError naming it.
+std::string ReadContentFile(const std::string& name);
+
 /// Reads "questions.json", "opponents.json" and "levels.json" from `folder`
 /// and checks them against each other (a question for every level). Messages
 /// name the files as `folder` / file name.

@@ -93,7 +93,7 @@ std::string Escaped(std::string_view text, std::size_t limit) {
 TileGridReader::TileGridReader(int columns, int rows)
     : declared_(true), declaredRows_(rows), columns_(columns) {
     if (columns > 0 && rows > 0)
-        codeNames_.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * 6);
+        codes_.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
 }
 
 void TileGridReader::Fail(const std::string& what) const {
@@ -118,9 +118,8 @@ void TileGridReader::Cell(std::string_view text) {
                  std::to_string(columns_) + " cells), found " + Quoted(text));
     }
     if (const std::string fault = CodeNameFault(text); !fault.empty()) Fail(fault);
-    if (cells_ > 0) codeNames_ += '/';
-    // Written back rather than copied, so "02,3,1" is kept as "2,3,1".
-    codeNames_ += WriteCodeName(*ReadCodeName(text));
+    const TileCode code = *ReadCodeName(text);
+    codes_.push_back(static_cast<std::uint8_t>(code.tileType * 8 + code.carColor * 2 + code.locked));
     ++cells_;
     ++column_;
     if (declared_) rows_ = static_cast<int>(cells_ / columns_);
@@ -139,6 +138,21 @@ void TileGridReader::EndRow() {
     }
     ++rows_;
     column_ = 0;
+}
+
+std::string TileGridReader::CodeNames() const {
+    std::string text;
+    text.reserve(codes_.size() * 6);
+    for (std::size_t i = 0; i < codes_.size(); ++i) {
+        if (i > 0) text += '/';
+        const int code = codes_[i];
+        text += static_cast<char>('0' + code / 8);
+        text += ',';
+        text += static_cast<char>('0' + code / 2 % 4);
+        text += ',';
+        text += static_cast<char>('0' + code % 2);
+    }
+    return text;
 }
 
 void TileGridReader::Finish() {

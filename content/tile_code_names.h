@@ -1,9 +1,11 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Tile code names and the grids made of them, read one way everywhere: the
 // level files, the spreadsheet reader, the Tiles component and the tile tool
@@ -64,8 +66,7 @@ class TileGridError : public std::runtime_error {
 /// most kMaxTileCount x kMaxTileCount tiles, one known code name per cell
 /// (no empty cell, no cell holding two code names). The bounds are checked
 /// before a cell is kept, so a grid too large is refused without being
-/// built. What it keeps is the grid's code names, written back and joined
-/// with "/", row by row.
+/// built. It keeps one byte a tile and writes the code names out on request.
 class TileGridReader {
   public:
     /// A grid whose shape comes from its first row, as a sheet gives it; each
@@ -86,8 +87,9 @@ class TileGridReader {
 
     int columns() const { return columns_; }
     int rows() const { return rows_; }
-    const std::string& codeNames() const { return codeNames_; }
-    std::string TakeCodeNames() { return std::move(codeNames_); }
+    /// The code names read, written back ("02,3,1" as "2,3,1") and joined
+    /// with "/", row by row.
+    std::string CodeNames() const;
 
     /// Throws TileGridError naming the cell that would come next.
     [[noreturn]] void Fail(const std::string& what) const;
@@ -99,7 +101,7 @@ class TileGridReader {
     int rows_ = 0;     // whole rows read
     int column_ = 0;   // cells of the current row so far
     std::size_t cells_ = 0;
-    std::string codeNames_;
+    std::vector<std::uint8_t> codes_;  // type * 8 + colour * 2 + lock
 };
 
 }  // namespace content

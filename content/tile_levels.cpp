@@ -1,8 +1,6 @@
 #include "content/tile_levels.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -94,7 +92,7 @@ TileLevel ParseTileLevel(std::string_view json, const std::string& fileName) {
     } catch (const TileGridError& e) {
         Fail(fileName, "", e.what());
     }
-    level.levelCodeNames = grid.TakeCodeNames();
+    level.levelCodeNames = grid.CodeNames();
     return level;
 }
 
@@ -115,21 +113,24 @@ std::vector<TileLevel> LoadTileLevels(const std::filesystem::path& folder) {
         if (!IsTileLevelFileName(name))
             throw ContentError(name + ": a tile level file must be named \"Level-<name>.json\" " +
                                "with a name of letters, digits, '-' or '_'");
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw ContentError(name + ": cannot be read");
-        std::ostringstream text;
-        text << in.rdbuf();
-        loaded.push_back(ParseTileLevel(text.str(), name));
+        loaded.push_back(ParseTileLevel(ReadContentFile(name), name));
     }
     return loaded;
 }
 
+TileLevelJsonFrame TileLevelJsonAround(int horizontalTileCount, int verticalTileCount) {
+    return {"{\n  \"HorizontalTileCount\": " + std::to_string(horizontalTileCount) +
+                ",\n  \"VerticalTileCount\": " + std::to_string(verticalTileCount) +
+                ",\n  \"LevelCodeNames\": \"",
+            "\"\n}\n"};
+}
+
 std::string TileLevelToJson(const TileLevel& level) {
-    Json document;
-    document["HorizontalTileCount"] = level.horizontalTileCount;
-    document["VerticalTileCount"] = level.verticalTileCount;
-    document["LevelCodeNames"] = level.levelCodeNames;
-    return document.dump(2) + "\n";
+    const TileLevelJsonFrame frame =
+        TileLevelJsonAround(level.horizontalTileCount, level.verticalTileCount);
+    // The frame's quotes belong to the text, which is escaped as JSON.
+    const std::string quoted = Json(level.levelCodeNames).dump();
+    return frame.before + quoted.substr(1, quoted.size() - 2) + frame.after;
 }
 
 }  // namespace content

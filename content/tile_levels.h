@@ -47,6 +47,15 @@ std::vector<TileLevel> LoadTileLevels(const std::filesystem::path& folder);
 /// The file text of `level`, as ParseTileLevel reads it back.
 std::string TileLevelToJson(const TileLevel& level);
 
+/// The file text of a level around its code names, for writing a large
+/// level without copying them: before + code names + after. Valid for code
+/// names that need no JSON escaping, as TileGridReader::CodeNames() gives.
+struct TileLevelJsonFrame {
+    std::string before;
+    std::string after;
+};
+TileLevelJsonFrame TileLevelJsonAround(int horizontalTileCount, int verticalTileCount);
+
 /// Whether `fileName`'s last part is "Level-<name>.json" with a name of 1 to
 /// 64 letters, digits, '-' or '_'.
 bool IsTileLevelFileName(std::string_view fileName);

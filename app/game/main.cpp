@@ -20,6 +20,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/data_folder_lock.h"
 #include "engine/platform/device_memory.h"
+#include "engine/platform/file_write.h"
 #include "game/persistence/remote_config_http_service.h"
 #include "game/quality/quality_settings_android.h"
 #include "scenes/free_camera_scene.h"
@@ -61,10 +62,12 @@ int main(int argc, char** argv) {
     std::string remoteConfigUrl;
     bool freeCamera = false;
     cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
-    cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
-        ->check(app::kSecondsCheck);
+    CLI::Option* secondsOption =
+        cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
+            ->check(app::kSecondsCheck);
     cli.add_option("--seed", seed, "Seed of the random generator (default: unseeded)");
-    cli.add_option("--data-dir", dataDir, "Folder for the save file and settings")
+    cli.add_option("--data-dir", dataDir,
+                   "Folder for the save file and settings (:memory: keeps them in memory)")
         ->check(app::kNotEmptyCheck);
     cli.add_option("--content", contentDir, "Folder with the game's content files")
         ->check(app::kNotEmptyCheck);
@@ -107,12 +110,16 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) engine::SetPersistentDataFolder(dataDir);
     // One running game per data folder: two would write over each other's save.
     const engine::DataFolderLock folderLock(engine::PersistentDataFolder());
-    if (folderLock.state() == engine::DataFolderLock::State::HeldElsewhere) {
+    if (folderLock.state() == engine::DataFolderLock::State::HeldElsewhere ||
+        folderLock.state() == engine::DataFolderLock::State::Refused) {
         std::fprintf(stderr, "Cannot start: %s\n", folderLock.reason().c_str());
         return 3;
     }
     if (folderLock.state() == engine::DataFolderLock::State::Unavailable)
         engine::Log::Info(folderLock.reason());
+    // Only with the lock held is no other game writing a temporary there.
+    if (folderLock.state() == engine::DataFolderLock::State::Held)
+        engine::RemoveStaleTemporaries(engine::PersistentDataFolder());
     if (deviceMemoryMb) engine::SetDeviceMemoryOverride(*deviceMemoryMb);
     // The chosen tier, once per run (every load of the game scene decides again).
     QualitySettingsAndroid::OnTierChosen = [printed = false](const std::string& line) mutable {
@@ -155,6 +162,8 @@ int main(int argc, char** argv) {
         }
         script =
             std::make_unique<scenario::ScenarioRunner>(scriptFile, scenario::ParseScript(*text));
+        // A script run ends after an hour of game time; --seconds, shorter.
+        if (secondsOption->count() > 0) script->SetTimeLimit(seconds);
         gameOptions.onGameSceneBuilt = [&script](const scenes::GameSceneObjects& objects) {
             script->Attach(objects);
         };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/platform/file_read.h"
+#include "engine/platform/file_write.h"
 #include "engine/platform/web_request.h"
 
 namespace tiles_tool {
@@ -25,41 +27,14 @@ content::TileLevel ReadLevelFile(const std::string& file) {
 }
 
 void WriteFileAtomically(const std::filesystem::path& file, const std::string& text) {
-    const auto fail = [&](const std::string& what) {
-        throw std::runtime_error(file.string() + ": " + what + ": " + std::strerror(errno));
-    };
-    const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) fail("cannot be written");
-    const auto discard = [&](const std::string& what) {
-        const int saved = errno;
-        ::close(fd);
-        ::unlink(pattern.c_str());
-        errno = saved;
-        fail(what);
-    };
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) discard("cannot be written");
-        written += static_cast<std::size_t>(n);
-    }
-    // mkstemp makes the file private; a level file is ordinary content.
-    if (::fchmod(fd, 0644) != 0) discard("cannot be written");
-    if (::fsync(fd) != 0) discard("cannot be flushed to disk");
-    if (::close(fd) != 0) {
-        ::unlink(pattern.c_str());
-        fail("cannot be written");
-    }
-    if (std::rename(pattern.c_str(), file.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(pattern.c_str());
-        errno = saved;
-        fail("cannot be replaced");
-    }
+    WriteFileAtomically(file, {std::string_view(text)});
+}
+
+void WriteFileAtomically(const std::filesystem::path& file,
+                         std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) text += piece;
+    engine::ReplaceFile(file.string(), text);
 }
 
 int Check(const std::string& file, std::ostream& out, std::ostream& err) {
@@ -87,7 +62,7 @@ int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
     engine::WebRequestSettings limits = options.service.limits;
     limits.secrets.insert(limits.secrets.end(), secrets.begin(), secrets.end());
 
-    std::optional<sheet_service::SheetGrid> grid;
+    std::optional<content::TileGridReader> grid;
     {
         // The request ends by its own timeouts.
         const std::unique_ptr<engine::WebRequest> request = engine::WebRequest::Get(
@@ -101,18 +76,78 @@ int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
         // The answer's body goes with the request, before the level is written.
     }
     if (!grid) return failed(engine::RedactSecrets(why, secrets));
-    if (grid->rows == 0) return failed("the sheet holds no rows");
+    if (grid->rows() == 0) return failed("the sheet holds no rows");
 
-    const content::TileLevel level{"", grid->columns, grid->rows, std::move(grid->codeNames)};
+    // The code names are written between the file's frame, not copied into it.
+    const content::TileLevel level{"", grid->columns(), grid->rows(), grid->CodeNames()};
     grid.reset();
+    const content::TileLevelJsonFrame frame =
+        content::TileLevelJsonAround(level.horizontalTileCount, level.verticalTileCount);
     try {
-        WriteFileAtomically(options.out, content::TileLevelToJson(level));
+        WriteFileAtomically(options.out, {frame.before, level.levelCodeNames, frame.after});
     } catch (const std::exception& e) {
         return failed(e.what());
     }
     out << options.out << ": " << level.horizontalTileCount << " x " << level.verticalTileCount
         << " tiles\n";
+    if (options.afterWrite) {
+        try {
+            options.afterWrite(level);
+        } catch (const std::exception& e) {
+            return failed(e.what());
+        }
+    }
     return 0;
+}
+
+namespace {
+
+/// The code names of `level`, one per tile, row by row.
+std::vector<std::string_view> Cells(const content::TileLevel& level) {
+    std::vector<std::string_view> cells;
+    const std::string_view text = level.levelCodeNames;
+    for (std::size_t from = 0;;) {
+        const std::size_t slash = text.find('/', from);
+        cells.push_back(text.substr(from, slash - from));
+        if (slash == std::string_view::npos) return cells;
+        from = slash + 1;
+    }
+}
+
+}  // namespace
+
+int Diff(const std::string& a, const std::string& b, std::ostream& out, std::ostream& err) {
+    content::TileLevel first, second;
+    try {
+        first = ReadLevelFile(a);
+        second = ReadLevelFile(b);
+    } catch (const content::ContentError& e) {
+        err << e.what() << "\n";
+        return 2;
+    }
+    bool differ = false;
+    if (first.horizontalTileCount != second.horizontalTileCount ||
+        first.verticalTileCount != second.verticalTileCount) {
+        out << "size: " << first.horizontalTileCount << " x " << first.verticalTileCount << " -> "
+            << second.horizontalTileCount << " x " << second.verticalTileCount << "\n";
+        differ = true;
+    }
+    const std::vector<std::string_view> left = Cells(first), right = Cells(second);
+    const auto at = [](const std::vector<std::string_view>& cells, const content::TileLevel& level,
+                       int row, int column) -> std::string_view {
+        if (row >= level.verticalTileCount || column >= level.horizontalTileCount) return "none";
+        return cells[static_cast<std::size_t>(row) * level.horizontalTileCount + column];
+    };
+    const int rows = std::max(first.verticalTileCount, second.verticalTileCount);
+    const int columns = std::max(first.horizontalTileCount, second.horizontalTileCount);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const std::string_view was = at(left, first, r, c), now = at(right, second, r, c);
+            if (was == now) continue;
+            out << content::CellName(r, c) << ": " << was << " -> " << now << "\n";
+            differ = true;
+        }
+    return differ ? 1 : 0;
 }
 
 }  // namespace tiles_tool

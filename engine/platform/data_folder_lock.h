@@ -7,13 +7,20 @@ namespace engine {
 /// the same save: an exclusive lock on "<folder>/.lock", released when the
 /// holder is destroyed or the process ends (a crash included). Where the
 /// platform has no file locks (a browser build), nothing is held and the
-/// game goes on.
+/// game goes on. The in-memory data folder (kMemoryDataFolder) is held at
+/// once: no other process can reach it.
 class DataFolderLock {
   public:
     enum class State {
         Held,           ///< this process holds the folder
         HeldElsewhere,  ///< another running game holds it
-        Unavailable,    ///< no lock on this platform or folder; play on without one
+        /// Something that is not a lockable regular file stands at the lock's
+        /// name (a folder, a link, a FIFO, a file that cannot be locked): the
+        /// folder may be in use, so the game must not start on it.
+        Refused,
+        /// No lock on this platform, or none can be made in this folder (it is
+        /// read-only, say); play on without one.
+        Unavailable,
     };
 
     /// Tries once, without waiting.

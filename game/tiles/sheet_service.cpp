@@ -163,18 +163,14 @@ std::string ServiceReason(const std::string& body) {
 
 }  // namespace
 
-std::optional<SheetGrid> ReadSheetGrid(std::string_view body, std::string& error) {
+std::optional<content::TileGridReader> ReadSheetGrid(std::string_view body, std::string& error) {
     SheetSax sax;
     const bool whole = Json::sax_parse(body.begin(), body.end(), &sax);
     if (!whole || !sax.error.empty()) {
         error = sax.error.empty() ? "the sheet's answer is not JSON" : sax.error;
         return std::nullopt;
     }
-    SheetGrid grid;
-    grid.rows = sax.grid.rows();
-    grid.columns = sax.grid.columns();
-    grid.codeNames = sax.grid.TakeCodeNames();
-    return grid;
+    return std::move(sax.grid);
 }
 
 std::string FailureText(const engine::WebRequest& request, std::span<const std::string> secrets) {
@@ -219,7 +215,8 @@ bool IsUsableHost(const std::string& host, std::string& error) {
         error = "the sheet service host must be written https://host[:port], not \"" + host + "\"";
         return false;
     }
-    const bool loopback = name == "127.0.0.1" || name == "localhost" || rest.starts_with("[::1]");
+    const bool loopback =
+        engine::IsLoopbackHost(rest.starts_with("[") ? rest.substr(0, rest.find(']') + 1) : name);
     if (http && !loopback) {
         error = "the sheet service host must use https; plain http only reaches this machine";
         return false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/tile_code_names.h"
 #include "engine/platform/web_request.h"
 
 /// How the spreadsheet reader reaches the spreadsheet service. Settings of
@@ -57,14 +58,6 @@ bool IsUsableHost(const std::string& host, std::string& error);
 std::string ValuesUrl(const std::string& host, const std::string& sheetId,
                       const std::string& sheetName, const std::string& key);
 
-/// A sheet's cells read as a tile grid: `rows` x `columns` tiles, their code
-/// names joined with "/" row by row. No rows for a sheet without cells.
-struct SheetGrid {
-    int rows = 0;
-    int columns = 0;
-    std::string codeNames;
-};
-
 /// Reads the values answer `body` while it is parsed, cell by cell, with the
 /// rules of content::TileGridReader: a clean rectangle of at most 1,000 x
 /// 1,000 known code names. Nothing beyond one cell's text and the grid's code
@@ -72,7 +65,8 @@ struct SheetGrid {
 /// memory. None with `error` saying why (a cell named as the sheet names it,
 /// "C2: expected ..., found ...", or the answer's shape); outside text in
 /// the error is escaped.
-std::optional<SheetGrid> ReadSheetGrid(std::string_view body, std::string& error);
+/// The grid has no rows for a sheet without cells.
+std::optional<content::TileGridReader> ReadSheetGrid(std::string_view body, std::string& error);
 
 /// Why `request` (done, not a success) failed, for one "ERROR: " line: its
 /// error text and, for an HTTP error status, the service's reason: the

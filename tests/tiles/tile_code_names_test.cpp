@@ -81,9 +81,9 @@ TEST(TileCodeNamesTest, SheetsPastTheBoundsAreRefusedAtTheFirstCellBeyond) {
         R"({"range": "S!A1:B1", "x": [[{"y": []}]], "values": [["02,3,1", "4,0,0"]], "z": 1})",
         error);
     ASSERT_TRUE(grid) << error;
-    EXPECT_EQ(grid->rows, 1);
-    EXPECT_EQ(grid->columns, 2);
-    EXPECT_EQ(grid->codeNames, "2,3,1/4,0,0");
+    EXPECT_EQ(grid->rows(), 1);
+    EXPECT_EQ(grid->columns(), 2);
+    EXPECT_EQ(grid->CodeNames(), "2,3,1/4,0,0");
 }
 
 }  // namespace

@@ -84,3 +84,54 @@ TEST(TilesToolTest, AtomicWriteIntoAMissingFolderFailsNamingTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TilesToolTest, DiffNamesTheCellsThatDiffer) {
+    testing_support::TempFolder folder;
+    const auto level = [&](const std::string& name, int columns, int rows,
+                           const std::string& codes) {
+        return folder.Write(name, "{\"HorizontalTileCount\": " + std::to_string(columns) +
+                                      ", \"VerticalTileCount\": " + std::to_string(rows) +
+                                      ", \"LevelCodeNames\": \"" + codes + "\"}");
+    };
+    const std::string a = level("a.json", 3, 2, "0,0,0/1,0,0/4,0,0/1,0,0/0,0,0/2,1,1");
+    const std::string b = level("b.json", 3, 2, "0,0,0/1,0,0/4,0,0/1,0,0/0,0,0/0,0,0");
+    const std::string wider = level("c.json", 4, 1, "0,0,0/1,0,0/2,0,0/3,0,0");
+    const std::string broken = level("d.json", 2, 1, "0,0,0");
+    struct Case {
+        std::string a, b;
+        int code;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {a, a, 0, "", ""},
+        {a, b, 1, "C2: 2,1,1 -> 0,0,0\n", ""},
+        {a, wider, 1,
+         "size: 3 x 2 -> 4 x 1\nC1: 4,0,0 -> 2,0,0\nD1: none -> 3,0,0\nA2: 1,0,0 -> none\n"
+         "B2: 0,0,0 -> none\nC2: 2,1,1 -> none\n",
+         ""},
+        {a, broken, 2, "",
+         broken + ": B1: expected a code name, found the end of the code names (1 of 2)\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(tiles_tool::Diff(c.a, c.b, out, err), c.code) << c.b;
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), c.err);
+    }
+}
+
+TEST(TilesToolTest, DiffOfTheCommittedLevels) {
+    const std::string folder =
+        (content::DefaultContentFolder() / content::kTileLevelFolder).string();
+    std::ostringstream out, err;
+    EXPECT_EQ(tiles_tool::Diff(folder + "/Level-1.json", folder + "/Level-1.json", out, err), 0)
+        << err.str();
+    EXPECT_EQ(tiles_tool::Diff(folder + "/Level-1.json", folder + "/Level-2.json", out, err), 1)
+        << err.str();
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "size: 5 x 4 -> 6 x 5");
+    EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace
