@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_raycast.h"
 #include "game/game_flow/game_state_manager.h"
+#include "game/persistence/level_manager.h"
 #include "game/quiz/swipe_manager.h"
 #include "tests/scenes/scene_fixture.h"
 
@@ -173,6 +174,8 @@ class ScreenFill : public scene_test::GameSceneTest,
 };
 
 TEST_P(ScreenFill, EveryScreenFitsWithNothingCutOrOverlapping) {
+    // The player's build: no development overlays on top.
+    options.buildType = LevelManager::BuildTypes::RELEASE;
     Start();
     const Rect layout{0, 0, 1080, 1920};
     for (const Part& p : ShownParts(true)) laidOut[p.name] = FromAnchor(p, layout);
