@@ -19,6 +19,7 @@
 #include "game/quiz/category_selector.h"
 #include "game/quiz/level_resume.h"
 #include "game/quiz/swipe_manager.h"
+#include "game/quiz/sound_controller.h"
 #include "game/quiz/vibration_controller.h"
 #include "game/services/event_manager.h"
 #include "game/settings/slider_binder.h"
@@ -108,6 +109,7 @@ void GameAssembly::BuildManagers() {
     events->ByteBrew = options.services.byteBrew;
     events->Services = options.progressionServices;
     scene.CreateObject("VibrationController").AddComponent<VibrationController>();
+    scene.CreateObject("SoundController").AddComponent<SoundController>();
 
     // Enabled before every other listener of the answer events, so the
     // score bar's draw sees the answer being handled already counted.

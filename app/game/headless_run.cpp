@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "app/game/scripted_player.h"
+#include "engine/audio/recording_audio.h"
 #include "engine/loop/world.h"
+#include "engine/platform/recording_haptics.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text.h"
 #include "game/duel/level_end_text_handler.h"
@@ -72,6 +74,9 @@ void KeepToTheClockWhileBooting(const engine::World& world) {
 int RunHeadless(std::shared_ptr<const content::GameContent> content,
                 scenes::GameSceneOptions options, const HeadlessRun& limits,
                 scenes::BootSceneOptions bootOptions) {
+    // Headless, sounds and haptics are recorded, not played.
+    engine::RecordingAudio audio;
+    engine::RecordingHaptics haptics;
     engine::World world;
     ScriptedPlayer player(limits.accuracy);
     options.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
@@ -101,6 +106,9 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
             PrintState(world, now);
             if (now == GameStates::LEVEL_COMPLETE || now == GameStates::LEVEL_FAIL) {
                 ++levelEnds;
+                // A soak of thousands of levels keeps only the level's records.
+                audio.Clear();
+                haptics.Clear();
                 if (limits.levels > 0 && (levelEnds % 100 == 0 || levelEnds == limits.levels))
                     PrintSoak(levelEnds);
                 if (limits.levels > 0 && levelEnds >= limits.levels) break;
@@ -115,6 +123,8 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
 int RunScenarioHeadless(std::shared_ptr<const content::GameContent> content,
                         scenes::GameSceneOptions options, scenes::BootSceneOptions bootOptions,
                         scenario::ScenarioRunner& runner) {
+    engine::RecordingAudio audio;
+    engine::RecordingHaptics haptics;
     engine::World world;
     scenes::RegisterScenes(world, std::move(content), std::move(options), std::move(bootOptions));
     world.LoadSceneNow(scenes::kBootSceneBuildIndex);

@@ -22,6 +22,7 @@
 #include "engine/platform/log.h"
 #include "game/persistence/remote_config_http_service.h"
 #include "game/quality/quality_settings_android.h"
+#include "game/quiz/game_sounds.h"
 #include "scenes/free_camera_scene.h"
 #include "scenes/game_scene.h"
 #ifdef QUIZDUEL_HAS_WINDOW
@@ -204,6 +205,8 @@ int main(int argc, char** argv) {
             window.screenshotPath = screenshot;
             window.screenshotAfterFrames = screenshotAfter;
         }
+        // The window's sound device takes its copy of the clips as it opens.
+        GameSounds::Install();
         const int code = app_window::RunWindow(world, window);
         return code != 0 ? code : reportScript(code);
     }

@@ -11,6 +11,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
+#include "game/quiz/game_sounds.h"
 #include "game/quiz/swipe_manager.h"
 #include "game/util/object_activation.h"
 
@@ -88,6 +89,7 @@ engine::Vector3 Swipeable::GetMousePosition() {
 void Swipeable::OnPointerPress() {
     _initialTouchPosition = PointerScreenPosition();
     _initialMousePosition = GetMousePosition();
+    GameSounds::Play("pickup");
 }
 
 void Swipeable::OnPointerDrag() {
@@ -137,6 +139,7 @@ void Swipeable::OnPointerRelease() {
     SetTextActivation(false, false);
     SetColliderActivate(false);
     if (_releasePoint < _realeasedThreshold) {
+        GameSounds::Play("putback");
         ResetPosition();
         ResetRotation();
     } else {
@@ -163,6 +166,7 @@ void Swipeable::SetPositionAccepted() {
     const bool right = t.position().x > 0;
     const float lx = t.localPosition().x;
     world().tweens().LocalMove(t, {right ? lx + 1 : lx - 1, 0, 0}, kFlyOutSeconds);
+    GameSounds::Play(right ? "swipe-yes" : "swipe-no");
     SwipeManager::OnSwipeCard.Raise((right && _answer) || (!right && !_answer));
 }
 
