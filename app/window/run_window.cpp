@@ -13,9 +13,9 @@
 #include "app/window/key_map.h"
 #include "app/window/pointer_feed.h"
 #include "app/window/scene_painter.h"
+#include "app/window/screen_viewport.h"
 #include "app/window/sdl_audio.h"
 #include "app/window/sdl_haptics.h"
-#include "app/window/screen_viewport.h"
 #include "app/window/text_cache.h"
 #include "app/window/texture_cache.h"
 #include "engine/loop/world.h"
@@ -261,6 +261,10 @@ void Session::HandleWindowEvent(const SDL_WindowEvent& e) {
 
 void Session::HandleKey(const SDL_KeyboardEvent& key) {
     const SDL_Keycode code = key.keysym.sym;
+    if (code == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0) {
+        running_ = false;
+        return;
+    }
     if (engine::InputField* field = engine::InputField::Focused()) {
         // While a field has the focus, typing belongs to it: letters, digits
         // and space come as text input, editing keys act on the field, and
@@ -286,10 +290,6 @@ void Session::HandleKey(const SDL_KeyboardEvent& key) {
         return;
     }
     if (key.repeat) return;
-    if (code == SDLK_ESCAPE && options_.escapeQuits) {
-        running_ = false;
-        return;
-    }
     if (const std::optional<engine::Key> k = KeyFromSdl(code)) world_.input().PressKey(*k);
 }
 

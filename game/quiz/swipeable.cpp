@@ -24,6 +24,7 @@ const std::string& BaseMap() {
 }
 
 constexpr float kStackStep = 0.0005f;
+constexpr int kKeySwipeFrames = 8;
 constexpr float kMaxTiltDegrees = 25.0f;
 constexpr float kReturnSeconds = 0.5f;
 constexpr float kFlyOutSeconds = 2.5f;
@@ -79,22 +80,55 @@ const engine::Camera* Swipeable::MainCamera() {
 }
 
 engine::Vector3 Swipeable::GetMousePosition() {
+    return WorldPointAt(PointerScreenPosition());
+}
+
+engine::Vector3 Swipeable::WorldPointAt(engine::Vector3 screen) {
     const engine::Camera* camera = MainCamera();
     if (!camera) return transform().position();
     const float depth = camera->WorldToScreenPoint(transform().position()).z;
-    const engine::Vector2 p = world().input().pointerPosition();
-    return camera->ScreenToWorldPoint({p.x, p.y, depth});
+    return camera->ScreenToWorldPoint({screen.x, screen.y, depth});
 }
 
-void Swipeable::OnPointerPress() {
-    _initialTouchPosition = PointerScreenPosition();
-    _initialMousePosition = GetMousePosition();
+void Swipeable::PressAt(engine::Vector3 screen) {
+    _initialTouchPosition = screen;
+    _initialMousePosition = WorldPointAt(screen);
     GameSounds::Play("pickup");
 }
 
+void Swipeable::DragTo(engine::Vector3 screen) {
+    SetPositionOnDrag(WorldPointAt(screen));
+    SetRotationOnDrag(screen);
+}
+
+void Swipeable::OnPointerPress() {
+    PressAt(PointerScreenPosition());
+}
+
 void Swipeable::OnPointerDrag() {
-    SetPositionOnDrag(GetMousePosition());
-    SetRotationOnDrag(PointerScreenPosition());
+    DragTo(PointerScreenPosition());
+}
+
+void Swipeable::SwipeWithKey(bool yes) {
+    if (!IsTouchable()) return;
+    StartRoutine(KeySwipe(yes));
+}
+
+engine::Routine Swipeable::KeySwipe(bool yes) {
+    // A finger pressing meanwhile must not take the card over.
+    SetColliderActivate(false);
+    const engine::Camera* camera = MainCamera();
+    const engine::Vector3 centre =
+        camera ? camera->WorldToScreenPoint(transform().position()) : engine::Vector3{};
+    const engine::Vector3 at{centre.x, centre.y, 0};
+    PressAt(at);
+    // Half as far again as the threshold, in a quick even drag.
+    const float reach = (yes ? 1.5f : -1.5f) * _realeasedThreshold;
+    for (int frame = 1; frame <= kKeySwipeFrames; ++frame) {
+        co_await engine::NextFrame{};
+        DragTo({at.x + reach * static_cast<float>(frame) / kKeySwipeFrames, at.y, 0});
+    }
+    OnPointerRelease();
 }
 
 void Swipeable::SetPositionOnDrag(engine::Vector3 mousePosition) {
