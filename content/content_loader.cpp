@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/file_read.h"
 
 namespace content {
 namespace {
@@ -183,26 +184,26 @@ Question ReadQuestion(const Json& value, const Place& at) {
     return question;
 }
 
-std::string ReadFile(const std::string& name) {
-    // Only a regular file: a FIFO would block the start for good and a link
-    // to a device could stream without end.
-    std::error_code error;
-    const auto status = std::filesystem::status(name, error);
-    if (error || !std::filesystem::exists(status)) throw ContentError(name + ": cannot be read");
-    if (!std::filesystem::is_regular_file(status))
-        throw ContentError(name + ": cannot be read: not a regular file");
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw ContentError(name + ": cannot be read");
-    std::string text(kMaxContentFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxContentFileBytes)
-        throw ContentError(name + ": larger than " + std::to_string(kMaxContentFileBytes >> 20) +
-                           " MiB");
-    return text;
-}
-
 }  // namespace
+
+std::string ReadContentFile(const std::string& name) {
+    // Only a regular file, in a buffer its size: a FIFO would block the
+    // start for good and a link to a device could stream without end.
+    engine::FileRead file = engine::ReadSmallFile(name, kMaxContentFileBytes);
+    switch (file.status) {
+        case engine::FileRead::Status::Ok:
+            return std::move(file.bytes);
+        case engine::FileRead::Status::NotRegular:
+            throw ContentError(name + ": cannot be read: not a regular file");
+        case engine::FileRead::Status::TooLarge:
+            throw ContentError(name + ": larger than " +
+                               std::to_string(kMaxContentFileBytes >> 20) + " MiB");
+        case engine::FileRead::Status::Missing:
+        case engine::FileRead::Status::Failed:
+            break;
+    }
+    throw ContentError(name + ": cannot be read");
+}
 
 std::vector<Question> ParseQuestions(std::string_view json, const std::string& fileName) {
     const Json document = ParseDocument(json, fileName);
@@ -296,9 +297,9 @@ GameContent LoadGameContent(const std::filesystem::path& folder) {
     const std::string levelsName = (folder / "levels.json").generic_string();
 
     GameContent content;
-    content.questions = ParseQuestions(ReadFile(questionsName), questionsName);
-    content.opponents = ParseOpponents(ReadFile(opponentsName), opponentsName);
-    ParseLevels(ReadFile(levelsName), levelsName, content);
+    content.questions = ParseQuestions(ReadContentFile(questionsName), questionsName);
+    content.opponents = ParseOpponents(ReadContentFile(opponentsName), opponentsName);
+    ParseLevels(ReadContentFile(levelsName), levelsName, content);
     // The deck finds no question for a level past the list's end and deals
     // nothing: the game would stall there.
     if (content.questions.size() < content.levels.size())

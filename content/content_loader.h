@@ -19,7 +19,7 @@ class ContentError : public std::runtime_error {
 
 /// Limits the game relies on.
 inline constexpr std::size_t kMinPicturesPerQuestion = 3;
-inline constexpr std::size_t kMaxPicturesPerQuestion = 8;
+inline constexpr std::size_t kMaxPicturesPerQuestion = 10;
 /// The opponent roulette shows three different heads at once.
 inline constexpr std::size_t kMinOpponents = 3;
 /// Bounds that keep start-up and drawing quick whatever a pack holds: a
@@ -43,6 +43,10 @@ std::vector<Opponent> ParseOpponents(std::string_view json, const std::string& f
 /// {"levels": [{"name": "1", "backdrop": "#RRGGBB", "viewers": ["emoji:🐻"]}, ...],
 ///  "repeatStartingLevel": 0}. Fills `levels` and `repeatStartingLevel` of `into`.
 void ParseLevels(std::string_view json, const std::string& fileName, GameContent& into);
+
+/// All of the content file `name`: a regular file (a link at the name is not
+/// followed) of at most kMaxContentFileBytes. Throws ContentError naming it.
+std::string ReadContentFile(const std::string& name);
 
 /// Reads "questions.json", "opponents.json" and "levels.json" from `folder`
 /// and checks them against each other (a question for every level). Messages

@@ -1,8 +1,6 @@
 #include "content/tile_levels.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -43,46 +41,6 @@ int Count(const Json& document, const std::string& file, const char* key) {
     return static_cast<int>(value);
 }
 
-/// A part of a code name written as plain digits, or -1.
-int Digits(std::string_view part) {
-    if (part.empty() || part.size() > 9) return -1;
-    int value = 0;
-    for (char c : part) {
-        if (c < '0' || c > '9') return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-void CheckCodeName(std::string_view codeName, const std::string& file, const std::string& entry) {
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t comma = codeName.find(',', from);
-        parts.push_back(codeName.substr(from, comma - from));
-        if (comma == std::string_view::npos) break;
-        from = comma + 1;
-    }
-    const std::string quoted = "\"" + std::string(codeName) + "\"";
-    if (parts.size() != 3)
-        Fail(file, entry,
-             quoted + " must be three numbers type,colour,locked, not " +
-                 std::to_string(parts.size()) + " part(s)");
-    static constexpr const char* kPartNames[3] = {"tile type", "car colour", "lock"};
-    static constexpr int kMax[3] = {kMaxTileType, kMaxCarColor, 1};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const int value = Digits(parts[i]);
-        if (value < 0)
-            Fail(file, entry,
-                 quoted + ": " + kPartNames[i] + " \"" + std::string(parts[i]) +
-                     "\" is not a number");
-        if (value > kMax[i])
-            Fail(file, entry,
-                 std::string(kPartNames[i]) + " " + std::to_string(value) + " is not 0 to " +
-                     std::to_string(kMax[i]));
-    }
-}
-
 }  // namespace
 
 bool IsTileLevelFileName(std::string_view fileName) {
@@ -120,30 +78,21 @@ TileLevel ParseTileLevel(std::string_view json, const std::string& fileName) {
     if (!codes->is_string()) Fail(fileName, "LevelCodeNames", "must be a text");
     level.levelCodeNames = codes->get<std::string>();
 
-    const int columns = level.horizontalTileCount;
-    const std::size_t tiles =
-        static_cast<std::size_t>(columns) * static_cast<std::size_t>(level.verticalTileCount);
-    std::size_t index = 0;
-    std::size_t from = 0;
-    const std::string_view text = level.levelCodeNames;
-    while (true) {
-        const std::size_t slash = text.find('/', from);
-        if (index < tiles) {
-            const std::string entry =
-                "LevelCodeNames[" + std::to_string(index) + "] (row " +
-                std::to_string(index / static_cast<std::size_t>(columns)) + ", column " +
-                std::to_string(index % static_cast<std::size_t>(columns)) + ")";
-            CheckCodeName(text.substr(from, slash - from), fileName, entry);
+    // The same rules as a sheet's cells, cut into rows by the counts.
+    TileGridReader grid(level.horizontalTileCount, level.verticalTileCount);
+    try {
+        const std::string_view text = level.levelCodeNames;
+        for (std::size_t from = 0;;) {
+            const std::size_t slash = text.find('/', from);
+            grid.Cell(text.substr(from, slash - from));
+            if (slash == std::string_view::npos) break;
+            from = slash + 1;
         }
-        ++index;
-        if (slash == std::string_view::npos) break;
-        from = slash + 1;
+        grid.Finish();
+    } catch (const TileGridError& e) {
+        Fail(fileName, "", e.what());
     }
-    if (index != tiles)
-        Fail(fileName, "LevelCodeNames",
-             "holds " + std::to_string(index) + " code names for a " + std::to_string(columns) +
-                 " x " + std::to_string(level.verticalTileCount) + " grid of " +
-                 std::to_string(tiles) + " tiles");
+    level.levelCodeNames = grid.CodeNames();
     return level;
 }
 
@@ -164,21 +113,24 @@ std::vector<TileLevel> LoadTileLevels(const std::filesystem::path& folder) {
         if (!IsTileLevelFileName(name))
             throw ContentError(name + ": a tile level file must be named \"Level-<name>.json\" " +
                                "with a name of letters, digits, '-' or '_'");
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw ContentError(name + ": cannot be read");
-        std::ostringstream text;
-        text << in.rdbuf();
-        loaded.push_back(ParseTileLevel(text.str(), name));
+        loaded.push_back(ParseTileLevel(ReadContentFile(name), name));
     }
     return loaded;
 }
 
+TileLevelJsonFrame TileLevelJsonAround(int horizontalTileCount, int verticalTileCount) {
+    return {"{\n  \"HorizontalTileCount\": " + std::to_string(horizontalTileCount) +
+                ",\n  \"VerticalTileCount\": " + std::to_string(verticalTileCount) +
+                ",\n  \"LevelCodeNames\": \"",
+            "\"\n}\n"};
+}
+
 std::string TileLevelToJson(const TileLevel& level) {
-    Json document;
-    document["HorizontalTileCount"] = level.horizontalTileCount;
-    document["VerticalTileCount"] = level.verticalTileCount;
-    document["LevelCodeNames"] = level.levelCodeNames;
-    return document.dump(2) + "\n";
+    const TileLevelJsonFrame frame =
+        TileLevelJsonAround(level.horizontalTileCount, level.verticalTileCount);
+    // The frame's quotes belong to the text, which is escaped as JSON.
+    const std::string quoted = Json(level.levelCodeNames).dump();
+    return frame.before + quoted.substr(1, quoted.size() - 2) + frame.after;
 }
 
 }  // namespace content

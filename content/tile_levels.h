@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/content_loader.h"
+#include "content/tile_code_names.h"
 
 // Tile levels: one JSON file per level under the content pack's
 // "LevelScriptable/" folder, named "Level-<name>.json":
@@ -17,11 +18,6 @@ namespace content {
 
 /// The folder of the content pack that holds the tile levels.
 inline constexpr const char* kTileLevelFolder = "LevelScriptable";
-/// Grids are at least 1 and at most this many tiles along each side.
-inline constexpr int kMaxTileCount = 100;
-/// Highest tile type (exit) and car colour (orange) a code name may hold.
-inline constexpr int kMaxTileType = 4;
-inline constexpr int kMaxCarColor = 3;
 
 /// One tile level as its file holds it. `name` is the file's name without
 /// ".json" ("Level-3"), which is also its resource name under
@@ -35,12 +31,11 @@ struct TileLevel {
 
 /// Reads one tile level file's text. `fileName` names the file in messages
 /// and gives the level its name (its last part without ".json"). Checks the
-/// keys, both counts (1 to kMaxTileCount), that there is one code name per
-/// tile, and every code name: three parts written as plain digits, a tile
-/// type from 0 to 4, a car colour from 0 to 3 and a lock of 0 or 1. The first
-/// fault throws ContentError naming the file and the entry:
-/// "LevelScriptable/Level-2.json: LevelCodeNames[4] (row 1, column 1): car
-/// colour 7 is not 0 to 3".
+/// keys, both counts (1 to kMaxTileCount), and the code names with the
+/// TileGridReader's rules: one known code name per tile, no more, no fewer.
+/// The first fault throws ContentError naming the file and the entry, cells
+/// as the sheet names them: "LevelScriptable/Level-2.json: B2: expected a
+/// car colour 0 to 3, found "2,7,0"".
 TileLevel ParseTileLevel(std::string_view json, const std::string& fileName);
 
 /// Reads every "Level-*.json" of `folder` / "LevelScriptable", in name order;
@@ -51,6 +46,15 @@ std::vector<TileLevel> LoadTileLevels(const std::filesystem::path& folder);
 
 /// The file text of `level`, as ParseTileLevel reads it back.
 std::string TileLevelToJson(const TileLevel& level);
+
+/// The file text of a level around its code names, for writing a large
+/// level without copying them: before + code names + after. Valid for code
+/// names that need no JSON escaping, as TileGridReader::CodeNames() gives.
+struct TileLevelJsonFrame {
+    std::string before;
+    std::string after;
+};
+TileLevelJsonFrame TileLevelJsonAround(int horizontalTileCount, int verticalTileCount);
 
 /// Whether `fileName`'s last part is "Level-<name>.json" with a name of 1 to
 /// 64 letters, digits, '-' or '_'.

@@ -262,6 +262,7 @@ void GameAssembly::BuildGameScreen() {
     engine::Button& reload = ui::MakeButton(screen, "ReloadButton", "", 0, ui::kBottomRight,
                                             {-110, 110}, {150, 150}, {1, 1, 1, 0.2f});
     ui::Picture(reload.object(), "Icon", kCentre, {0, 0}, {100, 100}, ui::kWhite, "emoji:🔄");
+    reload.accessibleName = "RELOAD";
     out.reloadButton = &reload;
     if (options.debugControls) {
         const Color debugPlate{0.6f, 0.6f, 0.65f, 0.8f};

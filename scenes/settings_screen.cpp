@@ -75,6 +75,7 @@ void GameAssembly::BuildSettingsScreen() {
     engine::Object& gameScreen = *out.screens->GamePlayCanvas;
     parts.openButton = &ui::MakeButton(gameScreen, "SettingsButton", "", 0, ui::kBottomLeft,
                                        {110, 300}, {130, 130}, {1, 1, 1, 0.2f});
+    parts.openButton->accessibleName = "DEVELOPMENT";
     ui::Picture(parts.openButton->object(), "Icon", kCentre, {0, 0}, {90, 90}, ui::kWhite,
                 "emoji:⚙️");
 
@@ -85,10 +86,13 @@ void GameAssembly::BuildSettingsScreen() {
         &ui::MakeButton(main, "CameraButton", "CAMERA", 64, kTop, {0, -420}, {620, 150});
     parts.controlButton =
         &ui::MakeButton(main, "ControlButton", "CONTROLS", 64, kTop, {0, -610}, {620, 150});
-    ui::Label(main, "LevelCaption", "GO TO LEVEL", 44, kTop, {0, -780}, {620, 60}, ui::kWhite);
+    // The field is known by its caption (to assistive tools and test scripts).
+    constexpr const char* kLevelCaption = "GO TO LEVEL";
+    ui::Label(main, "LevelCaption", kLevelCaption, 44, kTop, {0, -780}, {620, 60}, ui::kWhite);
     Object& fieldObject = ui::Place(main, "LevelField", kTop, {0, -880}, {620, 120}).object();
     ui::AddImage(fieldObject, ui::kPaper).raycastTarget = true;
     auto* field = fieldObject.AddComponent<engine::InputField>();
+    field->accessibleName = kLevelCaption;
     field->characterLimit = 12;
     engine::Text& fieldText = ui::AddText(ui::Fill(fieldObject, "Text").object(), "", 60, ui::kInk);
     const engine::Ref<engine::Text> shown = &fieldText;

@@ -6,16 +6,13 @@
 #include <string>
 #include <thread>
 
-#include "app/game/scripted_player.h"
 #include "engine/audio/recording_audio.h"
-#include "engine/loop/world.h"
 #include "engine/platform/recording_haptics.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text.h"
 #include "game/duel/level_end_text_handler.h"
 #include "game/duel/score_manager.h"
 #include "game/game_flow/game_state_factory.h"
-#include "game/game_flow/game_state_manager.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
 
@@ -71,58 +68,70 @@ void KeepToTheClockWhileBooting(const engine::World& world) {
 
 }  // namespace
 
+HeadlessGame::HeadlessGame(std::shared_ptr<const content::GameContent> content,
+                           scenes::GameSceneOptions options, scenes::BootSceneOptions bootOptions,
+                           float accuracy)
+    : player_(accuracy) {
+    options.onGameSceneBuilt = [this](const scenes::GameSceneObjects& objects) {
+        player_.Attach(objects);
+    };
+    scenes::RegisterScenes(world_, std::move(content), std::move(options), std::move(bootOptions));
+    world_.LoadSceneNow(scenes::kBootSceneBuildIndex);
+}
+
+HeadlessGame::~HeadlessGame() {
+    world_.SendApplicationQuit();
+}
+
+std::optional<GameStates> HeadlessGame::Step() {
+    player_.BeforeFrame(world_);
+    world_.Step(kFrameSeconds);
+    ++frames_;
+    const GameStateManager* states = GameStateManager::Instance.Get();
+    if (!states) return std::nullopt;
+    const GameStates now = states->GetCurrentGameState();
+    if (last_ == now) return std::nullopt;
+    last_ = now;
+    // A soak of thousands of levels keeps only the current level's records.
+    if (now == GameStates::LEVEL_COMPLETE || now == GameStates::LEVEL_FAIL) {
+        audio_.Clear();
+        haptics_.Clear();
+    }
+    return now;
+}
+
 int RunHeadless(std::shared_ptr<const content::GameContent> content,
                 scenes::GameSceneOptions options, const HeadlessRun& limits,
                 scenes::BootSceneOptions bootOptions) {
-    // Headless, sounds and haptics are recorded, not played.
-    engine::RecordingAudio audio;
-    engine::RecordingHaptics haptics;
-    engine::World world;
-    ScriptedPlayer player(limits.accuracy);
-    options.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
-        player.Attach(objects);
-    };
-    scenes::RegisterScenes(world, std::move(content), options, std::move(bootOptions));
-    world.LoadSceneNow(scenes::kBootSceneBuildIndex);
-
-    std::optional<GameStates> last;
-    int frames = 0;
+    HeadlessGame game(std::move(content), std::move(options), std::move(bootOptions),
+                      limits.accuracy);
     int levelEnds = 0;
     // A level limit replaces the time limit; the time still bounds a stuck game.
     const double seconds = limits.levels > 0 ? 600.0 * limits.levels : limits.seconds;
-    while (world.time().time < seconds) {
-        player.BeforeFrame(world);
-        world.Step(kFrameSeconds);
-        if (++frames == 1 && limits.frames > 0) {
+    while (game.world().time().time < seconds) {
+        const std::optional<GameStates> entered = game.Step();
+        if (game.frames() == 1 && limits.frames > 0) {
             std::printf("first frame\n");
             std::fflush(stdout);
         }
-        if (limits.frames > 0 && frames >= limits.frames) break;
-        KeepToTheClockWhileBooting(world);
-        const GameStateManager* states = GameStateManager::Instance.Get();
-        if (!states) continue;
-        const GameStates now = states->GetCurrentGameState();
-        if (last != now) {
-            PrintState(world, now);
-            if (now == GameStates::LEVEL_COMPLETE || now == GameStates::LEVEL_FAIL) {
-                ++levelEnds;
-                // A soak of thousands of levels keeps only the level's records.
-                audio.Clear();
-                haptics.Clear();
-                if (limits.levels > 0 && (levelEnds % 100 == 0 || levelEnds == limits.levels))
-                    PrintSoak(levelEnds);
-                if (limits.levels > 0 && levelEnds >= limits.levels) break;
-            }
+        if (limits.frames > 0 && game.frames() >= limits.frames) break;
+        KeepToTheClockWhileBooting(game.world());
+        if (!entered) continue;
+        PrintState(game.world(), *entered);
+        if (*entered == GameStates::LEVEL_COMPLETE || *entered == GameStates::LEVEL_FAIL) {
+            ++levelEnds;
+            if (limits.levels > 0 && (levelEnds % 100 == 0 || levelEnds == limits.levels))
+                PrintSoak(levelEnds);
+            if (limits.levels > 0 && levelEnds >= limits.levels) break;
         }
-        last = now;
     }
-    world.SendApplicationQuit();
     return 0;
 }
 
 int RunScenarioHeadless(std::shared_ptr<const content::GameContent> content,
                         scenes::GameSceneOptions options, scenes::BootSceneOptions bootOptions,
                         scenario::ScenarioRunner& runner) {
+    // Headless, sounds and haptics are recorded, not played.
     engine::RecordingAudio audio;
     engine::RecordingHaptics haptics;
     engine::World world;

@@ -1,11 +1,51 @@
 #pragma once
 #include <memory>
+#include <optional>
 
+#include "app/game/scripted_player.h"
 #include "app/scenario/scenario_runner.h"
 #include "content/game_content.h"
+#include "engine/audio/recording_audio.h"
+#include "engine/loop/world.h"
+#include "engine/platform/recording_haptics.h"
+#include "game/game_flow/game_state_manager.h"
 #include "scenes/game_scene.h"
 
 namespace app {
+
+/// One game played without a window: a world with both scenes, the scripted
+/// player at its pointer, 60 frames a second of fixed game time. The game
+/// keeps its state in statics, so one lives in a process at a time.
+class HeadlessGame {
+  public:
+    /// `accuracy`: the scripted player's chance of a right answer, in [0, 1].
+    /// Frames take no wall-clock time (see RunHeadless for a game that keeps
+    /// to the clock while it boots).
+    HeadlessGame(std::shared_ptr<const content::GameContent> content,
+                 scenes::GameSceneOptions options, scenes::BootSceneOptions bootOptions,
+                 float accuracy);
+    /// Sends the application quit, so the game saves and flushes as on a phone.
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    /// Plays one frame. Returns the game's state when this frame entered a
+    /// new one (the first state seen counts as new).
+    std::optional<GameStates> Step();
+
+    engine::World& world() { return world_; }
+    int frames() const { return frames_; }
+
+  private:
+    // Sounds and haptics are recorded, not played; before the world, so they
+    // outlive its teardown.
+    engine::RecordingAudio audio_;
+    engine::RecordingHaptics haptics_;
+    engine::World world_;
+    ScriptedPlayer player_;
+    std::optional<GameStates> last_;
+    int frames_ = 0;
+};
 
 /// How a headless run plays and when it ends.
 struct HeadlessRun {

@@ -14,12 +14,12 @@
 #include "app/game/scripted_player.h"
 #include "app/scenario/scenario_runner.h"
 #include "content/content_loader.h"
+#include "engine/base/log.h"
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/data_folder_lock.h"
 #include "engine/platform/device_memory.h"
-#include "engine/platform/log.h"
 #include "game/persistence/remote_config_http_service.h"
 #include "game/quality/quality_settings_android.h"
 #include "game/quiz/game_sounds.h"
@@ -62,10 +62,11 @@ int main(int argc, char** argv) {
     std::string remoteConfigUrl;
     bool freeCamera = false;
     cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
-    cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
-        ->check(app::kSecondsCheck);
+    CLI::Option* secondsOption =
+        cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
+            ->check(app::kSecondsCheck);
     cli.add_option("--seed", seed, "Seed of the random generator (default: unseeded)");
-    cli.add_option("--data-dir", dataDir, "Folder for the save file and settings")
+    cli.add_option("--data-dir", dataDir, "Folder for the save file and settings (:memory: keeps them in memory)")
         ->check(app::kNotEmptyCheck);
     cli.add_option("--content", contentDir, "Folder with the game's content files")
         ->check(app::kNotEmptyCheck);
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
         }
         script =
             std::make_unique<scenario::ScenarioRunner>(scriptFile, scenario::ParseScript(*text));
+        // A script run ends after an hour of game time; --seconds, shorter.
+        if (secondsOption->count() > 0) script->SetTimeLimit(seconds);
         gameOptions.onGameSceneBuilt = [&script](const scenes::GameSceneObjects& objects) {
             script->Attach(objects);
         };

@@ -1,13 +1,17 @@
 #include "app/scenario/scenario_runner.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
+#include "app/scenario/output_text.h"
 #include "app/scenario/scenario_names.h"
 #include "app/scenario/scene_queries.h"
 #include "engine/ui/input_field.h"
@@ -32,7 +36,7 @@ constexpr float kSwipeOvershoot = 60;
 constexpr double kTimeSlack = 1e-4;
 
 std::string Quote(const std::string& s) {
-    return "\"" + s + "\"";
+    return ShownQuoted(s);
 }
 std::string Number(double v) {
     std::ostringstream out;
@@ -61,6 +65,8 @@ const char* CommandOf(Kind kind) {
             return "drag";
         case Kind::Click:
             return "click";
+        case Kind::Focus:
+            return "focus";
         case Kind::Swipe:
             return "swipe";
         case Kind::Answer:
@@ -75,6 +81,8 @@ const char* CommandOf(Kind kind) {
             return "resume";
         case Kind::Quit:
             return "quit";
+        case Kind::Timeout:
+            return "timeout";
         default:
             return "expect";
     }
@@ -83,27 +91,41 @@ const char* CommandOf(Kind kind) {
 }  // namespace
 
 std::optional<std::string> ReadScriptFile(const std::string& path, std::string& error) {
+    const std::string prefix = path + ": cannot read the script: ";
+    // Opened without blocking and checked on the open descriptor: a fifo put
+    // in the script's place cannot hang the game, nor a swap after a check.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = prefix + (errno == ENOENT ? "no such file" : std::strerror(errno));
+        return std::nullopt;
+    }
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        error = path + ": cannot read the script: no such file";
-        return std::nullopt;
+    std::string text;
+    if (::fstat(fd, &info) != 0) {
+        error = prefix + std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        error = prefix + "not a regular file";
+    } else if (static_cast<std::uint64_t>(info.st_size) > kMaxScriptBytes) {
+        error = prefix + "larger than 1 MiB";
+    } else {
+        // Read one byte past the limit: the file may have grown since fstat.
+        text.resize(kMaxScriptBytes + 1);
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = prefix + std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+        if (error.empty() && got > kMaxScriptBytes) error = prefix + "larger than 1 MiB";
     }
-    if (!S_ISREG(info.st_mode)) {
-        error = path + ": cannot read the script: not a regular file";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the script: cannot open it";
-        return std::nullopt;
-    }
-    std::string text(kMaxScriptBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxScriptBytes) {
-        error = path + ": cannot read the script: larger than 1 MiB";
-        return std::nullopt;
-    }
+    ::close(fd);
+    if (!error.empty()) return std::nullopt;
     return text;
 }
 
@@ -125,6 +147,10 @@ ScenarioRunner::~ScenarioRunner() {
     engine::Log::SetSink({});
 }
 
+void ScenarioRunner::SetTimeLimit(double seconds) {
+    timeLimit_ = std::clamp(seconds, 0.0, kMaxScriptSeconds);
+}
+
 std::string ScenarioRunner::message() const {
     if (failed_) return failure_;
     // The game ended (a closed window, a time limit) with lines still to run.
@@ -134,7 +160,28 @@ std::string ScenarioRunner::message() const {
     return "scenario passed: " + std::to_string(checks_) + " checks";
 }
 
+bool ScenarioRunner::WaitForGameScene(engine::World& world) {
+    if (!ready_ && GameSceneStarted(world, game_ ? &*game_ : nullptr)) ready_ = true;
+    return ready_;
+}
+
 bool ScenarioRunner::BeforeFrame(engine::World& world) {
+    if (finished_) return false;
+    const double now = world.time().time;
+    if (!endTime_) endTime_ = now + timeLimit_;
+    if (now + kTimeSlack >= *endTime_ && index_ < script_.steps.size()) {
+        if (!ready_)
+            Fail(script_.steps[index_], "the game scene in MAIN_MENU",
+                 StateName(game_ ? &*game_ : nullptr) + " after " + Number(timeLimit_) + " s");
+        else
+            Fail(script_.steps[index_],
+                 "the script to end within " + Number(timeLimit_) + " s of game time",
+                 "it still at this line");
+        finished_ = true;
+        return false;
+    }
+    if (!WaitForGameScene(world)) return true;
+    NoteBounds(world);
     while (!finished_) {
         if (index_ >= script_.steps.size()) {
             finished_ = true;
@@ -144,6 +191,8 @@ bool ScenarioRunner::BeforeFrame(engine::World& world) {
         Progress p;
         if (!started_) {
             started_ = true;
+            begun_ = world.time().time;
+            pathStarted_ = false;
             p = quit_ && !step.IsCheck()
                     ? Fail(step, "only checks after quit", Quote(CommandOf(step.kind)))
                     : Begin(step, world);
@@ -167,8 +216,81 @@ ScenarioRunner::Progress ScenarioRunner::Fail(const Step& step, std::string expe
     return Progress::Failed;
 }
 
+ScenarioRunner::Progress ScenarioRunner::WaitOrFail(const Step& step, engine::World& world,
+                                                    std::string expected, std::string found) {
+    // After quit the game is gone: nothing can change any more.
+    if (quit_) return Fail(step, std::move(expected), std::move(found));
+    if (world.time().time + kTimeSlack < begun_ + step.timeout) return Progress::NeedsFrame;
+    return Fail(step, std::move(expected),
+                std::move(found) + " (waited " + Number(step.timeout) + " s)");
+}
+
+void ScenarioRunner::NoteBounds(engine::World& world) {
+    std::swap(bounds_, lastBounds_);
+    bounds_.clear();
+    for (engine::Scene* scene : {world.activeScene(), &world.keptScene()}) {
+        if (!scene) continue;
+        for (engine::Button* b : scene->FindComponents<engine::Button>())
+            if (b->isActiveAndEnabled()) bounds_.push_back({b, ScreenRectOf(*b)});
+        for (engine::InputField* f : scene->FindComponents<engine::InputField>())
+            if (f->isActiveAndEnabled()) bounds_.push_back({f, ScreenRectOf(*f)});
+    }
+}
+
+bool ScenarioRunner::Still(const engine::Component& control) const {
+    const engine::Rect now = ScreenRectOf(control);
+    for (const Bounds& b : lastBounds_)
+        if (b.control.Get() == &control)
+            return b.rect.x == now.x && b.rect.y == now.y && b.rect.width == now.width &&
+                   b.rect.height == now.height;
+    return false;
+}
+
+namespace {
+
+// The controls named `name` that a press could reach now, and, when there
+// is not exactly one, what stands in the way.
+template <class T>
+std::pair<T*, std::string> OneReachable(engine::World& world, const std::vector<T*>& named) {
+    if (named.empty()) return {nullptr, "none"};
+    std::vector<T*> usable;
+    for (T* c : named)
+        if (c->IsInteractable()) usable.push_back(c);
+    if (usable.empty())
+        return {nullptr, named.size() == 1 ? "one not interactable"
+                                           : std::to_string(named.size()) + " not interactable"};
+    const engine::Rect screen{0, 0, static_cast<float>(world.screen().width),
+                              static_cast<float>(world.screen().height)};
+    std::vector<T*> shown;
+    for (T* c : usable)
+        if (screen.Contains(CentreOf(*c))) shown.push_back(c);
+    if (shown.empty())
+        return {nullptr, usable.size() == 1 ? "it off the screen" : "them off the screen"};
+    if (shown.size() > 1) return {nullptr, std::to_string(shown.size())};
+    if (!ReceivesPressAtCentre(world, *shown.front()))
+        return {nullptr, "it covered by another element"};
+    return {shown.front(), ""};
+}
+
+}  // namespace
+
+ScenarioRunner::Target ScenarioRunner::FindButton(const Step& step, engine::World& world) {
+    const auto [button, why] = OneReachable(world, ButtonsNamed(world, step.text));
+    if (!button) return {{}, why};
+    if (!Still(*button)) return {{}, "it still moving"};
+    return {CentreOf(*button), ""};
+}
+
+ScenarioRunner::Target ScenarioRunner::FindField(const Step& step, engine::World& world) {
+    const auto [field, why] = OneReachable(world, FieldsNamed(world, step.text));
+    if (!field) return {{}, why};
+    if (!Still(*field)) return {{}, "it still moving"};
+    return {CentreOf(*field), ""};
+}
+
 ScenarioRunner::Progress ScenarioRunner::StartPath(engine::Vector2 from, engine::Vector2 to,
                                                    double seconds, engine::World& world) {
+    pathStarted_ = true;
     path_ = {from, to, world.time().time, seconds, false};
     world.input().PressPointer(from);
     return Progress::NeedsFrame;
@@ -191,7 +313,8 @@ ScenarioRunner::Progress ScenarioRunner::ContinuePath(engine::World& world) {
 ScenarioRunner::Progress ScenarioRunner::StartSwipe(const Step& step, engine::World& world) {
     Swipeable* card = game_ ? TouchableCard(*game_) : nullptr;
     if (!card)
-        return Fail(step, "a touchable card", "none in " + StateName(game_ ? &*game_ : nullptr));
+        return WaitOrFail(step, world, "a touchable card",
+                          "none in " + StateName(game_ ? &*game_ : nullptr));
     bool right = step.flag;
     if (step.kind == Kind::Answer) right = card->Answer() == step.flag;
     const float threshold = card->ReleasedThreshold();
@@ -209,11 +332,11 @@ ScenarioRunner::Progress ScenarioRunner::Begin(const Step& step, engine::World& 
     engine::Input& input = world.input();
     switch (step.kind) {
         case Kind::Wait:
-            until_ = world.time().time + n[0];
-            return Continue(step, world);
         case Kind::WaitUntilState:
             until_ = world.time().time + n[0];
             return Continue(step, world);
+        case Kind::Timeout:
+            return Progress::Done;  // read by the parser into the lines after it
         case Kind::Tap:
             return StartPath(at(0), at(0), 0, world);
         case Kind::Drag:
@@ -227,23 +350,6 @@ ScenarioRunner::Progress ScenarioRunner::Begin(const Step& step, engine::World& 
         case Kind::Release:
             input.ReleasePointer(at(0));
             return Progress::NeedsFrame;
-        case Kind::Click: {
-            const std::vector<engine::Button*> buttons = ButtonsLabelled(world, step.text);
-            if (buttons.size() != 1)
-                return Fail(step, "one active button " + Quote(step.text),
-                            buttons.empty() ? "none" : std::to_string(buttons.size()));
-            const engine::Vector2 centre = CentreOf(*buttons.front());
-            return StartPath(centre, centre, 0, world);
-        }
-        case Kind::Swipe:
-        case Kind::Answer:
-            return StartSwipe(step, world);
-        case Kind::Type: {
-            engine::InputField* field = engine::InputField::Focused();
-            if (!field) return Fail(step, "a focused input field", "none");
-            field->Type(step.text);
-            return Progress::NeedsFrame;
-        }
         case Kind::Key: {
             const engine::Key key = *KeyByName(step.text);
             // A focused field takes its editing keys, as the window gives them.
@@ -267,7 +373,8 @@ ScenarioRunner::Progress ScenarioRunner::Begin(const Step& step, engine::World& 
             quit_ = true;
             return Progress::Done;
         default:
-            return Check(step, world);
+            // The waiting actions and the checks: their first try is this frame.
+            return Continue(step, world);
     }
 }
 
@@ -283,48 +390,68 @@ ScenarioRunner::Progress ScenarioRunner::Continue(const Step& step, engine::Worl
                     step, "state " + step.text + " within " + Number(step.numbers[0]) + " s", now);
             return Progress::NeedsFrame;
         }
-        case Kind::Tap:
-        case Kind::Drag:
         case Kind::Click:
+        case Kind::Focus: {
+            if (pathStarted_) return ContinuePath(world);
+            const bool click = step.kind == Kind::Click;
+            const Target target = click ? FindButton(step, world) : FindField(step, world);
+            if (!target.notReady.empty())
+                return WaitOrFail(
+                    step, world,
+                    (click ? "one active button " : "one text field ") + Quote(step.text),
+                    target.notReady);
+            return StartPath(target.centre, target.centre, 0, world);
+        }
         case Kind::Swipe:
         case Kind::Answer:
+            return pathStarted_ ? ContinuePath(world) : StartSwipe(step, world);
+        case Kind::Tap:
+        case Kind::Drag:
             return ContinuePath(world);
+        case Kind::Type: {
+            if (pathStarted_) return Progress::Done;  // its frame has run
+            engine::InputField* field = engine::InputField::Focused();
+            if (!field) return WaitOrFail(step, world, "a focused input field", "none");
+            field->Type(step.text);
+            pathStarted_ = true;
+            return Progress::NeedsFrame;
+        }
         default:
-            return Progress::Done;  // one-frame actions: their frame has run
+            if (!step.IsCheck()) return Progress::Done;  // one-frame actions: their frame has run
+            const Verdict v = Evaluate(step, world);
+            if (!v.holds) return WaitOrFail(step, world, v.expected, v.found);
+            ++checks_;
+            logSeen_ = log_.size();
+            return Progress::Done;
     }
 }
 
-ScenarioRunner::Progress ScenarioRunner::Check(const Step& step, engine::World& world) {
-    ++checks_;
+ScenarioRunner::Verdict ScenarioRunner::Evaluate(const Step& step, engine::World& world) {
     const std::string expected_n = step.numbers.empty() ? "" : Whole(step.numbers[0]);
-    auto result = [&](bool ok, std::string expected, std::string found) {
-        if (!ok) return Fail(step, std::move(expected), std::move(found));
-        logSeen_ = log_.size();
-        return Progress::Done;
+    const auto number = [&](const std::string& what, int value) {
+        return Verdict{value == step.numbers[0], what + " " + expected_n, std::to_string(value)};
     };
     switch (step.kind) {
         case Kind::ExpectState: {
             const std::string now = StateName(game_ ? &*game_ : nullptr);
-            return result(now == step.text, "state " + step.text, now);
+            return {now == step.text, "state " + step.text, now};
         }
-        case Kind::ExpectMoney: {
-            if (!GlobalVariables::GameData)
-                return result(false, "money " + expected_n, "no game data");
-            const int money = GlobalVariables::GameData->Player.Money;
-            return result(money == step.numbers[0], "money " + expected_n, std::to_string(money));
-        }
+        case Kind::ExpectMoney:
+            if (!GlobalVariables::GameData) return {false, "money " + expected_n, "no game data"};
+            return number("money", GlobalVariables::GameData->Player.Money);
         case Kind::ExpectLevel: {
             const LevelManager* levels = LevelManager::Instance.Get();
-            if (!levels) return result(false, "level " + expected_n, "no level manager");
-            return result(levels->_levelNumber == step.numbers[0], "level " + expected_n,
-                          std::to_string(levels->_levelNumber));
+            if (!levels) return {false, "level " + expected_n, "no level manager"};
+            return number("level", levels->_levelNumber);
         }
+        case Kind::ExpectCardsLeft:
+            return number("cards-left", game_ ? CardsLeft(*game_) : 0);
         case Kind::ExpectLabel:
         case Kind::ExpectNoLabel: {
             const std::vector<std::string> labels = ActiveLabels(world);
             const bool shown = std::find(labels.begin(), labels.end(), step.text) != labels.end();
             if (step.kind == Kind::ExpectNoLabel)
-                return result(!shown, "no label " + Quote(step.text), "it shown");
+                return {!shown, "no label " + Quote(step.text), "it shown"};
             std::string found;
             for (const std::string& l : labels) {
                 if (l.empty()) continue;
@@ -334,32 +461,30 @@ ScenarioRunner::Progress ScenarioRunner::Check(const Step& step, engine::World& 
                 }
                 found += found.empty() ? Quote(l) : ", " + Quote(l);
             }
-            return result(shown, "label " + Quote(step.text),
-                          found.empty() ? "no labels" : "only " + found);
+            return {shown, "label " + Quote(step.text),
+                    found.empty() ? "no labels" : "only " + found};
         }
         case Kind::ExpectSavedLevel:
         case Kind::ExpectSavedMoney: {
             const bool level = step.kind == Kind::ExpectSavedLevel;
-            const std::string what = (level ? "saved level " : "saved money ") + expected_n;
+            const std::string what = level ? "saved level" : "saved money";
             try {
                 const auto saved = Dovra::SaveLoadManager::DataManager().LoadData<GameData>(
                     SaveLoadController::kFileName);
-                if (!saved) return result(false, what, "an empty save");
-                const int value = level ? saved->LevelNumber : saved->Player.Money;
-                return result(value == step.numbers[0], what, std::to_string(value));
+                if (!saved) return {false, what + " " + expected_n, "an empty save"};
+                return number(what, level ? saved->LevelNumber : saved->Player.Money);
             } catch (const std::exception& e) {
-                return result(false, what, e.what());
+                return {false, what + " " + expected_n, Quote(e.what())};
             }
         }
         case Kind::ExpectLog: {
             for (std::size_t i = logSeen_; i < log_.size(); ++i)
-                if (log_[i].text.find(step.text) != std::string::npos) return result(true, "", "");
-            return result(
-                false, "a log line with " + Quote(step.text),
-                logSeen_ == log_.size() ? "no new lines" : Quote(log_.back().text) + " last");
+                if (log_[i].text.find(step.text) != std::string::npos) return {true, "", ""};
+            return {false, "a log line with " + Quote(step.text),
+                    logSeen_ == log_.size() ? "no new lines" : Quote(log_.back().text) + " last"};
         }
         default:
-            return Progress::Done;
+            return {true, "", ""};
     }
 }
 

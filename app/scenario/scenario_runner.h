@@ -4,19 +4,27 @@
 #include <vector>
 
 #include "app/scenario/scenario_script.h"
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
+#include "engine/ui/rect_transform.h"
 #include "scenes/game_scene.h"
 
 namespace scenario {
 
-/// Reads a script file: at most 1 MiB of a regular file. On failure returns
+/// Reads a script file: at most 1 MiB, and only a regular file (a fifo or a
+/// device is refused before anything is read from it). On failure returns
 /// nothing and sets `error` to a line naming the file.
 std::optional<std::string> ReadScriptFile(const std::string& path, std::string& error);
 
 /// Plays a parsed script against a running game, one frame at a time, for
 /// any front end: call BeforeFrame before every world step, with the frame
 /// time the front end uses; game time decides the waits.
+///
+/// The script's first line runs once the game scene is up (the boot scene
+/// has handed over and every at-start step of the game scene has run, so the
+/// game is in MAIN_MENU). Actions wait for their target and checks retry
+/// every frame, each up to its line's timeout; a failure names the file, the
+/// line, the expectation and the last value found.
 ///
 /// While it lives, the runner records the log (and still writes every line to
 /// standard error) for `expect log`.
@@ -30,6 +38,14 @@ class ScenarioRunner {
 
     /// The game scene just built: what the script's actions and checks use.
     void Attach(const scenes::GameSceneObjects& objects) { game_ = objects; }
+
+    /// For a world without a game scene (tests of the runner itself): the
+    /// script starts on the first frame.
+    void StartWithoutGameScene() { ready_ = true; }
+
+    /// Ends the run, failed, once this much game time has passed since the
+    /// first frame (at most, and by default, kMaxScriptSeconds).
+    void SetTimeLimit(double seconds);
 
     /// Runs the script up to the point where it needs a frame, feeding this
     /// frame's input. True: step the world and call again. False: the script
@@ -46,35 +62,68 @@ class ScenarioRunner {
 
   private:
     enum class Progress { NeedsFrame, Done, Failed };
+    /// A check's verdict this frame and what it found.
+    struct Verdict {
+        bool holds = false;
+        std::string expected, found;
+    };
+    /// Why a named control cannot be acted on yet ("" when it can).
+    struct Target {
+        engine::Vector2 centre{};
+        std::string notReady;
+    };
 
+    bool WaitForGameScene(engine::World& world);
     Progress Begin(const Step& step, engine::World& world);
     Progress Continue(const Step& step, engine::World& world);
-    Progress Check(const Step& step, engine::World& world);
     Progress Fail(const Step& step, std::string expected, std::string found);
+    /// Fails with the step's expectation once its timeout has passed.
+    Progress WaitOrFail(const Step& step, engine::World& world, std::string expected,
+                        std::string found);
+    Verdict Evaluate(const Step& step, engine::World& world);
+    Target FindButton(const Step& step, engine::World& world);
+    Target FindField(const Step& step, engine::World& world);
     /// Starts a press at `from`, moves to `to` over `seconds`, then releases.
     Progress StartPath(engine::Vector2 from, engine::Vector2 to, double seconds,
                        engine::World& world);
     Progress ContinuePath(engine::World& world);
     Progress StartSwipe(const Step& step, engine::World& world);
+    /// Notes where every named control is, for the "still" test of the next frame.
+    void NoteBounds(engine::World& world);
+    bool Still(const engine::Component& control) const;
 
     std::string fileName_;
     Script script_;
     std::optional<scenes::GameSceneObjects> game_;
     std::size_t index_ = 0;
-    bool started_ = false;
+    bool ready_ = false;    // the game scene is up: the script runs
+    bool started_ = false;  // the step at index_ has begun
     bool finished_ = false;
     bool failed_ = false;
     bool quit_ = false;
     int checks_ = 0;
     std::string failure_;
 
+    double timeLimit_ = kMaxScriptSeconds;
+    std::optional<double> endTime_;  // game time at which the run fails
+
     // The step under way.
+    double begun_ = 0;  // game time when it began
     double until_ = 0;  // wait: game time to reach; wait-until: the deadline
+    bool pathStarted_ = false;
     struct Path {
         engine::Vector2 from, to;
         double start = 0, seconds = 0;
         bool released = false;
     } path_;
+
+    // Screen rectangles of the controls a click or a focus looked at, as the
+    // last frame left them.
+    struct Bounds {
+        engine::Ref<engine::Component> control;
+        engine::Rect rect;
+    };
+    std::vector<Bounds> bounds_, lastBounds_;
 
     std::vector<engine::LogLine> log_;
     std::size_t logSeen_ = 0;  // lines before this were there at the last check

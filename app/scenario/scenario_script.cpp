@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/scenario/output_text.h"
 #include "app/scenario/scenario_names.h"
 
 namespace scenario {
@@ -63,6 +64,28 @@ std::optional<double> Number(const Token& t) {
     return v;
 }
 
+constexpr const char* kSecondsForm = "seconds from 0 to 3600";
+static_assert(kMaxScriptSeconds == 3600);
+
+// A word strtod reads whole: a number, possibly nan or inf.
+bool ReadsAsNumber(const Token& t) {
+    if (t.quoted || t.text.empty()) return false;
+    char* end = nullptr;
+    std::strtod(t.text.c_str(), &end);
+    return end == t.text.c_str() + t.text.size();
+}
+
+// Seconds in [0, kMaxScriptSeconds]; nan, inf and anything larger are
+// refused here so that no run can be asked to wait for ever.
+std::optional<double> Seconds(const Token& t) {
+    if (t.quoted || t.text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(t.text.c_str(), &end);
+    if (end != t.text.c_str() + t.text.size()) return std::nullopt;
+    if (!(v >= 0 && v <= kMaxScriptSeconds)) return std::nullopt;
+    return v;
+}
+
 std::optional<double> WholeNumber(const Token& t) {
     const auto v = Number(t);
     if (!v || std::floor(*v) != *v || std::fabs(*v) > 2147483647.0) return std::nullopt;
@@ -75,7 +98,7 @@ std::string Shown(const std::vector<Token>& tokens, std::size_t from) {
         if (!out.empty()) out += ' ';
         out += tokens[i].quoted ? "\"" + tokens[i].text + "\"" : tokens[i].text;
     }
-    return out.empty() ? "the end of the line" : "\"" + out + "\"";
+    return out.empty() ? "the end of the line" : ShownQuoted(out);
 }
 
 // Parses the words after the command into `step`; returns what was expected
@@ -90,13 +113,15 @@ class LineParser {
         using K = Step::Kind;
         if (t_[0].quoted) return Fail("an action or a check");
         if (word == "wait") return Numbers(K::Wait, 1, 0, "wait SECONDS", true);
+        if (word == "timeout") return Numbers(K::Timeout, 1, 0, "timeout SECONDS", true);
         if (word == "wait-until") return WaitUntil();
         if (word == "tap") return Numbers(K::Tap, 2, 0, "tap X Y");
         if (word == "press") return Numbers(K::Press, 2, 0, "press X Y");
         if (word == "move") return Numbers(K::Move, 2, 0, "move X Y");
         if (word == "release") return Numbers(K::Release, 2, 0, "release X Y");
         if (word == "drag") return Numbers(K::Drag, 4, 1, "drag X1 Y1 X2 Y2 [SECONDS]", true);
-        if (word == "click") return Quoted(K::Click, "click \"LABEL\"");
+        if (word == "click") return Quoted(K::Click, "click \"NAME\"");
+        if (word == "focus") return Quoted(K::Focus, "focus \"NAME\"");
         if (word == "type") return Quoted(K::Type, "type \"TEXT\"");
         if (word == "swipe") return Side(K::Swipe, "right", "left", true);
         if (word == "answer") return Side(K::Answer, "right", "wrong", false);
@@ -121,15 +146,15 @@ class LineParser {
         step_.kind = kind;
         return End(t_[0].text + " alone");
     }
-    // `required` numbers, then up to `optional` more; seconds are never negative.
+    // `required` numbers, then up to `optional` more; the last one may be
+    // seconds, within [0, kMaxScriptSeconds].
     std::optional<ParseError> Numbers(Step::Kind kind, std::size_t required, std::size_t optional,
                                       const std::string& form, bool lastIsSeconds = false) {
         step_.kind = kind;
         for (std::size_t i = 0; i < required + optional && at_ < t_.size(); ++i) {
-            const auto v = Number(t_[at_]);
-            if (!v) return Fail(form);
             const bool seconds = lastIsSeconds && i + 1 >= required && i + 1 == required + optional;
-            if (seconds && *v < 0) return Fail("seconds of 0 or more");
+            const auto v = seconds ? Seconds(t_[at_]) : Number(t_[at_]);
+            if (!v) return Fail(seconds && ReadsAsNumber(t_[at_]) ? kSecondsForm : form);
             step_.numbers.push_back(*v);
             ++at_;
         }
@@ -176,8 +201,8 @@ class LineParser {
         if (auto e = State(Step::Kind::WaitUntilState)) return e;
         step_.numbers.push_back(10);
         if (at_ < t_.size()) {
-            const auto v = Number(t_[at_]);
-            if (!v || *v < 0) return Fail("seconds of 0 or more");
+            const auto v = Seconds(t_[at_]);
+            if (!v) return Fail(ReadsAsNumber(t_[at_]) ? kSecondsForm : form);
             step_.numbers.back() = *v;
             ++at_;
         }
@@ -195,7 +220,7 @@ class LineParser {
     std::optional<ParseError> Expect() {
         using K = Step::Kind;
         const std::string form =
-            "expect state|money|level|label|no-label|saved level|saved money|log";
+            "expect state|money|level|cards-left|label|no-label|saved level|saved money|log";
         if (at_ >= t_.size() || t_[at_].quoted) return Fail(form);
         const std::string what = t_[at_++].text;
         if (what == "state") {
@@ -204,6 +229,7 @@ class LineParser {
         }
         if (what == "money") return Whole(K::ExpectMoney, "expect money N");
         if (what == "level") return Whole(K::ExpectLevel, "expect level N");
+        if (what == "cards-left") return Whole(K::ExpectCardsLeft, "expect cards-left N");
         if (what == "label") return Quoted(K::ExpectLabel, "expect label \"TEXT\"");
         if (what == "no-label") return Quoted(K::ExpectNoLabel, "expect no-label \"TEXT\"");
         if (what == "log") return Quoted(K::ExpectLog, "expect log \"TEXT\"");
@@ -227,7 +253,10 @@ class LineParser {
 
 Script ParseScript(const std::string& source) {
     Script script;
-    std::istringstream in(source);
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(source.starts_with(kByteOrderMark) ? source.substr(kByteOrderMark.size())
+                                                             : source);
+    double timeout = kDefaultTimeoutSeconds;
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -235,7 +264,7 @@ Script ParseScript(const std::string& source) {
         std::string tokenError;
         const std::vector<Token> tokens = Tokenize(line, tokenError);
         if (!tokenError.empty()) {
-            script.error = ParseError{number, tokenError, "\"" + line + "\""};
+            script.error = ParseError{number, tokenError, ShownQuoted(line)};
             return script;
         }
         if (tokens.empty()) continue;
@@ -245,6 +274,8 @@ Script ParseScript(const std::string& source) {
             script.error = std::move(error);
             return script;
         }
+        if (step.kind == Step::Kind::Timeout) timeout = step.numbers[0];
+        step.timeout = timeout;
         script.steps.push_back(std::move(step));
     }
     return script;

@@ -1,8 +1,10 @@
 #include "app/scenario/scene_queries.h"
 
 #include "engine/physics/box_collider.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_raycast.h"
+#include "game/duel/score_manager.h"
 #include "game/game_flow/game_state_manager.h"
 #include "game/quiz/swipe_manager.h"
 #include "game/quiz/swipeable.h"
@@ -19,6 +21,23 @@ std::vector<T*> LiveComponents(const engine::World& world) {
     return out;
 }
 
+// A text shown on the element's object or below it reads `name`.
+bool ShowsText(const engine::Component& element, const std::string& name) {
+    std::vector<engine::Text*> texts;
+    element.object().GetComponentsInChildren(texts, false);
+    for (const engine::Text* text : texts)
+        if (text->isActiveAndEnabled() && text->text == name) return true;
+    return false;
+}
+
+template <class T>
+std::vector<T*> Named(const engine::World& world, const std::string& name) {
+    std::vector<T*> out;
+    for (T* control : LiveComponents<T>(world))
+        if (control->accessibleName == name || ShowsText(*control, name)) out.push_back(control);
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string> ActiveLabels(const engine::World& world) {
@@ -27,24 +46,30 @@ std::vector<std::string> ActiveLabels(const engine::World& world) {
     return out;
 }
 
-std::vector<engine::Button*> ButtonsLabelled(const engine::World& world, const std::string& label) {
-    std::vector<engine::Button*> out;
-    for (engine::Button* button : LiveComponents<engine::Button>(world)) {
-        if (!button->IsInteractable()) continue;
-        std::vector<engine::Text*> texts;
-        button->object().GetComponentsInChildren(texts, false);
-        for (const engine::Text* text : texts)
-            if (text->isActiveAndEnabled() && text->text == label) {
-                out.push_back(button);
-                break;
-            }
-    }
-    return out;
+std::vector<engine::Button*> ButtonsNamed(const engine::World& world, const std::string& name) {
+    return Named<engine::Button>(world, name);
+}
+
+std::vector<engine::InputField*> FieldsNamed(const engine::World& world, const std::string& name) {
+    return Named<engine::InputField>(world, name);
+}
+
+engine::Rect ScreenRectOf(const engine::Component& element) {
+    const auto* rect = element.object().GetComponent<engine::RectTransform>();
+    return rect ? rect->screenRect() : engine::Rect{};
 }
 
 engine::Vector2 CentreOf(const engine::Component& element) {
-    const auto* rect = element.object().GetComponent<engine::RectTransform>();
-    return rect ? rect->screenRect().center() : engine::Vector2{};
+    return ScreenRectOf(element).center();
+}
+
+bool ReceivesPressAtCentre(engine::World& world, const engine::Component& element) {
+    const engine::Vector2 centre = CentreOf(element);
+    const engine::Rect screen{0, 0, static_cast<float>(world.screen().width),
+                              static_cast<float>(world.screen().height)};
+    if (!screen.Contains(centre)) return false;
+    const engine::Graphic* top = engine::UI::Raycast(world, centre);
+    return top && top->transform().IsChildOf(element.transform());
 }
 
 Swipeable* TouchableCard(const scenes::GameSceneObjects& game) {
@@ -61,6 +86,19 @@ Swipeable* TouchableCard(const scenes::GameSceneObjects& game) {
     return found;
 }
 
+int CardsLeft(const scenes::GameSceneObjects& game) {
+    const SwipeManager* deck = game.deck.Get();
+    if (!deck) return 0;
+    int dealt = 0;
+    for (const auto& card : deck->SwipeableList())
+        if (card) ++dealt;
+    // The deck keeps a card in its list until the level ends; the score
+    // keeper counts every accepted swipe of the level.
+    const ScoreManager* score = game.score.Get();
+    const int answered = score ? score->CurrentCorrectAnswer() + score->CurrentWrongAnswer() : 0;
+    return dealt > answered ? dealt - answered : 0;
+}
+
 engine::Vector2 OnScreen(const scenes::GameSceneObjects& game, const Swipeable& card) {
     const engine::Camera* camera = game.camera.Get();
     if (!camera) return {};
@@ -72,6 +110,11 @@ std::string StateName(const scenes::GameSceneObjects* game) {
     const GameStateManager* states = game ? game->states.Get() : nullptr;
     if (!states) return "no game scene";
     return Dovra::GameStatesFactory::ToString(states->GetCurrentGameState());
+}
+
+bool GameSceneStarted(const engine::World& world, const scenes::GameSceneObjects* game) {
+    const GameStateManager* states = game ? game->states.Get() : nullptr;
+    return states && states->IsStarted() && world.activeScene() == states->object().scene();
 }
 
 }  // namespace scenario

@@ -48,7 +48,32 @@ int main(int argc, char** argv) {
     fetch->add_option("--key-file", fetchOptions.service.keyFile, "file holding the access key");
     fetch->add_option("--out", fetchOptions.out, "level file to write")->required();
 
+#ifdef QUIZ_TILES_HAS_PICTURE
+    std::string fetchPng;
+    int fetchSize = tiles_tool::kDefaultPictureSize;
+    fetch->add_option("--render", fetchPng, "also draw the fetched level as this PNG picture");
+    fetch->add_option("--size", fetchSize, "picture side in pixels, with --render")
+        ->capture_default_str()
+        ->check(CLI::Range(tiles_tool::kMinPictureSize, tiles_tool::kMaxPictureSize));
+#endif
+
+    std::string before, after;
+    CLI::App* diff = app.add_subcommand(
+        "diff",
+        "Print the cells whose code names differ between the level files A and B, one a line "
+        "(C2: 2,1,1 -> 0,0,0). Exits with 0 when they are equal, 1 when they differ, 2 when "
+        "either cannot be read.");
+    diff->add_option("A", before, "level file")->required();
+    diff->add_option("B", after, "level file")->required();
+
     CLI11_PARSE(app, argc, argv);
+#ifdef QUIZ_TILES_HAS_PICTURE
+    if (!fetchPng.empty())
+        fetchOptions.afterWrite = [&](const content::TileLevel& level) {
+            tiles_tool::SavePng(tiles_tool::DrawTileLevel(level, fetchSize), fetchPng);
+        };
+#endif
+    if (diff->parsed()) return tiles_tool::Diff(before, after, std::cout, std::cerr);
     if (fetch->parsed()) return tiles_tool::Fetch(fetchOptions, std::cout, std::cerr);
     if (check->parsed()) return tiles_tool::Check(file, std::cout, std::cerr);
 #ifdef QUIZ_TILES_HAS_PICTURE

@@ -19,8 +19,8 @@
 #include "app/window/screen_viewport.h"
 #include "app/window/text_cache.h"
 #include "app/window/texture_cache.h"
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "game/tiles/level_generator.h"
 #include "scenes/tile_scene.h"
 

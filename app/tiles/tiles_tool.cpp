@@ -4,66 +4,37 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
-#include "engine/loop/world.h"
-#include "engine/platform/log.h"
-#include "game/tiles/level_editor.h"
-#include "game/tiles/read_google_sheet.h"
-#include "game/tiles/tile_template.h"
+#include "engine/platform/file_read.h"
+#include "engine/platform/file_write.h"
+#include "engine/platform/web_request.h"
 
 namespace tiles_tool {
 
 content::TileLevel ReadLevelFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw content::ContentError(file + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return content::ParseTileLevel(text.str(), file);
+    const engine::FileRead read = engine::ReadSmallFile(file, kMaxLevelFileBytes);
+    if (!read.ok()) throw content::ContentError(read.error);
+    return content::ParseTileLevel(read.bytes, file);
 }
 
 void WriteFileAtomically(const std::filesystem::path& file, const std::string& text) {
-    const auto fail = [&](const std::string& what) {
-        throw std::runtime_error(file.string() + ": " + what + ": " + std::strerror(errno));
-    };
-    const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) fail("cannot be written");
-    const auto discard = [&](const std::string& what) {
-        const int saved = errno;
-        ::close(fd);
-        ::unlink(pattern.c_str());
-        errno = saved;
-        fail(what);
-    };
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) discard("cannot be written");
-        written += static_cast<std::size_t>(n);
-    }
-    // mkstemp makes the file private; a level file is ordinary content.
-    if (::fchmod(fd, 0644) != 0) discard("cannot be written");
-    if (::fsync(fd) != 0) discard("cannot be flushed to disk");
-    if (::close(fd) != 0) {
-        ::unlink(pattern.c_str());
-        fail("cannot be written");
-    }
-    if (std::rename(pattern.c_str(), file.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(pattern.c_str());
-        errno = saved;
-        fail("cannot be replaced");
-    }
+    WriteFileAtomically(file, {std::string_view(text)});
+}
+
+void WriteFileAtomically(const std::filesystem::path& file,
+                         std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) text += piece;
+    engine::ReplaceFile(file.string(), text);
 }
 
 int Check(const std::string& file, std::ostream& out, std::ostream& err) {
@@ -79,55 +50,104 @@ int Check(const std::string& file, std::ostream& out, std::ostream& err) {
 }
 
 int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
-    engine::LogCapture log;
-    engine::World world;
-    LevelEditor* editor = nullptr;
-    ReadGoogleSheet* reader = nullptr;
-    {
-        engine::World::Build build(world);
-        engine::Object& object = world.CreateObject("LevelEditor");
-        editor = object.AddComponent<LevelEditor>();
-        editor->SampleTile = tile_template::TileTemplate();
-        reader = object.AddComponent<ReadGoogleSheet>();
-        reader->SheetID = options.sheetId;
-        reader->SheetName = options.sheetName;
-        reader->Service = options.service;
-    }
-    reader->ReadSheet();
-
-    // The request ends by its own timeouts; the frames only resume the read.
-    constexpr auto kFrame = std::chrono::milliseconds(5);
-    while (reader->readsInFlight() > 0) {
-        std::this_thread::sleep_for(kFrame);
-        world.Step(std::chrono::duration<float>(kFrame).count());
-    }
-
     const auto failed = [&](const std::string& why) {
-        for (const engine::LogLine& line : log.lines()) err << line.text << "\n";
-        if (!why.empty()) err << "ERROR: " << why << "\n";
+        err << "ERROR: " << why << "\n";
         return 1;
     };
-    for (const engine::LogLine& line : log.lines())
-        if (line.text.starts_with("ERROR: ")) return failed("");
-    if (!editor->createdLevel()) return failed("the sheet holds no rows; nothing was written");
+    std::string why;
+    if (!sheet_service::IsUsableHost(options.service.host, why)) return failed(why);
+    const std::optional<std::string> key = sheet_service::ReadAccessKey(options.service, why);
+    if (!key) return failed(why);
+    const std::vector<std::string> secrets = {*key, engine::PercentEncode(*key)};
+    engine::WebRequestSettings limits = options.service.limits;
+    limits.secrets.insert(limits.secrets.end(), secrets.begin(), secrets.end());
 
-    editor->HorizontalTileCount = reader->ColumnCount;
-    editor->VerticalTileCount = reader->RowCount;
-    const std::optional<LevelData> record = editor->SaveLevel();
-    content::TileLevel level{"", record->HorizontalTileCount, record->VerticalTileCount,
-                             record->LevelCodeNames};
-    const std::string text = content::TileLevelToJson(level);
+    std::optional<content::TileGridReader> grid;
+    {
+        // The request ends by its own timeouts.
+        const std::unique_ptr<engine::WebRequest> request = engine::WebRequest::Get(
+            sheet_service::ValuesUrl(options.service.host, options.sheetId, options.sheetName,
+                                     *key),
+            std::move(limits));
+        while (!request->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (request->status() != engine::WebRequestStatus::Success)
+            return failed(sheet_service::FailureText(*request, secrets));
+        grid = sheet_service::ReadSheetGrid(request->text(), why);
+        // The answer's body goes with the request, before the level is written.
+    }
+    if (!grid) return failed(engine::RedactSecrets(why, secrets));
+    if (grid->rows() == 0) return failed("the sheet holds no rows");
+
+    // The code names are written between the file's frame, not copied into it.
+    const content::TileLevel level{"", grid->columns(), grid->rows(), grid->CodeNames()};
+    grid.reset();
+    const content::TileLevelJsonFrame frame =
+        content::TileLevelJsonAround(level.horizontalTileCount, level.verticalTileCount);
     try {
-        // What is written must pass `check`.
-        content::ParseTileLevel(text, options.out);
-        WriteFileAtomically(options.out, text);
+        WriteFileAtomically(options.out, {frame.before, level.levelCodeNames, frame.after});
     } catch (const std::exception& e) {
         return failed(e.what());
     }
-    for (const engine::LogLine& line : log.lines()) err << line.text << "\n";
     out << options.out << ": " << level.horizontalTileCount << " x " << level.verticalTileCount
         << " tiles\n";
+    if (options.afterWrite) {
+        try {
+            options.afterWrite(level);
+        } catch (const std::exception& e) {
+            return failed(e.what());
+        }
+    }
     return 0;
+}
+
+namespace {
+
+/// The code names of `level`, one per tile, row by row.
+std::vector<std::string_view> Cells(const content::TileLevel& level) {
+    std::vector<std::string_view> cells;
+    const std::string_view text = level.levelCodeNames;
+    for (std::size_t from = 0;;) {
+        const std::size_t slash = text.find('/', from);
+        cells.push_back(text.substr(from, slash - from));
+        if (slash == std::string_view::npos) return cells;
+        from = slash + 1;
+    }
+}
+
+}  // namespace
+
+int Diff(const std::string& a, const std::string& b, std::ostream& out, std::ostream& err) {
+    content::TileLevel first, second;
+    try {
+        first = ReadLevelFile(a);
+        second = ReadLevelFile(b);
+    } catch (const content::ContentError& e) {
+        err << e.what() << "\n";
+        return 2;
+    }
+    bool differ = false;
+    if (first.horizontalTileCount != second.horizontalTileCount ||
+        first.verticalTileCount != second.verticalTileCount) {
+        out << "size: " << first.horizontalTileCount << " x " << first.verticalTileCount << " -> "
+            << second.horizontalTileCount << " x " << second.verticalTileCount << "\n";
+        differ = true;
+    }
+    const std::vector<std::string_view> left = Cells(first), right = Cells(second);
+    const auto at = [](const std::vector<std::string_view>& cells, const content::TileLevel& level,
+                       int row, int column) -> std::string_view {
+        if (row >= level.verticalTileCount || column >= level.horizontalTileCount) return "none";
+        return cells[static_cast<std::size_t>(row) * level.horizontalTileCount + column];
+    };
+    const int rows = std::max(first.verticalTileCount, second.verticalTileCount);
+    const int columns = std::max(first.horizontalTileCount, second.horizontalTileCount);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const std::string_view was = at(left, first, r, c), now = at(right, second, r, c);
+            if (was == now) continue;
+            out << content::CellName(r, c) << ": " << was << " -> " << now << "\n";
+            differ = true;
+        }
+    return differ ? 1 : 0;
 }
 
 }  // namespace tiles_tool

@@ -1,7 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "content/tile_levels.h"
 #include "game/tiles/sheet_service.h"
@@ -11,7 +14,11 @@
 
 namespace tiles_tool {
 
-/// Reads and checks the level file `file` (see content::ParseTileLevel).
+/// The largest level file read.
+inline constexpr std::size_t kMaxLevelFileBytes = 16 * 1024 * 1024;
+
+/// Reads and checks the level file `file` (see content::ParseTileLevel): a
+/// regular file of at most kMaxLevelFileBytes, never a FIFO or a device.
 /// Throws content::ContentError naming the file and the first bad entry.
 content::TileLevel ReadLevelFile(const std::string& file);
 
@@ -20,6 +27,9 @@ content::TileLevel ReadLevelFile(const std::string& file);
 /// behind and an existing `file` is unchanged; throws std::runtime_error
 /// naming `file`.
 void WriteFileAtomically(const std::filesystem::path& file, const std::string& text);
+/// The same for a text given in pieces, written one after the other.
+void WriteFileAtomically(const std::filesystem::path& file,
+                         std::initializer_list<std::string_view> pieces);
 
 /// `check FILE`: prints "FILE: C x R tiles, ok" to `out` and returns 0; or
 /// prints the first fault to `err` and returns 1.
@@ -34,13 +44,23 @@ struct FetchOptions {
     SheetServiceSettings service;
     /// The level file to write.
     std::string out;
+    /// Run with the level once its file is written (fetch --render draws it);
+    /// what it throws is reported as the run's error.
+    std::function<void(const content::TileLevel&)> afterWrite;
 };
 
-/// `fetch`: reads the sheet through ReadGoogleSheet, builds the grid
-/// through the LevelEditor, turns it back into level data and writes it to
-/// options.out atomically; prints "OUT: C x R tiles" to `out` and returns 0.
-/// On every failure prints the reader's log and its "ERROR: " line to
-/// `err`, returns 1 and writes nothing.
+/// `fetch`: reads the sheet from the service (the request of ReadGoogleSheet),
+/// checks its cells while the answer is parsed (sheet_service::ReadSheetGrid)
+/// and writes the grid to options.out atomically; prints "OUT: C x R tiles"
+/// to `out` and returns 0. On every failure prints one "ERROR: " line to
+/// `err`, returns 1 and creates or changes no file.
 int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err);
+
+/// `diff A B`: prints the cells whose code names differ, one a line, in
+/// sheet order: "C2: 2,1,1 -> 0,0,0" ("none" for a cell one grid lacks),
+/// after a line "size: 3 x 2 -> 4 x 2" when the grids differ in size.
+/// Returns 0 when the levels are equal, 1 when they differ, and 2 with the
+/// error on `err` when either file cannot be read or checked.
+int Diff(const std::string& a, const std::string& b, std::ostream& out, std::ostream& err);
 
 }  // namespace tiles_tool

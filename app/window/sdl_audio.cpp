@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace app_window {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/window/label_bounds.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace app_window {
 namespace {

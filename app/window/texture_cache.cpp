@@ -10,7 +10,7 @@
 #include <functional>
 #include <system_error>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace app_window {
 

@@ -7,6 +7,7 @@
 
 #include "engine/audio/mixer.h"
 #include "game/quiz/game_sounds.h"
+#include "support/bench_main.h"
 
 namespace {
 
@@ -31,32 +32,23 @@ void BM_Mix16Voices10ms(benchmark::State& state) {
 }
 BENCHMARK(BM_Mix16Voices10ms)->Arg(engine::Mixer::kMaxVoices);
 
-/// Prints the usual table, then one plain line per run with the share.
-class ShareReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+}  // namespace
+
+// The library's report, then one plain line per run with the share.
+int main(int argc, char** argv) {
+    return bench::RunBenchmarks(argc, argv, [](const bench::Runs& runs) {
+        for (const auto& run : runs) {
+            if (run.run_type != benchmark::BenchmarkReporter::Run::RT_Iteration ||
+                run.iterations == 0)
+                continue;
             const double seconds =
                 run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const double percent = 100 * seconds / kBlockSeconds;
-            std::printf(
-                "mixing %lld voices for one 10 ms block: %.3f%% of the block's real time "
-                "(goal under %.0f%%: %s)\n",
-                static_cast<long long>(engine::Mixer::kMaxVoices), percent, kGoalPercent,
-                percent < kGoalPercent ? "met" : "missed");
+            std::fprintf(bench::Notes(),
+                         "mixing %lld voices for one 10 ms block: %.3f%% of the block's real time "
+                         "(goal under %.0f%%: %s)\n",
+                         static_cast<long long>(engine::Mixer::kMaxVoices), percent, kGoalPercent,
+                         percent < kGoalPercent ? "met" : "missed");
         }
-    }
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ShareReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    });
 }

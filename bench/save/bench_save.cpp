@@ -6,6 +6,7 @@
 
 #include "game/persistence/save_stream.h"
 #include "support/alloc_counter.h"
+#include "support/bench_main.h"
 #include "tests/persistence_compat/graph_description.h"
 
 // Saving and loading the whole graph to and from memory, the work of every
@@ -72,9 +73,5 @@ int main(int argc, char** argv) {
         std::fwrite(text.data(), 1, text.size(), f);
         return std::fclose(f) == 0 ? 0 : 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/bench_main.h"
+
 // Start-up of the game as a player meets it: the time from starting the
 // process to its first frame, headless and in the window (on a virtual
 // display under xvfb-run; skipped without a display). The game prints
@@ -116,4 +118,6 @@ BENCHMARK(BM_StartupToFirstDrawnFrameInTheWindow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunBenchmarks(argc, argv);
+}

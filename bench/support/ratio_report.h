@@ -13,8 +13,9 @@ struct Ratio {
     double atMost;            // the target, printed beside the figure; 0: none
 };
 
-/// Runs the registered benchmarks (command-line filters apply), then prints
-/// one line per ratio whose two benchmarks both ran:
+/// Runs the registered benchmarks as RunBenchmarks does (the library's
+/// flags apply), then prints to Notes() one line per ratio whose two
+/// benchmarks both ran:
 ///   ratio BM_A / BM_B = 1.12 (target at most 1.50: met)
 /// (without the parenthesis for a ratio that has no target).
 /// Time per iteration is compared: wall time for benchmarks measured in

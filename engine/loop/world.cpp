@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/pointer_routing.h"
 
@@ -17,11 +17,12 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
 World::World()
-    : tweens_(std::make_unique<TweenSystem>(time_)),
+    : SceneHost(*this, routines_),
+      tweens_(std::make_unique<TweenSystem>(time_)),
+      pointerRouters_(std::make_unique<PointerRouters>()),
       kept_(std::make_unique<Scene>(*this, "Kept", -1)),
       previousCurrent_(g_current) {
     g_current = this;
-    InstallPointerRouting(*this);
 }
 
 World::~World() {
@@ -219,6 +220,7 @@ void World::Step(float deltaTime) {
     }
     RunStartSteps();
     RunFixedSteps();
+    pointerRouters_->Update(*this);
     for (std::size_t i = 0; i < inputHooks_.size(); ++i) inputHooks_[i](*this);
 
     RunStep<1>();

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/time.h"
 #include "engine/input/input.h"
-#include "engine/loop/time.h"
 #include "engine/routines/scheduler.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_host.h"
 
 namespace engine {
 
+struct PointerRouters;
 class TweenSystem;
 
 /// Pixel size of the screen (or window). Halves and sevenths of the width are
@@ -30,8 +32,8 @@ struct Screen {
 ///   1. a pending scene load;
 ///   2. start steps of components created since the last start step;
 ///   3. fixed steps (0.02 s of physics time each, as many as fit);
-///   4. input hooks: pointer events of colliders, then of the UI (installed
-///      by the constructor), then hooks added by AddInputHook;
+///   4. input: pointer events of colliders, then of the UI (the world's own
+///      routers), then hooks added by AddInputHook;
 ///   5. updates;
 ///   6. timed sequences and delayed calls that are due;
 ///   7. tweens;
@@ -46,10 +48,10 @@ struct Screen {
 ///
 /// One world is "current" at a time (the last one constructed and still
 /// alive); class-wide lookups that have no object at hand use it.
-class World {
+class World : public SceneHost {
   public:
     World();
-    ~World();
+    ~World() override;
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
@@ -64,6 +66,7 @@ class World {
     Screen& screen() { return screen_; }
     RoutineScheduler& routines() { return routines_; }
     TweenSystem& tweens() { return *tweens_; }
+    PointerRouters& pointerRouters() { return *pointerRouters_; }
 
     using Hook = std::function<void(World&)>;
     /// Runs in the input step of every frame, in the order added.
@@ -152,12 +155,12 @@ class World {
     };
 
     // Called by objects and components.
-    void OnAttached(Component& c);
-    void OnActivated(Component& c);  // the component's object became active
-    void OnComponentGone(Component& c);
+    void OnAttached(Component& c) override;
+    void OnActivated(Component& c) override;
+    void OnComponentGone(Component& c) override;
+    void QueueStart(Component& c) override;
     void Create(Component& c);
     void FlushCreation();
-    void QueueStart(Component& c);
     // The disable step, if the enable step ran; the destruction step, once
     // and only after a creation step (the component reads as destroyed
     // either way).
@@ -184,6 +187,7 @@ class World {
     Screen screen_;
     RoutineScheduler routines_{time_};
     std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<PointerRouters> pointerRouters_;
     std::vector<Hook> inputHooks_;
     Hook drawHook_;
 
@@ -220,7 +224,6 @@ class World {
     std::vector<TimedDestroy> timedDestroys_;
 
     double fixedAccumulator_ = 0;
-    std::uint64_t nextSequence_ = 1;
     int buildDepth_ = 0;
     World* previousCurrent_ = nullptr;
 };

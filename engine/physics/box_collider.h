@@ -1,8 +1,8 @@
 #pragma once
 #include <optional>
 
+#include "engine/math/ray.h"
 #include "engine/math/vector.h"
-#include "engine/physics/ray.h"
 #include "engine/scene/component.h"
 
 namespace engine {

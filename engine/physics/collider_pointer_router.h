@@ -11,7 +11,7 @@ class World;
 
 /// Turns the primary pointer into PointerHandler calls on box colliders
 /// (see pointer_handler.h). One per world, run once per frame from the
-/// input step; InstallPointerRouting sets it up.
+/// input step; the world owns it (pointer_routing.h).
 class ColliderPointerRouter {
   public:
     /// Reads this frame's pointer and delivers press, drag and release.

@@ -3,9 +3,9 @@
 #include <limits>
 #include <optional>
 
+#include "engine/math/ray.h"
 #include "engine/math/vector.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/ray.h"
 #include "engine/scene/handle.h"
 
 namespace engine {

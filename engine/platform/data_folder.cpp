@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string_view>
+
+#include "engine/platform/memory_file_system.h"
 
 namespace engine {
 namespace {
@@ -10,6 +13,11 @@ namespace {
 std::optional<std::string>& Override() {
     static std::optional<std::string> folder;
     return folder;
+}
+
+std::uint64_t& Generation() {
+    static std::uint64_t generation = 0;
+    return generation;
 }
 
 std::string Resolve() {
@@ -32,6 +40,7 @@ std::string WithoutTrailingSlash(std::string path) {
 const std::string& PersistentDataFolder() {
     static std::string resolved;
     resolved = WithoutTrailingSlash(Resolve());
+    if (IsInMemoryDataFolder(resolved)) return resolved;
     std::error_code ignored;
     std::filesystem::create_directories(resolved, ignored);
     return resolved;
@@ -39,6 +48,22 @@ const std::string& PersistentDataFolder() {
 
 void SetPersistentDataFolder(std::string path) {
     Override() = std::move(path);
+    ++Generation();
+}
+
+bool IsInMemoryDataFolder(const std::string& path) {
+    const std::string_view folder = kMemoryDataFolder;
+    return path.compare(0, folder.size(), folder) == 0 &&
+           (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+void UseFreshMemoryDataFolder() {
+    MemoryDataFiles().Clear();
+    SetPersistentDataFolder(kMemoryDataFolder);
+}
+
+std::uint64_t DataFolderGeneration() {
+    return Generation();
 }
 
 }  // namespace engine

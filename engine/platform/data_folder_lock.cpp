@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/platform/data_folder.h"
+
 #if defined(__EMSCRIPTEN__) || !__has_include(<sys/file.h>)
 #define QUIZDUEL_NO_FILE_LOCKS 1
 #else
@@ -16,12 +18,20 @@ namespace engine {
 #ifdef QUIZDUEL_NO_FILE_LOCKS
 
 DataFolderLock::DataFolderLock(const std::string& folder)
-    : reason_("no file locks on this platform; " + folder + " is not locked") {}
+    : state_(IsInMemoryDataFolder(folder) ? State::Held : State::Unavailable),
+      reason_(state_ == State::Held
+                  ? ""
+                  : "no file locks on this platform; " + folder + " is not locked") {}
 DataFolderLock::~DataFolderLock() = default;
 
 #else
 
 DataFolderLock::DataFolderLock(const std::string& folder) {
+    // A folder in memory belongs to this process alone.
+    if (IsInMemoryDataFolder(folder)) {
+        state_ = State::Held;
+        return;
+    }
     const std::string path = folder + "/.lock";
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd_ < 0) {

@@ -7,7 +7,8 @@ namespace engine {
 /// the same save: an exclusive lock on "<folder>/.lock", released when the
 /// holder is destroyed or the process ends (a crash included). Where the
 /// platform has no file locks (a browser build), nothing is held and the
-/// game goes on.
+/// game goes on. The in-memory data folder (kMemoryDataFolder) is held at
+/// once: no other process can reach it.
 class DataFolderLock {
   public:
     enum class State {

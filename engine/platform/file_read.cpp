@@ -1,64 +1,41 @@
 #include "engine/platform/file_read.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include "engine/platform/file_system.h"
 
 namespace engine {
 namespace {
 
-FileRead Failure(FileRead::Status status, const std::string& path, const std::string& reason) {
+FileRead Failure(FileRead::Status status, std::string error) {
     FileRead r;
     r.status = status;
-    r.error = path + ": " + reason;
+    r.error = std::move(error);
     return r;
 }
 
 }  // namespace
 
 FileRead ReadSmallFile(const std::string& path, std::size_t limit) {
-    // Non-blocking, so that opening a FIFO returns at once; it is refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int error = errno;
-        return Failure(error == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed, path,
-                       std::string("cannot open: ") + std::strerror(error));
+    return ReadSmallFile(Files(), path, limit);
+}
+
+FileRead ReadSmallFile(FileSystem& fileSystem, const std::string& path, std::size_t limit) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        // One byte past the limit tells a file at the limit from a longer one.
+        bytes = fileSystem.ReadFile(path, limit + 1);
+    } catch (const FileMissing& e) {
+        return Failure(FileRead::Status::Missing, e.named());
+    } catch (const FileNotRegular& e) {
+        return Failure(FileRead::Status::NotRegular, e.named());
+    } catch (const FileError& e) {
+        return Failure(FileRead::Status::Failed, e.named());
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return Failure(FileRead::Status::Failed, path,
-                       std::string("cannot read: ") + std::strerror(error));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return Failure(FileRead::Status::NotRegular, path, "not a regular file");
-    }
+    if (bytes.size() > limit)
+        return Failure(FileRead::Status::TooLarge,
+                       path + ": larger than " + std::to_string(limit) + " bytes");
     FileRead r;
-    r.bytes.resize(limit + 1);
-    std::size_t used = 0;
-    while (used < r.bytes.size()) {
-        const ssize_t n = ::read(fd, r.bytes.data() + used, r.bytes.size() - used);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            return Failure(FileRead::Status::Failed, path,
-                           std::string("cannot read: ") + std::strerror(error));
-        }
-        if (n == 0) break;
-        used += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (used > limit)
-        return Failure(FileRead::Status::TooLarge, path,
-                       "larger than " + std::to_string(limit) + " bytes");
-    r.bytes.resize(used);
     r.status = FileRead::Status::Ok;
+    r.bytes.assign(bytes.begin(), bytes.end());
     return r;
 }
 

@@ -1,14 +1,13 @@
 #include "engine/platform/preferences.h"
 
-#include <cstdio>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_read.h"
-#include "engine/platform/log.h"
+#include "engine/platform/file_write.h"
 
 namespace engine::Preferences {
 namespace {
@@ -20,6 +19,7 @@ constexpr std::size_t kMaxPreferencesBytes = std::size_t{1} << 20;
 
 struct Store {
     std::string folder;
+    std::uint64_t generation = 0;
     bool loaded = false;
     std::map<std::string, Value> values;
 };
@@ -31,8 +31,9 @@ std::string PathIn(const std::string& folder) {
 Store& Current() {
     static Store store;
     const std::string& folder = PersistentDataFolder();
-    if (store.loaded && store.folder == folder) return store;
-    store = Store{folder, true, {}};
+    const std::uint64_t generation = DataFolderGeneration();
+    if (store.loaded && store.folder == folder && store.generation == generation) return store;
+    store = Store{folder, generation, true, {}};
     const std::string path = PathIn(folder);
     const FileRead file = ReadSmallFile(path, kMaxPreferencesBytes);
     if (file.status == FileRead::Status::Missing) return store;
@@ -83,18 +84,11 @@ void Persist(const Store& store) {
         else
             j[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
     }
-    const std::string path = PathIn(store.folder);
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << j.dump(2) << '\n';
-        if (!out) {
-            Log::Error("Could not write preferences to " + temp);
-            return;
-        }
+    try {
+        ReplaceFile(PathIn(store.folder), j.dump(2) + '\n');
+    } catch (const FileError& e) {
+        Log::Error(std::string("Could not write preferences: ") + e.what());
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0)
-        Log::Error("Could not replace preferences file " + path);
 }
 
 template <class T>

@@ -72,6 +72,48 @@ std::string PercentEncode(std::string_view text) {
     return out;
 }
 
+bool IsLoopbackHost(std::string_view host) {
+    const auto lower = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    };
+    const std::string name = lower(host);
+    if (name == "localhost" || name.ends_with(".localhost") || name == "[::1]" || name == "::1")
+        return true;
+    // 127.0.0.0/8, written as a dotted quad.
+    if (!name.starts_with("127.")) return false;
+    int dots = 0;
+    for (const char c : name) {
+        if (c == '.') ++dots;
+        else if (c < '0' || c > '9') return false;
+    }
+    return dots == 3;
+}
+
+bool GoesDirect(std::string_view url) {
+    const std::size_t colon = url.find("://");
+    if (colon == std::string_view::npos) return true;
+    std::string scheme(url.substr(0, colon));
+    for (char& c : scheme)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (scheme != "https") return true;
+    // The authority: up to the path, the query or the fragment; without any
+    // user part and port.
+    std::string_view authority = url.substr(colon + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    std::string_view host = authority;
+    if (host.starts_with("[")) {
+        host = host.substr(0, host.find(']') + 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    return host.empty() || IsLoopbackHost(host);
+}
+
 #ifdef ENGINE_HAS_CURL
 namespace {
 
@@ -130,6 +172,13 @@ void Run(WebRequest::State& state) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    if (GoesDirect(state.url)) {
+        // An empty proxy overrides every proxy variable of the environment.
+        curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    } else {
+        // Whatever proxy the environment names only ever carries a tunnel.
+        curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
+    }
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                      Milliseconds(state.settings.connectTimeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Milliseconds(state.settings.totalTimeoutSeconds));

@@ -38,6 +38,11 @@ enum class WebRequestStatus : unsigned char {
 /// Only http and https are spoken, redirects are not followed, and TLS
 /// certificates and host names are always verified.
 ///
+/// Proxies (the usual environment variables) are used for https only, and
+/// only as a CONNECT tunnel, so a proxy learns the host and port but never
+/// the path, the query or anything sent inside. Plain http and a loopback
+/// host (localhost, 127.0.0.0/8, ::1) always go direct.
+///
 /// The accessors below are valid once IsDone() is true; before that they
 /// read as empty. Destroying a request that is still running cancels the
 /// transfer without waiting for it; its thread ends on its own soon after.
@@ -66,6 +71,14 @@ class WebRequest final : public AsyncOperation {
     explicit WebRequest(std::shared_ptr<State> state);
     std::shared_ptr<State> state_;
 };
+
+/// Whether `host` (a URL's host, IPv6 in brackets) names this machine:
+/// localhost or a name under it, 127.0.0.0/8, or [::1].
+bool IsLoopbackHost(std::string_view host);
+
+/// Whether a request for `url` goes without a proxy: plain http, a loopback
+/// host, or a URL that does not parse.
+bool GoesDirect(std::string_view url);
 
 /// `text` with every occurrence of each non-empty secret replaced by "***".
 std::string RedactSecrets(std::string text, std::span<const std::string> secrets);

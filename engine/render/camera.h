@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/math/color.h"
+#include "engine/math/ray.h"
 #include "engine/math/vector.h"
-#include "engine/physics/ray.h"
 #include "engine/scene/component.h"
 
 namespace engine {

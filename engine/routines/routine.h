@@ -5,7 +5,7 @@
 #include <utility>
 #include "engine/compat/std_compat.h"
 
-#include "engine/scene/pool.h"
+#include "engine/base/pool.h"
 
 namespace engine {
 

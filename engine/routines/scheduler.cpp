@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/loop/time.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 
 namespace engine {
 namespace {

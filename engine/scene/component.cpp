@@ -1,12 +1,13 @@
 #include "engine/scene/component.h"
 
-#include "engine/loop/world.h"
+#include "engine/routines/scheduler.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene_host.h"
 
 namespace engine {
 
 Component::~Component() {
-    if (object_) object_->world().OnComponentGone(*this);
+    if (object_) object_->host_.OnComponentGone(*this);
 }
 
 Transform& Component::transform() const {
@@ -27,7 +28,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled && object_->activeInHierarchy() && !enabledCalled_) {
         enabledCalled_ = true;
         OnEnable();
-        world().QueueStart(*this);
+        object_->host_.QueueStart(*this);
     } else if (!enabled && enabledCalled_) {
         enabledCalled_ = false;
         OnDisable();
@@ -37,30 +38,30 @@ void Component::SetEnabled(bool enabled) {
 RoutineHandle Component::StartRoutine(Routine routine) {
     // A sequence cannot run on an object that is switched off or going away.
     if (!object_->activeInHierarchy() || destroyed_) return {};
-    return world().routines().Start(*this, std::move(routine));
+    return object_->host_.routines_.Start(*this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    if (handle) world().routines().Stop(handle);
+    if (handle) object_->host_.routines_.Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-    world().routines().StopAll(*this);
+    object_->host_.routines_.StopAll(*this);
 }
 
 void Component::Schedule(std::function<void()> call, double seconds, std::uint64_t key) {
     if (destroyed_) return;
-    world().routines().Schedule(*this, std::move(call), seconds, key);
+    object_->host_.routines_.Schedule(*this, std::move(call), seconds, key);
 }
 
 void Component::CancelScheduled(std::uint64_t key) {
-    world().routines().Cancel(*this, key);
+    object_->host_.routines_.Cancel(*this, key);
 }
 void Component::CancelInvoke() {
-    world().routines().Cancel(*this, 0);
+    object_->host_.routines_.Cancel(*this, 0);
 }
 bool Component::IsInvoking() const {
-    return world().routines().HasScheduled(*this);
+    return object_->host_.routines_.HasScheduled(*this);
 }
 
 }  // namespace engine

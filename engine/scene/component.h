@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/pool.h"
 #include "engine/routines/routine.h"
 #include "engine/scene/handle.h"
-#include "engine/scene/pool.h"
 #include "engine/scene/type_key.h"
 
 namespace engine {
@@ -46,6 +46,8 @@ class Component : public Trackable {
     /// Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
     bool IsCreated() const { return created_; }
+    /// Its OnStart has run (the start step of a frame, while enabled).
+    bool IsStarted() const { return started_; }
     /// The key of the type AddComponent made (0 for a component made any
     /// other way): what scene queries go by instead of asking the instance.
     TypeKey typeKey() const { return typeKey_; }

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/loop/world.h"
+#include "engine/routines/scheduler.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_host.h"
 
 namespace engine {
 
-Object::Object(World& world, Scene* scene, std::string name)
-    : world_(world), scene_(scene), name_(std::move(name)), transform_(*this) {}
+Object::Object(SceneHost& host, Scene* scene, std::string name)
+    : host_(host), scene_(scene), name_(std::move(name)), transform_(*this) {}
+
+World& Object::world() const {
+    return host_.world();
+}
 
 Object::~Object() {
     // Children go first (declared after the components), then the components.
@@ -19,10 +24,10 @@ Object::~Object() {
 void Object::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
-    c.sequence_ = world_.nextSequence_++;
+    c.sequence_ = host_.nextSequence_++;
     components_.push_back(std::move(component));
     if (scene_) scene_->index_.NoteChanged(c);
-    world_.OnAttached(c);
+    host_.OnAttached(c);
 }
 
 void Object::SetActive(bool active) {
@@ -51,13 +56,13 @@ void Object::RunActivationSteps(bool now) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (now) {
-            world_.OnActivated(c);
+            host_.OnActivated(c);
         } else {
             if (c.enabledCalled_) {
                 c.enabledCalled_ = false;
                 c.OnDisable();
             }
-            world_.routines().StopAll(c);
+            host_.routines_.StopAll(c);
         }
         if (activeInHierarchy_ != now) return;  // a step switched us back
     }
@@ -68,7 +73,7 @@ void Object::RunActivationSteps(bool now) {
 }
 
 Object& Object::CreateChild(std::string name) {
-    auto child = std::make_unique<Object>(world_, scene_, std::move(name));
+    auto child = std::make_unique<Object>(host_, scene_, std::move(name));
     Object& ref = *child;
     child->parent_ = this;
     child->activeInHierarchy_ = activeInHierarchy_;

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Scene;
+class SceneHost;
 class World;
 
 /// A scene object: a name, a transform, components and children, all owned
@@ -28,14 +29,14 @@ class World;
 ///   (parents before children) and stops their timed sequences.
 class Object : public Trackable {
   public:
-    Object(World& world, Scene* scene, std::string name);
+    Object(SceneHost& host, Scene* scene, std::string name);
     ~Object() override;
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
-    World& world() const { return world_; }
+    World& world() const;
     Scene* scene() const { return scene_; }
 
     int layer = 0;
@@ -137,7 +138,7 @@ class Object : public Trackable {
     void SetActiveInHierarchyBelow(bool now);
     void RunActivationSteps(bool now);
 
-    World& world_;
+    SceneHost& host_;
     Scene* scene_;
     std::string name_;
     Transform transform_;

@@ -1,6 +1,6 @@
 #include "engine/scene/scene.h"
 
-#include "engine/loop/world.h"
+#include "engine/scene/scene_host.h"
 
 namespace engine {
 
@@ -8,8 +8,12 @@ Scene::~Scene() {
     roots_.clear();
 }
 
+World& Scene::world() const {
+    return host_.world();
+}
+
 Object& Scene::CreateObject(std::string name) {
-    auto object = std::make_unique<Object>(world_, this, std::move(name));
+    auto object = std::make_unique<Object>(host_, this, std::move(name));
     Object& ref = *object;
     ref.activeInHierarchy_ = true;
     roots_.push_back(std::move(object));

@@ -9,21 +9,22 @@
 
 namespace engine {
 
+class SceneHost;
 class World;
 
 /// A loaded scene: owns its root objects. Created by the world when a scene
 /// is loaded; everything in it is destroyed when another scene replaces it.
 class Scene {
   public:
-    Scene(World& world, std::string name, int buildIndex)
-        : world_(world), name_(std::move(name)), buildIndex_(buildIndex) {}
+    Scene(SceneHost& host, std::string name, int buildIndex)
+        : host_(host), name_(std::move(name)), buildIndex_(buildIndex) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
-    World& world() const { return world_; }
+    World& world() const;
 
     /// Creates an empty, active root object.
     Object& CreateObject(std::string name);
@@ -67,7 +68,7 @@ class Scene {
     friend class Transform;
     friend class World;
 
-    World& world_;
+    SceneHost& host_;
     std::string name_;
     int buildIndex_;
     // Before roots_: the objects' components leave the index as they go.

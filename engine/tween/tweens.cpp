@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/loop/time.h"
+#include "engine/base/time.h"
 #include "engine/math/mathf.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -7,6 +9,10 @@ namespace engine {
 class Selectable : public Component {
   public:
     bool interactable = true;
+    /// What the control is called where it shows no text of its own (an icon
+    /// button, a field named by a caption beside it): read by assistive
+    /// tools and by test scripts, never drawn. Empty: the visible label.
+    std::string accessibleName;
 
     /// Interactable, enabled and on an active object.
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }

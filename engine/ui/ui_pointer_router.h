@@ -12,8 +12,8 @@ class Object;
 class World;
 
 /// Turns the primary pointer into UI pointer events (see ui_events.h). One
-/// per world, run once per frame from the input step; InstallPointerRouting
-/// sets it up. Also keeps root canvases fitted to the screen and ends the
+/// per world, run once per frame from the input step; the world owns it
+/// (pointer_routing.h). Also keeps root canvases fitted to the screen and ends the
 /// edit of a focused input field when a press lands elsewhere.
 class UIPointerRouter {
   public:

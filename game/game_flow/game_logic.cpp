@@ -1,8 +1,8 @@
 #include "game/game_flow/game_logic.h"
 
+#include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "game/game_flow/game_state.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "game/game_flow/game_state_dependency.h"
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/object.h"
 #include "game/game_flow/game_state_controller.h"
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "engine/platform/resources.h"
 #include "engine/scene/scene.h"
 #include "game/game_flow/game_state_manager.h"

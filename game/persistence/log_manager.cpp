@@ -1,6 +1,6 @@
 #include "game/persistence/log_manager.h"
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "game/persistence/level_manager.h"
 
 void LogManager::DebugLog(std::string_view text) const {

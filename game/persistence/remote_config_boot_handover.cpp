@@ -2,8 +2,8 @@
 
 #include <sstream>
 
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "game/persistence/remote_config_controller.h"
 
 void BootSceneHandover::OnStart() {

@@ -1,7 +1,7 @@
 #include "game/persistence/remote_config_controller.h"
 
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "engine/scene/object.h"
 #include "game/persistence/remote_config_local_service.h"
 

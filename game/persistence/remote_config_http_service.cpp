@@ -1,12 +1,11 @@
 #include "game/persistence/remote_config_http_service.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_read.h"
-#include "engine/platform/log.h"
+#include "engine/platform/file_write.h"
 
 engine::WebRequestSettings HttpRemoteConfigService::DefaultSettings() {
     engine::WebRequestSettings settings;
@@ -90,20 +89,12 @@ std::string HttpRemoteConfigService::LastGoodPath() const {
 }
 
 void HttpRemoteConfigService::KeepLastGood(const std::string& document) const {
-    // Written beside and renamed over, so a crash never leaves half a document.
-    const std::string path = LastGoodPath();
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << document;
-        if (!out.flush()) {
-            engine::Log::Info("Remote config: cannot write " + temporary);
-            return;
-        }
+    // Replaced whole, so a crash never leaves half a document.
+    try {
+        engine::ReplaceFile(LastGoodPath(), document);
+    } catch (const engine::FileError& e) {
+        engine::Log::Info(std::string("Remote config: ") + e.what());
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) engine::Log::Info("Remote config: cannot replace " + path + ": " + error.message());
 }
 
 std::map<std::string, std::string> HttpRemoteConfigService::LoadLastGood() const {

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_read.h"
-#include "engine/platform/log.h"
 
 void LocalRemoteConfigService::OnConfigurationUpdated(std::function<void()> onUpdated) {
     Values();

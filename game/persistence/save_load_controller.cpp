@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/object.h"
 #include "game/persistence/global_variables.h"

@@ -1,6 +1,6 @@
 #include "game/persistence/scene_reset_controller.h"
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/object.h"
 #include "game/persistence/level_manager.h"
 

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <sstream>
 
+#include "engine/base/log.h"
 #include "engine/compat/std_compat.h"
 #include "engine/loop/world.h"
 #include "engine/platform/device_memory.h"
-#include "engine/platform/log.h"
 #include "engine/platform/target_frame_rate.h"
 #include "engine/render/quality_levels.h"
 #include "engine/scene/object.h"

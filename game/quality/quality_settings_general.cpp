@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "engine/platform/target_frame_rate.h"
 #include "engine/scene/object.h"
 #include "game/persistence/global_variables.h"

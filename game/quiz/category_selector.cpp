@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/log.h"
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "engine/scene/transform.h"
 #include "game/game_flow/game_state_adapter.h"
 #include "game/game_flow/game_state_manager.h"

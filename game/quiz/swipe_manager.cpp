@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
-#include "engine/platform/log.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/transform.h"

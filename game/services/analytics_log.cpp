@@ -1,16 +1,11 @@
 #include "game/services/analytics_log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
-#include "engine/platform/log.h"
+#include "engine/platform/file_read.h"
+#include "engine/platform/file_write.h"
 
 AnalyticsLog::~AnalyticsLog() {
     Flush();
@@ -30,45 +25,25 @@ void AnalyticsLog::Append(nlohmann::json event) {
 
 void AnalyticsLog::Flush() {
     if (buffered_.empty()) return;
-    std::string chunk;
-    for (const std::string& line : buffered_) chunk += line + "\n";
-    const std::string path = Path();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        engine::Log::Info("Analytics log " + path + " cannot be opened: " + std::strerror(errno));
-        return;
-    }
-    std::size_t written = 0;
-    while (written < chunk.size()) {
-        const ssize_t n = ::write(fd, chunk.data() + written, chunk.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            engine::Log::Info("Analytics log " + path + " write failed: " + std::strerror(errno));
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    ::fsync(fd);
-    ::close(fd);
-    // Lines already on disk are not buffered again (that would duplicate
-    // them); the rest waits for the next flush.
-    if (written == chunk.size()) {
+    try {
+        // All or nothing: a failed append leaves no part of a line behind,
+        // so the lines stay buffered for the next flush and none is doubled.
+        engine::AppendLines(Path(), buffered_);
         buffered_.clear();
-        return;
+    } catch (const engine::FileError& e) {
+        engine::Log::Info(std::string("Analytics log ") + e.what());
     }
-    std::size_t whole = 0, at = 0;
-    while (whole < buffered_.size() && at + buffered_[whole].size() + 1 <= written)
-        at += buffered_[whole++].size() + 1;
-    buffered_.erase(buffered_.begin(), buffered_.begin() + static_cast<long>(whole));
 }
 
 std::vector<nlohmann::json> ReadAnalyticsLog(const std::string& path) {
     std::vector<nlohmann::json> events;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return events;
-    std::stringstream content;
-    content << in.rdbuf();
-    const std::string text = content.str();
+    const engine::FileRead file = engine::ReadSmallFile(path, AnalyticsLog::kMaxReadBytes);
+    if (file.status == engine::FileRead::Status::Missing) return events;
+    if (!file.ok()) {
+        engine::Log::Info("Analytics log " + file.error);
+        return events;
+    }
+    const std::string& text = file.bytes;
     std::size_t from = 0;
     int lineNumber = 0;
     while (from < text.size()) {

@@ -14,6 +14,8 @@
 class AnalyticsLog {
   public:
     static constexpr const char* kFileName = "analytics.jsonl";
+    /// ReadAnalyticsLog reads files up to this size.
+    static constexpr std::size_t kMaxReadBytes = std::size_t{64} << 20;
 
     /// Appends to the data folder's file, resolved at every flush.
     AnalyticsLog() = default;
@@ -41,5 +43,6 @@ class AnalyticsLog {
 /// newline, or one that is not a JSON object, is what a crash during a flush
 /// leaves: it is skipped with a log line naming the file. An unreadable line
 /// before the last is skipped with a log line naming its number. A missing
-/// file gives no events.
+/// file gives no events; one that is not a regular file or is larger than
+/// AnalyticsLog::kMaxReadBytes gives none, with a log line.
 std::vector<nlohmann::json> ReadAnalyticsLog(const std::string& path);

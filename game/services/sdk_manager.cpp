@@ -1,6 +1,6 @@
 #include "game/services/sdk_manager.h"
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/handle.h"
 #include "game/persistence/remote_config_controller.h"
 

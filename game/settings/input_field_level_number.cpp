@@ -1,8 +1,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "game/persistence/global_variables.h"
 #include "game/settings/input_field_base.h"
 #include "game/settings/settings_panel_controller.h"

@@ -1,7 +1,7 @@
 #include "game/settings/settings_panel_controller.h"
 
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "game/persistence/level_manager.h"
 #include "game/persistence/save_load_controller.h"
 #include "game/settings/camera_settings.h"

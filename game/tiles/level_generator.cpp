@@ -1,7 +1,7 @@
 #include "game/tiles/level_generator.h"
 
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "engine/platform/resources.h"
 #include "game/persistence/level_manager.h"
 #include "game/tiles/tile_grid.h"

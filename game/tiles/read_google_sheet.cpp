@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/object.h"
 #include "game/tiles/level_editor.h"
 #include "game/tiles/tiles.h"

@@ -1,9 +1,12 @@
 #include "game/tiles/sheet_service.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "content/tile_code_names.h"
+#include "engine/platform/file_read.h"
 
 namespace sheet_service {
 namespace {
@@ -16,19 +19,180 @@ std::string Trimmed(std::string text) {
     return text.substr(start);
 }
 
+using Json = nlohmann::json;
+
+/// Walks the values answer as it is parsed: the top object's "values" member
+/// is a list of rows, each a list of cells; every other member is skipped
+/// unread. Each cell goes straight to the grid reader.
+class SheetSax : public nlohmann::json_sax<Json> {
+  public:
+    bool null() override { return Scalar("null"); }
+    bool boolean(bool value) override { return Scalar(value ? "true" : "false"); }
+    bool number_integer(number_integer_t value) override { return Scalar(std::to_string(value)); }
+    bool number_unsigned(number_unsigned_t value) override {
+        return Scalar(std::to_string(value));
+    }
+    bool number_float(number_float_t, const string_t& text) override { return Scalar(text); }
+    bool string(string_t& text) override { return Scalar(text); }
+    bool binary(binary_t&) override { return Scalar(""); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& name) override {
+        if (skipping_ == 0 && depth_ == 1) {
+            valuesNext_ = name == "values";
+            if (valuesNext_ && sawValues_) return Refuse("the sheet's answer holds \"values\" twice");
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        std::string reason = e.what();
+        if (const auto close = reason.find("] "); reason.starts_with("[") && close != reason.npos)
+            reason.erase(0, close + 2);
+        return Refuse("the sheet's answer is not JSON: " + content::Escaped(reason, 200));
+    }
+
+    content::TileGridReader grid;
+    std::string error;
+
+  private:
+    // Depth 0: before the answer; 1: in the top object; 2: in "values";
+    // 3: in a row.
+    bool Open(bool list) {
+        if (skipping_ > 0) {
+            ++depth_;
+            return true;
+        }
+        switch (depth_) {
+            case 0:
+                if (list) return Refuse(kNotAnObject);
+                break;
+            case 1:
+                if (!valuesNext_) {
+                    skipping_ = depth_;  // another member: skipped to its end
+                    break;
+                }
+                valuesNext_ = false;
+                sawValues_ = true;
+                if (!list) return Refuse(kNotRows);
+                break;
+            case 2:
+                if (!list) return Refuse(NotARow());
+                break;
+            default:
+                return Cell(list ? "a list" : "an object", false);
+        }
+        ++depth_;
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        if (skipping_ > 0) {
+            if (depth_ == skipping_) skipping_ = 0;
+            return true;
+        }
+        if (depth_ == 2) return Guarded([&] { grid.EndRow(); });
+        return true;
+    }
+    bool Scalar(std::string_view text) {
+        if (skipping_ > 0) return true;
+        switch (depth_) {
+            case 0:
+                return Refuse(kNotAnObject);
+            case 1:
+                if (valuesNext_) return Refuse(kNotRows);
+                return true;  // another member's value
+            case 2:
+                return Refuse(NotARow());
+            default:
+                return Cell(text, true);
+        }
+    }
+    bool Cell(std::string_view text, bool isText) {
+        return Guarded([&] {
+            if (!isText) grid.Fail("expected a text, found " + std::string(text));
+            grid.Cell(text);
+        });
+    }
+    template <class Step>
+    bool Guarded(const Step& step) {
+        try {
+            step();
+            return true;
+        } catch (const content::TileGridError& e) {
+            return Refuse(e.what());
+        }
+    }
+    bool Refuse(std::string why) {
+        if (error.empty()) error = std::move(why);
+        return false;
+    }
+    std::string NotARow() const {
+        return "row " + std::to_string(grid.rows() + 1) + " of the sheet is not a list of cells";
+    }
+
+    static constexpr const char* kNotAnObject = "the sheet's answer is not a JSON object";
+    static constexpr const char* kNotRows = "the sheet's \"values\" is not a list of rows";
+
+    int depth_ = 0;
+    int skipping_ = 0;  // the depth a skipped member's value returns to
+    bool valuesNext_ = false;
+    bool sawValues_ = false;
+};
+
+/// The service's own words for an HTTP error, or the start of the body.
+std::string ServiceReason(const std::string& body) {
+    // An error answer is small; a large one is not parsed, only shown in part.
+    constexpr std::size_t kParsed = 64 * 1024;
+    if (body.size() <= kParsed) {
+        const Json answer = Json::parse(body, nullptr, false);
+        if (answer.is_object()) {
+            const auto error = answer.find("error");
+            if (error != answer.end() && error->is_string()) return error->get<std::string>();
+            if (error != answer.end() && error->is_object()) {
+                const auto message = error->find("message");
+                if (message != error->end() && message->is_string())
+                    return message->get<std::string>();
+            }
+        }
+    }
+    return body.substr(0, kParsed);
+}
+
 }  // namespace
+
+std::optional<content::TileGridReader> ReadSheetGrid(std::string_view body, std::string& error) {
+    SheetSax sax;
+    const bool whole = Json::sax_parse(body.begin(), body.end(), &sax);
+    if (!whole || !sax.error.empty()) {
+        error = sax.error.empty() ? "the sheet's answer is not JSON" : sax.error;
+        return std::nullopt;
+    }
+    return std::move(sax.grid);
+}
+
+std::string FailureText(const engine::WebRequest& request, std::span<const std::string> secrets) {
+    std::string text = content::Escaped(engine::RedactSecrets(request.error(), secrets), 200);
+    if (request.status() == engine::WebRequestStatus::HttpError) {
+        // Redacted before it is cut, so no part of a key is left at the cut.
+        const std::string reason = engine::RedactSecrets(ServiceReason(request.text()), secrets);
+        if (!reason.empty()) text += ": " + content::Escaped(reason.substr(0, 200), 1000);
+    }
+    return text;
+}
 
 std::optional<std::string> ReadAccessKey(const SheetServiceSettings& settings, std::string& error) {
     std::string key;
     if (!settings.keyFile.empty()) {
-        std::ifstream in(settings.keyFile, std::ios::binary);
-        if (!in) {
-            error = "the key file " + settings.keyFile + " cannot be read";
+        engine::FileRead read =
+            engine::ReadSmallFile(settings.keyFile, SheetServiceSettings::kMaxKeyFileBytes);
+        if (!read.ok()) {
+            error = "the key file " + read.error;
             return std::nullopt;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        key = Trimmed(text.str());
+        key = Trimmed(std::move(read.bytes));
         if (key.empty()) error = "the key file " + settings.keyFile + " holds no access key";
     } else {
         const char* value = std::getenv(SheetServiceSettings::kKeyVariable);
@@ -51,7 +215,8 @@ bool IsUsableHost(const std::string& host, std::string& error) {
         error = "the sheet service host must be written https://host[:port], not \"" + host + "\"";
         return false;
     }
-    const bool loopback = name == "127.0.0.1" || name == "localhost" || rest.starts_with("[::1]");
+    const bool loopback =
+        engine::IsLoopbackHost(rest.starts_with("[") ? rest.substr(0, rest.find(']') + 1) : name);
     if (http && !loopback) {
         error = "the sheet service host must use https; plain http only reaches this machine";
         return false;

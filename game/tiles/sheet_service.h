@@ -1,7 +1,10 @@
 #pragma once
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "content/tile_code_names.h"
 #include "engine/platform/web_request.h"
 
 /// How the spreadsheet reader reaches the spreadsheet service. Settings of
@@ -22,8 +25,20 @@ struct SheetServiceSettings {
     /// A file whose text (surrounding blanks dropped) is the access key;
     /// empty: the key is taken from kKeyVariable.
     std::string keyFile;
+    /// The largest answer read: a sheet of the largest grid, written out by
+    /// the service one cell a line, fits.
+    static constexpr std::size_t kMaxAnswerBytes = 16 * 1024 * 1024;
+    /// The largest key file read.
+    static constexpr std::size_t kMaxKeyFileBytes = 4 * 1024;
+
     /// Timeouts and the answer's size cap; the key is added to its secrets.
-    engine::WebRequestSettings limits;
+    engine::WebRequestSettings limits = DefaultLimits();
+
+    static engine::WebRequestSettings DefaultLimits() {
+        engine::WebRequestSettings settings;
+        settings.maxAnswerBytes = kMaxAnswerBytes;
+        return settings;
+    }
 };
 
 namespace sheet_service {
@@ -42,5 +57,22 @@ bool IsUsableHost(const std::string& host, std::string& error);
 /// whatever it holds.
 std::string ValuesUrl(const std::string& host, const std::string& sheetId,
                       const std::string& sheetName, const std::string& key);
+
+/// Reads the values answer `body` while it is parsed, cell by cell, with the
+/// rules of content::TileGridReader: a clean rectangle of at most 1,000 x
+/// 1,000 known code names. Nothing beyond one cell's text and the grid's code
+/// names is built, so a grid past the bounds is refused before it costs
+/// memory. None with `error` saying why (a cell named as the sheet names it,
+/// "C2: expected ..., found ...", or the answer's shape); outside text in
+/// the error is escaped.
+/// The grid has no rows for a sheet without cells.
+std::optional<content::TileGridReader> ReadSheetGrid(std::string_view body, std::string& error);
+
+/// Why `request` (done, not a success) failed, for one "ERROR: " line: its
+/// error text and, for an HTTP error status, the service's reason: the
+/// "message" of the service's JSON error ({"error": {"message": ...}} or
+/// {"error": "..."}), else the first 200 bytes of the body. Every secret is
+/// replaced by "***" and outside text is escaped.
+std::string FailureText(const engine::WebRequest& request, std::span<const std::string> secrets);
 
 }  // namespace sheet_service

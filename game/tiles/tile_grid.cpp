@@ -1,5 +1,6 @@
 #include "game/tiles/tile_grid.h"
 
+#include "content/tile_code_names.h"
 #include "engine/loop/world.h"
 #include "engine/scene/transform.h"
 #include "game/tiles/tiles.h"
@@ -44,12 +45,11 @@ void Build(engine::Scene& scene, engine::Ref<engine::Object>& createdLevel,
 }
 
 void ApplyCodeName(Tiles& tile, const std::vector<std::string>& codeNames, int index, int columns) {
-    const std::string where = "tile " + std::to_string(index) + " (row " +
-                              std::to_string(index / columns) + ", column " +
-                              std::to_string(index % columns) + ")";
+    const std::string where = content::CellName(index / columns, index % columns);
     if (index < 0 || static_cast<std::size_t>(index) >= codeNames.size())
-        throw TileLevelError(where + " has no code name: the text holds only " +
-                             std::to_string(codeNames.size()));
+        throw TileLevelError(where +
+                             ": expected a code name, found the end of the code names (" +
+                             std::to_string(codeNames.size()) + ")");
     try {
         tile.SetTileByCodeName(codeNames[static_cast<std::size_t>(index)]);
     } catch (const TileLevelError& e) {

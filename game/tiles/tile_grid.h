@@ -34,7 +34,7 @@ void Build(engine::Scene& scene, engine::Ref<engine::Object>& createdLevel,
 
 /// Code names for SetTileByCodeName: entry `index` of `codeNames`, applied to
 /// `tile`; a missing entry or a code name that does not read throws
-/// TileLevelError naming the tile by index, row and column.
+/// TileLevelError naming the tile's cell as a sheet does ("C2").
 void ApplyCodeName(Tiles& tile, const std::vector<std::string>& codeNames, int index, int columns);
 
 /// The code names of the grid's tiles, in child order, joined with "/"; empty

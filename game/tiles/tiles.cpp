@@ -1,8 +1,8 @@
 #include "game/tiles/tiles.h"
 
-#include <charconv>
-#include <vector>
+#include <optional>
 
+#include "content/tile_code_names.h"
 #include "engine/scene/transform.h"
 #include "game/util/object_activation.h"
 
@@ -13,52 +13,16 @@ void HideChildren(const engine::Ref<engine::Object>& container) {
     for (const auto& child : container->children()) child->SetActive(false);
 }
 
-std::string_view Trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool ReadWholeNumber(std::string_view text, std::int32_t& out) {
-    text = Trimmed(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
 }  // namespace
 
-Tiles::CodeName Tiles::ParseCodeName(std::string_view codeName) {
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t comma = codeName.find(',', from);
-        parts.push_back(codeName.substr(from, comma - from));
-        if (comma == std::string_view::npos) break;
-        from = comma + 1;
-    }
-    const std::string quoted = "code name \"" + std::string(codeName) + "\"";
-    if (parts.size() < 3)
-        throw TileLevelError(quoted + " has " + std::to_string(parts.size()) +
-                             " part(s); it needs three: type,colour,locked");
-    CodeName read;
-    read.parts = parts.size();
-    std::int32_t* fields[3] = {&read.tileType, &read.carColor, &read.locked};
-    static constexpr const char* kPartNames[3] = {"type", "colour", "locked"};
-    for (std::size_t i = 0; i < 3; ++i)
-        if (!ReadWholeNumber(parts[i], *fields[i]))
-            throw TileLevelError(quoted + ": " + kPartNames[i] + " \"" + std::string(parts[i]) +
-                                 "\" is not a whole number");
-    return read;
-}
-
 void Tiles::SetTileByCodeName(const std::string& codeName) {
-    const CodeName read = ParseCodeName(codeName);
-    TileType = static_cast<TileTypes>(read.tileType);
-    CarColor = static_cast<CarColors>(read.carColor);
-    HasLocked = read.locked != 0;
+    const std::optional<content::TileCode> read = content::ReadCodeName(codeName);
+    if (!read)
+        throw TileLevelError("expected a code name type,colour,locked, found " +
+                             content::Quoted(codeName));
+    TileType = static_cast<TileTypes>(read->tileType);
+    CarColor = static_cast<CarColors>(read->carColor);
+    HasLocked = read->locked != 0;
     SetTile();
 }
 

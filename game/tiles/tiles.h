@@ -58,25 +58,12 @@ class Tiles : public engine::Component {
     /// TileLevelError (the tile is left cleared); a type outside TileTypes
     /// shows nothing.
     void SetTile();
-    /// Reads a code name into the three fields, then SetTile(). Throws
-    /// TileLevelError, leaving the tile as it was, for fewer than three parts
-    /// or a part that is not a whole number; parts after the third are
-    /// ignored.
+    /// Reads a code name (content::ReadCodeName, the one reader of code
+    /// names) into the three fields, then SetTile(). Throws TileLevelError,
+    /// leaving the tile as it was, for a text that is not three numbers.
     void SetTileByCodeName(const std::string& codeName);
     /// The tile's code name.
     std::string CreateCodeName() const;
-
-    /// The three values of a code name, read as SetTileByCodeName reads them.
-    struct CodeName {
-        std::int32_t tileType = 0;
-        std::int32_t carColor = 0;
-        std::int32_t locked = 0;
-        /// How many ","-separated parts the text has.
-        std::size_t parts = 0;
-    };
-    /// Throws TileLevelError when `codeName` is not three whole numbers
-    /// (surrounding blanks and a sign are allowed).
-    static CodeName ParseCodeName(std::string_view codeName);
 
   private:
     void ClearForSet();

@@ -7,7 +7,6 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/pointer_handler.h"
 #include "engine/render/camera.h"
-#include "engine/ui/pointer_routing.h"
 #include "tests/support/fixture_world.h"
 
 namespace {
@@ -30,7 +29,6 @@ class PressRecorder : public engine::Component, public engine::PointerHandler {
 class ColliderPointer : public testing::Test {
   protected:
     ColliderPointer() {
-        engine::InstallPointerRouting(w.world);
         auto& eye = w.world.CreateObject("eye");
         eye.tag = engine::Camera::kMainCameraTag;
         eye.transform().SetPosition({0, 0, -10});
@@ -48,7 +46,6 @@ class ColliderPointer : public testing::Test {
 };
 
 TEST_F(ColliderPointer, DragFollowsThePressOffTheColliderAndReleaseArrivesAnywhere) {
-    engine::InstallPointerRouting(w.world);  // again: must not deliver twice
     w.Press(kOnCard);
     w.Frame();  // held still: still a drag
     card.GetComponent<engine::BoxCollider>()->SetEnabled(false);

@@ -5,7 +5,6 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/pointer_routing.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
@@ -100,7 +99,6 @@ class UIRecorder : public engine::Component,
 };
 
 TEST_F(UIRaycasts, PointerEventsGoToTheNearestHandlerAndFollowThePressOffIt) {
-    engine::InstallPointerRouting(w.world);
     engine::Image& card = Square(canvasObject, "card", 200);
     Square(card.object(), "picture", 100);  // no handlers of its own
     Journal journal;

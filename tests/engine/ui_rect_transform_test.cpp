@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/canvas.h"
-#include "engine/ui/pointer_routing.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/support/fixture_world.h"
 
@@ -39,7 +38,6 @@ TEST_F(RectTransforms, TheCanvasCoversTheScreen) {
     ExpectRect(root.GetComponent<engine::RectTransform>()->rect(), {-540, -960, 1080, 1920},
                "canvas");
     EXPECT_EQ(root.transform().position(), engine::Vector3(540, 960, 0));
-    engine::InstallPointerRouting(w.world);
     w.world.screen() = {720, 1280};
     w.Frame();
     ExpectRect(root.GetComponent<engine::RectTransform>()->screenRect(), {0, 0, 720, 1280},

@@ -7,7 +7,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/pointer_routing.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "tests/support/fixture_world.h"
@@ -18,8 +17,6 @@ using engine::Vector2;
 
 class Widgets : public testing::Test {
   protected:
-    Widgets() { engine::InstallPointerRouting(w.world); }
-
     /// A centred element of `size` with an Image, carrying a T.
     template <class T>
     T& Widget(Vector2 size, Vector2 offset = {0, 0}) {

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/platform/data_folder.h"
+#include "engine/platform/memory_file_system.h"
 #include "game/persistence/data_manager.h"
 #include "game/persistence/data_manager_facade.h"
 #include "game/persistence/data_manager_facade_adapter.h"
@@ -288,6 +289,30 @@ TEST_F(DataManagerTest, FacadeAndAdapterForwardToTheManager) {
     Dovra::SaveLoadManager::IDataManagerFacade& framework = facade;
     EXPECT_EQ(*framework.Load<GameData>("GameData"), NewGraph());
     EXPECT_THROW(framework.Load<GameData>("Other"), SaveFileError);
+}
+
+}  // namespace
+
+namespace {
+
+// The in-memory data folder takes the whole save path, temporaries and
+// renames included, and holds exactly the bytes a file on disk would.
+TEST(MemoryDataFolderSaveTest, TheSaveRoundTripsInMemoryWithTheSameBytes) {
+    engine::UseFreshMemoryDataFolder();
+    DataManager manager;
+    EXPECT_THROW(manager.LoadData<GameData>("GameData"), SaveFileMissing);
+    manager.SaveData(NewGraph(), "GameData");
+    std::shared_ptr<GameData> back = manager.LoadData<GameData>("GameData");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(*back, NewGraph());
+    EXPECT_EQ(engine::MemoryDataFiles().ReadFile(manager.PathOf("GameData"), kMaxSaveFileBytes),
+              WriteGameDataStream(NewGraph()));
+    EXPECT_EQ(engine::MemoryDataFiles().List(engine::kMemoryDataFolder),
+              std::vector<std::string>{"GameData.dovra"});
+    EXPECT_FALSE(std::filesystem::exists(engine::kMemoryDataFolder));
+    engine::UseFreshMemoryDataFolder();
+    EXPECT_THROW(manager.LoadData<GameData>("GameData"), SaveFileMissing);
+    engine::SetPersistentDataFolder(std::filesystem::temp_directory_path().string());
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/object.h"
-#include "engine/ui/pointer_routing.h"
 #include "game/game_flow/game_state_adapter.h"
 #include "game/game_flow/game_state_controller.h"
 #include "game/game_flow/game_state_data_scriptable.h"
@@ -52,7 +51,6 @@ class QuizTest : public ::testing::Test {
         GlobalVariables::GameData =
             std::make_shared<GameData>(0.0f, 0.0f, Vector3DataType{}, Vector3DataType{}, 0.0f,
                                        Vector3DataType{}, Vector3DataType{}, 0.0f, 0.0f);
-        engine::InstallPointerRouting(w.world);
         engine::World::Build build(w.world);
         controller =
             w.world.CreateObject("GameStateController").AddComponent<GameStateController>();

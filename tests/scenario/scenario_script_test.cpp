@@ -53,11 +53,21 @@ TEST(ScenarioScriptTest, StopsAtTheFirstLineItDoesNotUnderstand) {
     const Case cases[] = {
         {"jump 3", "an action or a check", "\"jump 3\""},
         {"wait", "wait SECONDS", "the end of the line"},
-        {"wait -1", "seconds of 0 or more", "\"-1\""},
-        {"wait nan", "wait SECONDS", "\"nan\""},
+        {"wait -1", "seconds from 0 to 3600", "\"-1\""},
+        {"wait nan", "seconds from 0 to 3600", "\"nan\""},
+        {"wait 1e300", "seconds from 0 to 3600", "\"1e300\""},
+        {"wait soon", "wait SECONDS", "\"soon\""},
+        {"timeout inf", "seconds from 0 to 3600", "\"inf\""},
+        {"timeout 3600.5", "seconds from 0 to 3600", "\"3600.5\""},
+        {"wait-until state PLAYING -0.5", "seconds from 0 to 3600", "\"-0.5\""},
+        {"drag 1 2 3 4 7200", "seconds from 0 to 3600", "\"7200\""},
+        {"focus GO", "focus \"NAME\"", "\"GO\""},
+        {"expect cards-left many", "a whole number", "\"many\""},
+        // What the script holds reaches the output escaped.
+        {"jump\x1b[2J", "an action or a check", "\"jump\\x1b[2J\""},
         {"tap 1", "tap X Y", "the end of the line"},
         {"tap 1 2 3", "tap X Y", "\"3\""},
-        {"click PLAY", "click \"LABEL\"", "\"PLAY\""},
+        {"click PLAY", "click \"NAME\"", "\"PLAY\""},
         {"click \"PLAY", "a closing quote", "\"click \"PLAY\""},
         {"swipe up", "swipe right|left [short]", "\"up\""},
         {"answer right short", "answer right|wrong", "\"short\""},
@@ -75,6 +85,27 @@ TEST(ScenarioScriptTest, StopsAtTheFirstLineItDoesNotUnderstand) {
         EXPECT_NE(s.error->expected.find(c.expected), std::string::npos) << s.error->expected;
         EXPECT_EQ(s.error->found, c.found);
     }
+}
+
+TEST(ScenarioScriptTest, SkipsAByteOrderMarkAndGivesEachLineTheTimeoutBeforeIt) {
+    const scenario::Script s = ParseScript(
+        "\xEF\xBB\xBF"
+        "expect state MAIN_MENU\n"
+        "timeout 12.5\n"
+        "focus \"GO TO LEVEL\"\n"
+        "timeout 0\n"
+        "expect cards-left 6\n");
+    ASSERT_FALSE(s.error) << s.error->expected << " / " << s.error->found;
+    ASSERT_EQ(s.steps.size(), 5u);
+    EXPECT_EQ(s.steps[0].kind, Kind::ExpectState);
+    EXPECT_EQ(s.steps[0].timeout, scenario::kDefaultTimeoutSeconds);
+    EXPECT_EQ(s.steps[2].kind, Kind::Focus);
+    EXPECT_EQ(s.steps[2].text, "GO TO LEVEL");
+    EXPECT_EQ(s.steps[2].timeout, 12.5);
+    EXPECT_EQ(s.steps[4].kind, Kind::ExpectCardsLeft);
+    EXPECT_EQ(s.steps[4].timeout, 0);
+    // A mark anywhere else is no mark.
+    EXPECT_TRUE(ParseScript("wait 1\n\xEF\xBB\xBFwait 1\n").error);
 }
 
 }  // namespace

@@ -30,6 +30,20 @@ refused --data-dir "$data" --window-size 0x844 'found "0x844"'
 refused --data-dir "$data" --window-size 390x-5 'found "390x-5"'
 refused --data-dir "$data" --window-size 99999x844 'each side 1 to 16384'
 
+# Scripts: refused at parse time, before any frame, with the file and line;
+# only regular files are read (a fifo would block); --seconds ends a run early.
+scripts=$(mktemp -d)
+trap 'rm -rf "$data" "$scripts"' EXIT
+printf 'expect state MAIN_MENU\nwait 1e300\n' >"$scripts/huge.scenario"
+refused --data-dir "$data" --script "$scripts/huge.scenario" \
+  'huge.scenario:2: expected seconds from 0 to 3600, found "1e300"'
+mkfifo "$scripts/pipe.scenario"
+refused --data-dir "$data" --script "$scripts/pipe.scenario" \
+  'pipe.scenario: cannot read the script: not a regular file'
+printf 'wait 5\n' >"$scripts/long.scenario"
+refused --seconds 2 --data-dir "$data" --script "$scripts/long.scenario" \
+  'long.scenario:1: expected the script to end within 2 s of game time'
+
 # A running game holds its folder with flock(2); this shell holds it the same
 # way (a headless game ends too fast to stand in for one): a second game says
 # so and stops.
@@ -42,4 +56,17 @@ exec 9>&-
   echo "the folder stayed locked after its holder ended" >&2
   failures=$((failures + 1))
 }
+
+# A data folder in memory: the game plays, saves and reloads, and nothing
+# appears on disk, not even a folder of that name.
+empty=$(mktemp -d)
+if ! out=$(cd "$empty" && "$game" --headless --seconds 2 --data-dir :memory: 2>&1); then
+  echo "the game failed on an in-memory data folder: $out" >&2
+  failures=$((failures + 1))
+fi
+if [[ -n $(ls -A "$empty") ]]; then
+  echo "an in-memory data folder left files on disk: $(ls -A "$empty")" >&2
+  failures=$((failures + 1))
+fi
+rm -rf "$empty"
 exit $((failures > 0))

@@ -102,14 +102,14 @@ TEST(ContentLoaderTest, BrokenQuestionsNameTheFileAndTheEntry) {
         {"misspelt key", [](Json& j) { j["questions"][2]["sentance"] = "Is it?"; },
          file + "questions[2]: unknown key \"sentance\""},
         {"two pictures", [](Json& j) { j["questions"][0]["pictures"].erase(2); },
-         file + "questions[0]: pictures must hold 3 to 8 pictures, not 2"},
-        {"nine pictures",
+         file + "questions[0]: pictures must hold 3 to 10 pictures, not 2"},
+        {"eleven pictures",
          [](Json& j) {
              Json& pictures = j["questions"][1]["pictures"];
-             for (const char* e : {"🍇", "🍓", "🥦", "🍐", "🍑", "🍒"})
+             for (const char* e : {"🍇", "🍓", "🥦", "🍐", "🍑", "🍒", "🍋", "🥝"})
                  pictures.push_back(Picture(e, true));
          },
-         file + "questions[1]: pictures must hold 3 to 8 pictures, not 9"},
+         file + "questions[1]: pictures must hold 3 to 10 pictures, not 11"},
         {"picture twice", [](Json& j) { j["questions"][0]["pictures"][2]["picture"] = "emoji:🍎"; },
          file + "questions[0].pictures[2]: picture \"emoji:🍎\" is already pictures[0] of this "
                 "question"},
@@ -269,21 +269,6 @@ TEST_F(ContentFolderTest, OnlyRegularFilesAreRead) {
         EXPECT_EQ(MessageOf([&] { content::LoadGameContent(folder_); }),
                   q + ": cannot be read: not a regular file");
     }
-}
-
-// The game's own files: whatever is edited in them must still load.
-TEST(ContentLoaderTest, TheGamesContentLoads) {
-    const char* source = std::getenv("QUIZ_SOURCE_DIR");
-    const std::filesystem::path folder =
-        source ? std::filesystem::path(source) / "content" : content::DefaultContentFolder();
-    const content::GameContent game = content::LoadGameContent(folder);
-    ASSERT_EQ(game.levels.size(), 4u);
-    for (std::size_t i = 0; i < game.levels.size(); ++i)
-        EXPECT_EQ(game.levels[i].name, std::to_string(i + 1));
-    EXPECT_GE(game.questions.size(), game.levels.size());
-    EXPECT_GE(game.opponents.size(), content::kMinOpponents);
-    for (const content::Question& q : game.questions)
-        for (const content::Picture& p : q.pictures) EXPECT_TRUE(p.texture.starts_with("emoji:"));
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/audio/recording_audio.h"
+#include "engine/base/log.h"
 #include "engine/input/scripted_touches.h"
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "engine/platform/resources.h"
 #include "tests/support/recording_haptics.h"
 

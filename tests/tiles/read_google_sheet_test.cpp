@@ -117,7 +117,8 @@ TEST_F(ReadGoogleSheetTest, CellTextsArriveDecoded) {
     EXPECT_EQ(reader->SheetData, "say \"hi\"/back\\slash/tab\tand \xC3\x84");
     // Not code names: the grid builder says so for the first tile.
     EXPECT_EQ(w.log.Count("ERROR: "), 1);
-    EXPECT_TRUE(w.log.Contains("ERROR: tile 0 (row 0, column 0): code name \"say \"hi\"\" has 1"));
+    EXPECT_TRUE(w.log.Contains(
+        "ERROR: A1: expected a code name type,colour,locked, found \"say \\\"hi\\\"\""));
 }
 
 TEST_F(ReadGoogleSheetTest, FailuresLogOneErrorLineWithoutTheKeyAndChangeNothing) {
@@ -180,7 +181,7 @@ TEST_F(ReadGoogleSheetTest, ShortRowsNameTheFirstMissingTile) {
     EXPECT_EQ(reader->SheetData, "0,0,0/1,0,0/4,0,0/2,1,0");
     EXPECT_EQ(w.log.Count("ERROR: "), 1);
     EXPECT_TRUE(
-        w.log.Contains("ERROR: tile 4 (row 1, column 1) has no code name: the text holds only 4"));
+        w.log.Contains("ERROR: B2: expected a code name, found the end of the code names (4)"));
 }
 
 TEST_F(ReadGoogleSheetTest, AnAnswerWithoutRowsBuildsNothing) {
@@ -240,7 +241,8 @@ TEST_F(ReadGoogleSheetTest, KeyAndHostSettings) {
         {"no key anywhere", server.Url(), "",
          "ERROR: no access key: set QUIZDUEL_SHEETS_KEY or name a key file"},
         {"missing key file", server.Url(), folder.Path("none.key"),
-         "ERROR: the key file " + folder.Path("none.key") + " cannot be read"},
+         "ERROR: the key file " + folder.Path("none.key") +
+             ": cannot open: No such file or directory"},
         {"empty key file", server.Url(), folder.Write("empty.key", " \n"),
          "ERROR: the key file " + folder.Path("empty.key") + " holds no access key"},
         {"plain http elsewhere", "http://example.org", keyFile,

@@ -123,8 +123,7 @@ TEST_F(TileGridTest, ShortTextNamesTheFirstMissingTileAndKeepsThoseBefore) {
         ADD_FAILURE() << "a short text was accepted";
     } catch (const TileLevelError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "tile 4 (row 1, column 1) has no code name: the text "
-                  "holds only 4");
+                  "B2: expected a code name, found the end of the code names (4)");
     }
     ASSERT_TRUE(editor.createdLevel());
     const auto& tiles = editor.createdLevel()->children();
@@ -137,7 +136,7 @@ TEST_F(TileGridTest, ShortTextNamesTheFirstMissingTileAndKeepsThoseBefore) {
         ADD_FAILURE() << "colour 7 was accepted";
     } catch (const TileLevelError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "tile 1 (row 0, column 1): car colour 7 has no car model (there are 4)");
+                  "B1: car colour 7 has no car model (there are 4)");
     }
 }
 

@@ -53,8 +53,7 @@ TEST_F(TileSceneTest, ABrokenTileLevelIsLoggedAndTheQuizLevelStillPlaced) {
     Build({{"Level-1", 2, 2, "2,0,0/4,0,0"}});
     w.Frame();
     EXPECT_TRUE(w.log.Contains(
-        "LevelScriptable/Level-1: tile 2 (row 1, column 0) has no code name: the text holds "
-        "only 2"));
+        "LevelScriptable/Level-1: A2: expected a code name, found the end of the code names (2)"));
     EXPECT_TRUE(w.world.DefaultScene().Find("Environment/Level 1"));
 }
 

@@ -61,7 +61,7 @@ TEST_F(TilesTest, CodeNameReadsBack) {
         const char* written;
     };
     const Case cases[] = {
-        {"4,1,1", "4,1,1"}, {"0,0,0", "0,0,0"}, {" 2, 3 ,+1", "2,3,1"}, {"2,2,5,extra", "2,2,1"}};
+        {"4,1,1", "4,1,1"}, {"0,0,0", "0,0,0"}, {"02,3,1", "2,3,1"}, {"2,2,5", "2,2,1"}};
     for (const Case& c : cases) {
         Tiles& tile = NewTile();
         tile.SetTileByCodeName(c.read);
@@ -76,15 +76,19 @@ TEST_F(TilesTest, FaultsThrowAndNameTheProblem) {
         Shown shownAfter;
     };
     const Case cases[] = {
-        {"2,1", "code name \"2,1\" has 2 part(s); it needs three: type,colour,locked", {"Inside"}},
-        {"", "code name \"\" has 1 part(s); it needs three: type,colour,locked", {"Inside"}},
-        {"2,x,0", "code name \"2,x,0\": colour \"x\" is not a whole number", {"Inside"}},
+        {"2,1", "expected a code name type,colour,locked, found \"2,1\"", {"Inside"}},
+        {"", "expected a code name type,colour,locked, found \"\"", {"Inside"}},
+        {"2,x,0", "expected a code name type,colour,locked, found \"2,x,0\"", {"Inside"}},
         {"2,1,99999999999",
-         "code name \"2,1,99999999999\": locked \"99999999999\" is not a whole number",
+         "expected a code name type,colour,locked, found \"2,1,99999999999\"",
          {"Inside"}},
+        // The same shape as a level file's: no blanks, signs or extra parts.
+        {" 2,3,1", "expected a code name type,colour,locked, found \" 2,3,1\"", {"Inside"}},
+        {"2,+3,1", "expected a code name type,colour,locked, found \"2,+3,1\"", {"Inside"}},
+        {"2,3,1,9", "expected a code name type,colour,locked, found \"2,3,1,9\"", {"Inside"}},
         // A colour without a car model: the tile is left cleared.
         {"2,4,0", "car colour 4 has no car model (there are 4)", {}},
-        {"2,-1,0", "car colour -1 has no car model (there are 4)", {}},
+        {"2,-1,0", "expected a code name type,colour,locked, found \"2,-1,0\"", {"Inside"}},
     };
     for (const Case& c : cases) {
         Tiles& tile = NewTile();

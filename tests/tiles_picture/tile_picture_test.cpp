@@ -113,7 +113,8 @@ TEST(TilePictureTest, RenderWritesAPngOrNothing) {
         std::string message;
     };
     const Case cases[] = {
-        {bad, 64, bad + ": LevelCodeNames: holds 2 code names for a 2 x 2 grid of 4 tiles\n"},
+        {bad, 64,
+         bad + ": A2: expected a code name, found the end of the code names (2 of 4)\n"},
         {good, 8, "--size must be 16 to 4096 pixels, not 8\n"},
     };
     for (const Case& c : cases) {

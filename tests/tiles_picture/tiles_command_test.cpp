@@ -62,6 +62,19 @@ TEST(TilesCommandTest, FetchedSheetChecksAndDraws) {
         << folder.Read("stderr");
     EXPECT_EQ(folder.Read("renamed.png").substr(1, 3), "PNG");
 
+    // fetch --render draws what it fetched in the same run, and diff finds no change.
+    const std::string again = folder.Path("Level-9b.json");
+    ASSERT_EQ(RunTool(folder, "fetch --sheet-id doc-1 --sheet-name " + Quoted("Level 9") +
+                                  " --host " + server.Url() + " --key-file " + Quoted(keyFile) +
+                                  " --out " + Quoted(again) + " --render " +
+                                  Quoted(folder.Path("fetched.png")) + " --size 64"),
+              0)
+        << folder.Read("stderr");
+    EXPECT_EQ(folder.Read("fetched.png").substr(1, 3), "PNG");
+    EXPECT_EQ(RunTool(folder, "diff " + Quoted(level) + " " + Quoted(again)), 0)
+        << folder.Read("stdout") << folder.Read("stderr");
+    EXPECT_EQ(folder.Read("stdout"), "");
+
     // A key on the command line is no option of the tool.
     EXPECT_NE(RunTool(folder, "fetch --sheet-id d --sheet-name s --key x --out " +
                                   Quoted(folder.Path("other.json"))),

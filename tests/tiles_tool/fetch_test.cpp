@@ -20,13 +20,6 @@ HttpAnswer Rows(const std::string& rows) {
     return {200, R"({"range": "Level!A1:C2", "majorDimension": "ROWS", "values": )" + rows + "}"};
 }
 
-int CountOf(const std::string& text, const std::string& fragment) {
-    int count = 0;
-    for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
-        ++count;
-    return count;
-}
-
 class FetchTest : public ::testing::Test {
   protected:
     FetchTest() {
@@ -50,7 +43,7 @@ TEST_F(FetchTest, WritesALevelFileThatChecks) {
     std::ostringstream out, err;
     ASSERT_EQ(tiles_tool::Fetch(options, out, err), 0) << err.str();
     EXPECT_EQ(out.str(), options.out + ": 3 x 2 tiles\n");
-    EXPECT_EQ(err.str(), "2  3\n");
+    EXPECT_EQ(err.str(), "");
 
     const content::TileLevel level = tiles_tool::ReadLevelFile(options.out);
     EXPECT_EQ(level.horizontalTileCount, 3);
@@ -65,22 +58,46 @@ TEST_F(FetchTest, EveryFailureExitsWithTheErrorAndWritesNothing) {
     struct Case {
         const char* what;
         HttpAnswer answer;
-        std::string error;  // the error line
+        std::string error;  // the whole error line
     };
+    const std::string wide = "[" + [] {
+        std::string cells;
+        for (int i = 0; i < 1001; ++i) cells += std::string(i ? "," : "") + "\"0,0,0\"";
+        return cells;
+    }() + "]";
     const std::vector<Case> cases = {
-        {"invalid key",
-         {400, std::string(R"({"error": "key )") + kKey + " not valid\"}"},
-         "ERROR: HTTP/1.1 400 Bad Request"},
-        {"no rows",
-         {200, R"({"range": "Level!A1:Z9"})"},
-         "ERROR: the sheet holds no rows; nothing was written"},
-        {"short rows", Rows(R"([["0,0,0", "1,0,0"], ["4,0,0"]])"),
-         "ERROR: tile 3 (row 1, column 1) has no code name: the text holds only 3"},
-        // The reader builds nothing for type 7, but such a file would not check.
+        {"invalid key, the service's JSON error",
+         {400, std::string(R"({"error": {"code": 400, "message": "API key )") + kKey +
+                   R"( not valid.", "status": "INVALID_ARGUMENT"}})"},
+         "ERROR: HTTP/1.1 400 Bad Request: API key *** not valid."},
+        {"an error as a bare text", {403, R"({"error": "no access"})"},
+         "ERROR: HTTP/1.1 403 Forbidden: no access"},
+        {"an error page, shown in part and escaped",
+         {502, "<html>\x1b[31m" + std::string(300, 'x'), "text/html"},
+         "ERROR: HTTP/1.1 502 Bad Gateway: <html>\\x1b[31m" + std::string(200 - 11, 'x')},
+        {"no rows", {200, R"({"range": "Level!A1:Z9"})"}, "ERROR: the sheet holds no rows"},
+        {"short later row", Rows(R"([["0,0,0", "1,0,0"], ["4,0,0"]])"),
+         "ERROR: B2: expected a code name, found the end of row 2 (row 1 has 2 cells)"},
+        {"short first row", Rows(R"([["0,0,0"], ["4,0,0", "1,0,0"]])"),
+         "ERROR: B2: expected the end of row 2 (row 1 has 1 cells), found \"1,0,0\""},
+        {"empty row", Rows(R"([["0,0,0"], [], ["4,0,0"]])"),
+         "ERROR: A2: expected a code name, found an empty row"},
+        {"empty cell", Rows(R"([["0,0,0", ""]])"),
+         "ERROR: B1: expected a code name, found an empty cell"},
+        {"two code names in a cell", Rows(R"([["0,0,0", "1,0,0/2,0,0"]])"),
+         "ERROR: B1: expected one code name, found \"1,0,0/2,0,0\""},
         {"unknown tile type", Rows(R"([["7,0,0", "1,0,0"]])"),
-         "ERROR: " + folder.Path("Level-1.json") +
-             ": LevelCodeNames[0] (row 0, column 0): tile type 7 is not 0 to 4"},
-        {"garbage", {200, "not json"}, "ERROR: the sheet's answer is not JSON: "},
+         "ERROR: A1: expected a tile type 0 to 4, found \"7,0,0\""},
+        {"escape codes in a cell", Rows(R"([["0,0,0", "\u001b]0;pwned\u0007 and more text that runs on"]])"),
+         "ERROR: B1: expected a code name type,colour,locked, found \"\\x1b]0;pwned\\x07 and "
+         "more text that r...\""},
+        {"a cell not a text", Rows(R"([["0,0,0", ["1,0,0"]]])"),
+         "ERROR: B1: expected a text, found a list"},
+        {"too wide", Rows("[" + wide + "]"),
+         "ERROR: ALM1: expected at most 1000 columns, found \"0,0,0\""},
+        {"garbage", {200, "not json"},
+         "ERROR: the sheet's answer is not JSON: parse error at line 1, column 2: syntax error "
+         "while parsing value - invalid literal; last read: 'no'"},
     };
     folder.Write("Level-1.json", "the level as it was");
     for (const Case& c : cases) {
@@ -90,21 +107,27 @@ TEST_F(FetchTest, EveryFailureExitsWithTheErrorAndWritesNothing) {
         std::ostringstream out, err;
         EXPECT_EQ(tiles_tool::Fetch(options, out, err), 1);
         EXPECT_EQ(out.str(), "");
-        EXPECT_EQ(CountOf(err.str(), "ERROR: "), 1) << err.str();
-        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+        EXPECT_EQ(err.str(), c.error + "\n");
         EXPECT_EQ(err.str().find(kKey), std::string::npos) << err.str();
         EXPECT_EQ(folder.Read("Level-1.json"), "the level as it was");
         EXPECT_EQ(folder.Entries(), 2u) << "the key file and the old level, nothing else";
     }
 
+    // A failed fetch does not create the file either.
+    options.out = folder.Path("Level-2.json");
+    server.SetHandler([](const HttpRequest&) { return Rows(R"([["0,0,0"], ["1"]])"); });
+    std::ostringstream out, err;
+    EXPECT_EQ(tiles_tool::Fetch(options, out, err), 1);
+    EXPECT_EQ(folder.Read("Level-2.json"), "(missing)");
+
     // Without a key nothing is even asked.
     options.service.keyFile.clear();
     ::unsetenv(SheetServiceSettings::kKeyVariable);
     const int asked = server.requestCount();
-    std::ostringstream out, err;
-    EXPECT_EQ(tiles_tool::Fetch(options, out, err), 1);
+    std::ostringstream out2, err2;
+    EXPECT_EQ(tiles_tool::Fetch(options, out2, err2), 1);
     EXPECT_EQ(server.requestCount(), asked);
-    EXPECT_NE(err.str().find("ERROR: no access key"), std::string::npos) << err.str();
+    EXPECT_NE(err2.str().find("ERROR: no access key"), std::string::npos) << err2.str();
 }
 
 }  // namespace

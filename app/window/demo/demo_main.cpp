@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/window/run_window.h"
+#include "engine/base/log.h"
 #include "engine/loop/world.h"
-#include "engine/platform/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"

@@ -1,4 +1,4 @@
-#include "engine/scene/pool.h"
+#include "engine/base/pool.h"
 
 #include <array>
 #include <new>

@@ -1,0 +1,103 @@
+#include "app/sim/play_player.h"
+
+#include <utility>
+
+#include "app/game/headless_run.h"
+#include "app/sim/player_stream.h"
+#include "engine/loop/random.h"
+#include "engine/platform/data_folder.h"
+#include "engine/base/log.h"
+#include "game/persistence/global_variables.h"
+#include "game/persistence/level_manager.h"
+
+namespace sim {
+namespace {
+
+// A level that has not ended in this much game time never will.
+constexpr double kStuckSeconds = 600;
+
+int LevelNumber() {
+    const LevelManager* levels = LevelManager::Instance.Get();
+    return levels ? levels->_levelNumber : 0;
+}
+
+std::int64_t Money() {
+    return GlobalVariables::GameData ? GlobalVariables::GameData->Player.Money : 0;
+}
+
+}  // namespace
+
+bool PlayPlayer(const std::shared_ptr<const content::GameContent>& content,
+                const Population& population, std::uint64_t index, const std::string& dataFolder,
+                PlayerResult& result, std::string& error) {
+    const PlayerDraw draw =
+        DrawPlayer(population.seed, index, population.accuracyMean, population.accuracySd);
+    result = PlayerResult{};
+    result.index = index;
+    result.accuracy = draw.accuracy;
+
+    engine::Log::SetSink([](const engine::LogLine&) {});  // a million players' logs say nothing
+    engine::Random::Seed(draw.gameSeed);
+    engine::SetPersistentDataFolder(dataFolder);
+    // The released game, as players get it.
+    scenes::GameSceneOptions options;
+    options.buildType = LevelManager::BuildTypes::RELEASE;
+    scenes::BootSceneOptions boot;
+    boot.remoteConfigActive = true;
+    app::HeadlessGame game(content, options, boot, draw.accuracy);
+
+    int failsInARow = 0;
+    double lastEnd = 0;
+    bool resuming = false;  // back from a pause or the settings: the same attempt
+    for (;;) {
+        const std::optional<GameStates> entered = game.Step();
+        const double now = game.world().time().time;
+        if (now - lastEnd > kStuckSeconds) {
+            error = "the game got stuck at level " + std::to_string(LevelNumber()) +
+                    " (no level ended in " + std::to_string(static_cast<int>(kStuckSeconds)) +
+                    " s of game time)";
+            return false;
+        }
+        if (!entered) continue;
+        const GameStates state = *entered;
+        if (state == GameStates::PAUSE || state == GameStates::SETTINGS) {
+            resuming = true;
+            continue;
+        }
+        const bool resumed = std::exchange(resuming, false);
+        if (state == GameStates::MAIN_MENU) continue;
+        const int level = LevelNumber();
+        if (result.levels.empty() || result.levels.back().level != level) {
+            LevelVisit visit;
+            visit.level = level;
+            visit.moneyOnReaching = Money();
+            result.levels.push_back(visit);
+            result.lastLevel = level;
+        }
+        LevelVisit& visit = result.levels.back();
+        if (state == GameStates::PLAYING && !resumed) {
+            ++visit.attempts;
+            ++result.levelsPlayed;
+        } else if (state == GameStates::LEVEL_COMPLETE) {
+            lastEnd = now;
+            ++visit.wins;
+            ++result.wins;
+            failsInARow = 0;
+            if (level >= population.levelsMax) break;
+        } else if (state == GameStates::LEVEL_FAIL) {
+            lastEnd = now;
+            ++visit.fails;
+            ++result.fails;
+            ++failsInARow;
+            if (population.quitAfterFails > 0 && failsInARow >= population.quitAfterFails) {
+                visit.gaveUp = 1;
+                result.gaveUp = 1;
+                break;
+            }
+        }
+    }
+    result.money = Money();
+    return true;
+}
+
+}  // namespace sim

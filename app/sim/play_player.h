@@ -1,0 +1,20 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/sim/run_info.h"
+#include "app/sim/tally.h"
+#include "content/game_content.h"
+
+namespace sim {
+
+/// Plays player `index` of `population` through the real game, headless,
+/// in this process, with the data folder `dataFolder` (fresh for the player).
+/// The game keeps its state in statics: call once a process (a fresh fork).
+/// Returns false with `error` set when the game got stuck (no level ended
+/// in ten minutes of game time).
+bool PlayPlayer(const std::shared_ptr<const content::GameContent>& content,
+                const Population& population, std::uint64_t index, const std::string& dataFolder,
+                PlayerResult& result, std::string& error);
+
+}  // namespace sim

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+/// One shard: the players whose index is `index` modulo `count`.
+struct Shard {
+    std::uint64_t index = 0;
+    std::uint64_t count = 1;
+    bool operator==(const Shard&) const = default;
+    auto operator<=>(const Shard&) const = default;
+    std::string ToString() const;
+    /// Whether some player index belongs to both.
+    bool Overlaps(const Shard& other) const;
+};
+
+/// "I/M" with 0 <= I < M; nullopt (and `error` says why) otherwise.
+std::optional<Shard> ParseShard(const std::string& text, std::string& error);
+
+/// What a population is: everything that decides who the players are and
+/// how they play. Two outputs merge only when these are equal.
+struct Population {
+    std::uint64_t players = 1000;
+    int levelsMax = 30;
+    double accuracyMean = 0.75;
+    double accuracySd = 0.1;
+    int quitAfterFails = 3;
+    std::uint64_t seed = 1;
+    bool operator==(const Population&) const = default;
+};
+
+/// "MEAN[,SD]", both in [0, 1]; false (and `error` says why) otherwise.
+bool ParseAccuracy(const std::string& text, double& mean, double& sd, std::string& error);
+
+/// What an output folder holds, as its run.json records it. Written last,
+/// so a folder without one was never finished.
+struct RunInfo {
+    static constexpr const char* kFileName = "run.json";
+
+    Population population;
+    /// The shards whose players are in the folder, sorted; a whole
+    /// population is the one shard 0/1.
+    std::vector<Shard> shards{Shard{}};
+    /// Players written (in index order within the shards).
+    std::uint64_t playersDone = 0;
+    /// False when the run was stopped before its last player.
+    bool complete = true;
+
+    std::string ToJson() const;
+    /// Reads `folder`/run.json; nullopt and `error` naming the file otherwise.
+    static std::optional<RunInfo> Read(const std::string& folder, std::string& error);
+};
+
+/// How many player indexes below `players` a shard holds.
+std::uint64_t PlayersInShard(std::uint64_t players, const Shard& shard);
+
+/// The shards of several outputs as one list: sorted, and M shards 0/M ..
+/// (M-1)/M that cover everything become 0/1. The shards must not overlap.
+std::vector<Shard> UniteShards(std::vector<Shard> shards);
+
+}  // namespace sim

@@ -1,0 +1,105 @@
+#include "app/sim/tally.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace sim {
+
+const char* const kPlayersHeader =
+    "player,accuracy,last_level,levels_played,wins,fails,money,gave_up\n";
+const char* const Tally::kLevelsHeader =
+    "level,reached,attempts,wins,fails,win_rate,money_mean,money_q1,money_median,money_q3,"
+    "gave_up\n";
+const char* const Tally::kHistogramsHeader = "level,money,players\n";
+
+std::string PlayerRow(const PlayerResult& p) {
+    char row[200];
+    std::snprintf(row, sizeof row, "%" PRIu64 ",%.4f,%d,%d,%d,%d,%" PRId64 ",%d\n", p.index,
+                  static_cast<double>(p.accuracy), p.lastLevel, p.levelsPlayed, p.wins, p.fails,
+                  p.money, p.gaveUp);
+    return row;
+}
+
+void Tally::Add(const PlayerResult& player) {
+    for (const LevelVisit& v : player.levels) {
+        Level& l = levels_[v.level];
+        ++l.reached;
+        l.attempts += static_cast<std::uint64_t>(v.attempts);
+        l.wins += static_cast<std::uint64_t>(v.wins);
+        l.fails += static_cast<std::uint64_t>(v.fails);
+        l.gaveUp += static_cast<std::uint64_t>(v.gaveUp);
+        ++l.money[v.moneyOnReaching];
+    }
+}
+
+std::int64_t MoneyQuantile(const std::map<std::int64_t, std::uint64_t>& histogram, double share) {
+    std::uint64_t total = 0;
+    for (const auto& [money, players] : histogram) total += players;
+    if (total == 0) return 0;
+    // Rank ceil(share * total), at least 1, in integers where it matters.
+    std::uint64_t rank = static_cast<std::uint64_t>(share * static_cast<double>(total));
+    if (static_cast<double>(rank) < share * static_cast<double>(total)) ++rank;
+    if (rank == 0) rank = 1;
+    std::uint64_t seen = 0;
+    for (const auto& [money, players] : histogram) {
+        seen += players;
+        if (seen >= rank) return money;
+    }
+    return histogram.rbegin()->first;
+}
+
+std::string Tally::LevelsCsv() const {
+    std::string out = kLevelsHeader;
+    for (const auto& [level, l] : levels_) {
+        // The mean from the histogram: exact sums, the same after any merge.
+        long double sum = 0;
+        std::uint64_t players = 0;
+        for (const auto& [money, n] : l.money) {
+            sum += static_cast<long double>(money) * static_cast<long double>(n);
+            players += n;
+        }
+        const double mean =
+            players ? static_cast<double>(sum / static_cast<long double>(players)) : 0.0;
+        const double winRate =
+            l.attempts ? static_cast<double>(l.wins) / static_cast<double>(l.attempts) : 0.0;
+        char row[320];
+        std::snprintf(row, sizeof row,
+                      "%d,%" PRIu64 ",%" PRIu64 ",%" PRIu64 ",%" PRIu64 ",%.4f,%.2f,%" PRId64
+                      ",%" PRId64 ",%" PRId64 ",%" PRIu64 "\n",
+                      level, l.reached, l.attempts, l.wins, l.fails, winRate, mean,
+                      MoneyQuantile(l.money, 0.25), MoneyQuantile(l.money, 0.5),
+                      MoneyQuantile(l.money, 0.75), l.gaveUp);
+        out += row;
+    }
+    return out;
+}
+
+std::string Tally::HistogramsCsv() const {
+    std::string out = kHistogramsHeader;
+    for (const auto& [level, l] : levels_)
+        for (const auto& [money, n] : l.money) {
+            char row[96];
+            std::snprintf(row, sizeof row, "%d,%" PRId64 ",%" PRIu64 "\n", level, money, n);
+            out += row;
+        }
+    return out;
+}
+
+void WriteWholeFile(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) throw std::runtime_error(temporary + ": cannot write: " + std::strerror(errno));
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) throw std::runtime_error(path + ": cannot write: " + ec.message());
+}
+
+}  // namespace sim

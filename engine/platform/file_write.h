@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/file_system.h"
+
+namespace engine {
+
+/// ReplaceFile put the new content in place, but the folder could not be
+/// synced: it may not survive a power cut yet.
+class FileNotDurable : public FileError {
+  public:
+    using FileError::FileError;
+};
+
+/// Replaces the content of `path` so that at every moment, a power cut
+/// included, `path` holds either its previous content or all of `bytes`:
+/// they go to a new file of a name no other writer uses (`path` +
+/// ".tmp-<process>-<count>", created exclusively, so a link planted there is
+/// never followed), which is synced, renamed over `path`, and the folder is
+/// synced. Throws FileError naming `path` when a step fails (the previous
+/// content then stays and the temporary is removed), FileNotDurable when only
+/// the final folder sync failed. Through engine::Files() unless a file system
+/// is given.
+void ReplaceFile(FileSystem& fileSystem, const std::string& path,
+                 std::span<const std::uint8_t> bytes);
+void ReplaceFile(const std::string& path, std::string_view bytes);
+
+/// True for the names ReplaceFile gives its temporaries beside a file of
+/// that folder ("<name>.tmp-<digits>-<digits>").
+bool IsReplaceTemporaryName(std::string_view name);
+
+/// Appends `lines`, each followed by a newline, to `path` in one write, then
+/// syncs it. The file is created when missing; a link at the name is not
+/// followed and anything but a regular file is refused. Before the first
+/// append of this run to `path`, a torn last line (one without its newline,
+/// left by a crash or a full disk) is cut back to the last newline, with one
+/// log line giving its size. All or nothing: when the write fails, what it
+/// left is cut off again, so no line is ever half written. A line must not
+/// hold a newline. Throws FileError naming `path`.
+void AppendLines(FileSystem& fileSystem, const std::string& path,
+                 const std::vector<std::string>& lines);
+void AppendLines(const std::string& path, const std::vector<std::string>& lines);
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The game's behaviour, byte for byte: 600 s of headless play for seeds 1,
+# 2, 3 and 7, each from an empty data folder, must print the same
+# transcript (standard output and error), leave the same save file and
+# append the same analytics lines as recorded in the seed-N folders here.
+# Changes meant to leave play alone (start-up, buffers, routing, layers)
+# are held to that.
+#
+# Usage: play_compare.sh GAME [--record]
+#   --record  writes the recordings anew; do it only for a change that is
+#             meant to change play, and say so in its commit message.
+#
+# Only what varies between runs of the same build is taken out: the data
+# folder's path in messages and the wall-clock "time" of analytics events.
+# The quality tier is pinned with --device-memory-mb so the machine's memory
+# does not show.
+set -uo pipefail
+game=$1
+record=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+for seed in 1 2 3 7; do
+  data=$work/data-$seed
+  got=$work/got-$seed
+  mkdir -p "$data" "$got"
+  if ! "$game" --headless --seconds 600 --seed "$seed" --device-memory-mb 4096 \
+      --data-dir "$data" >"$got/stdout.txt" 2>"$got/stderr.txt"; then
+    echo "seed $seed: the game failed" >&2
+    cat "$got/stderr.txt" >&2
+    failures=$((failures + 1))
+    continue
+  fi
+  sed -i "s#$data#<data>#g" "$got/stdout.txt" "$got/stderr.txt"
+  cp "$data/GameData.dovra" "$got/GameData.dovra"
+  sed -E 's/,"time":[0-9.eE+-]+//; s/"time":[0-9.eE+-]+,?//' "$data/analytics.jsonl" >"$got/analytics.jsonl"
+
+  want=$here/seed-$seed
+  if [[ $record == --record ]]; then
+    rm -rf "$want"
+    cp -r "$got" "$want"
+    echo "seed $seed: recorded"
+    continue
+  fi
+  for f in stdout.txt stderr.txt GameData.dovra analytics.jsonl; do
+    if ! cmp -s "$want/$f" "$got/$f"; then
+      echo "seed $seed: $f differs from tests/behaviour/seed-$seed/$f" >&2
+      if [[ $f == GameData.dovra ]]; then
+        cmp "$want/$f" "$got/$f" >&2
+      else
+        diff "$want/$f" "$got/$f" | head -20 >&2
+      fi
+      failures=$((failures + 1))
+    fi
+  done
+done
+
+if ((failures > 0)); then
+  echo "play changed: $failures difference(s); if that is meant, run" \
+       "tests/behaviour/play_compare.sh GAME --record and commit the recordings" >&2
+  exit 1
+fi
+[[ $record == --record ]] || echo "play unchanged for seeds 1, 2, 3 and 7"

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/sim/player_stream.h"
+#include "app/sim/run_info.h"
+#include "app/sim/tally.h"
+
+namespace {
+
+TEST(SimCoreTest, ShardsOverlapExactlyWhenTheyShareAPlayer) {
+    const struct {
+        sim::Shard a, b;
+        bool overlap;
+    } cases[] = {
+        {{0, 2}, {1, 2}, false}, {{0, 2}, {1, 4}, false}, {{1, 2}, {3, 4}, true},
+        {{2, 6}, {1, 4}, false}, {{2, 6}, {0, 4}, true},  {{0, 1}, {5, 7}, true},
+    };
+    for (const auto& c : cases) {
+        bool shared = false;
+        for (std::uint64_t i = 0; i < 100; ++i)
+            shared |= i % c.a.count == c.a.index && i % c.b.count == c.b.index;
+        EXPECT_EQ(shared, c.overlap);  // the table itself is right
+        EXPECT_EQ(c.a.Overlaps(c.b), c.overlap) << c.a.ToString() << " " << c.b.ToString();
+    }
+    EXPECT_EQ(sim::UniteShards({{2, 3}, {0, 3}, {1, 3}}), std::vector<sim::Shard>{sim::Shard{}});
+    EXPECT_EQ(sim::UniteShards({{2, 4}, {0, 4}}), (std::vector<sim::Shard>{{0, 4}, {2, 4}}));
+    EXPECT_EQ(sim::PlayersInShard(10, {3, 4}), 2u);  // 3 and 7
+    EXPECT_EQ(sim::PlayersInShard(3, {3, 4}), 0u);
+}
+
+TEST(SimCoreTest, PlayersDependOnSeedAndIndexAlone) {
+    const sim::PlayerDraw a = sim::DrawPlayer(7, 12345, 0.6, 0.2);
+    const sim::PlayerDraw b = sim::DrawPlayer(7, 12345, 0.6, 0.2);
+    EXPECT_EQ(a.accuracy, b.accuracy);
+    EXPECT_EQ(a.gameSeed, b.gameSeed);
+    // Neighbours and other seeds are other players; a wide spread is clipped.
+    std::set<std::uint32_t> seeds;
+    double sum = 0;
+    for (std::uint64_t i = 0; i < 2000; ++i) {
+        const sim::PlayerDraw d = sim::DrawPlayer(7, i, 0.6, 0.2);
+        seeds.insert(d.gameSeed);
+        sum += d.accuracy;
+        const sim::PlayerDraw wide = sim::DrawPlayer(7, i, 0.9, 1.0);
+        EXPECT_GE(wide.accuracy, 0.0f);
+        EXPECT_LE(wide.accuracy, 1.0f);
+    }
+    EXPECT_GT(seeds.size(), 1990u);
+    EXPECT_NEAR(sum / 2000, 0.6, 0.02);
+    EXPECT_NE(sim::DrawPlayer(8, 12345, 0.6, 0.2).gameSeed, a.gameSeed);
+    EXPECT_EQ(sim::DrawPlayer(7, 5, 0.6, 0.0).accuracy, 0.6f);
+}
+
+TEST(SimCoreTest, QuartilesComeFromTheHistogramByNearestRank) {
+    const std::map<std::int64_t, std::uint64_t> money{{100, 1}, {200, 2}, {300, 1}};
+    EXPECT_EQ(sim::MoneyQuantile(money, 0.25), 100);
+    EXPECT_EQ(sim::MoneyQuantile(money, 0.5), 200);
+    EXPECT_EQ(sim::MoneyQuantile(money, 0.75), 200);
+    EXPECT_EQ(sim::MoneyQuantile(money, 1.0), 300);
+    EXPECT_EQ(sim::MoneyQuantile({}, 0.5), 0);
+
+    // Two halves added give what the whole gives.
+    sim::PlayerResult p1, p2;
+    p1.levels = {{1, 2, 1, 1, 100, 0}, {2, 1, 0, 1, 140, 1}};
+    p2.levels = {{1, 1, 1, 0, 100, 0}};
+    sim::Tally whole, half1, half2;
+    whole.Add(p1);
+    whole.Add(p2);
+    half1.Add(p1);
+    half2.Add(p2);
+    for (int level : {1, 2}) {
+        auto& l = half1.At(level);
+        const auto& r = half2.At(level);
+        l.reached += r.reached, l.attempts += r.attempts, l.wins += r.wins, l.fails += r.fails,
+            l.gaveUp += r.gaveUp;
+        for (const auto& [m, n] : r.money) l.money[m] += n;
+    }
+    EXPECT_EQ(half1.LevelsCsv(), whole.LevelsCsv());
+    EXPECT_EQ(whole.LevelsCsv().substr(whole.LevelsCsv().find('\n') + 1),
+              "1,2,3,2,1,0.6667,100.00,100,100,100,0\n2,1,1,0,1,0.0000,140.00,140,140,140,1\n");
+}
+
+}  // namespace
