@@ -4,9 +4,9 @@
 
 #include "app/game/headless_run.h"
 #include "app/sim/player_stream.h"
+#include "engine/base/log.h"
 #include "engine/loop/random.h"
 #include "engine/platform/data_folder.h"
-#include "engine/base/log.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
 
@@ -28,8 +28,8 @@ std::int64_t Money() {
 }  // namespace
 
 bool PlayPlayer(const std::shared_ptr<const content::GameContent>& content,
-                const Population& population, std::uint64_t index, const std::string& dataFolder,
-                PlayerResult& result, std::string& error) {
+                const Population& population, std::uint64_t index, PlayerResult& result,
+                std::string& error) {
     const PlayerDraw draw =
         DrawPlayer(population.seed, index, population.accuracyMean, population.accuracySd);
     result = PlayerResult{};
@@ -38,7 +38,7 @@ bool PlayPlayer(const std::shared_ptr<const content::GameContent>& content,
 
     engine::Log::SetSink([](const engine::LogLine&) {});  // a million players' logs say nothing
     engine::Random::Seed(draw.gameSeed);
-    engine::SetPersistentDataFolder(dataFolder);
+    engine::UseFreshMemoryDataFolder();
     // The released game, as players get it.
     scenes::GameSceneOptions options;
     options.buildType = LevelManager::BuildTypes::RELEASE;

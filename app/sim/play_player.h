@@ -9,12 +9,13 @@
 namespace sim {
 
 /// Plays player `index` of `population` through the real game, headless,
-/// in this process, with the data folder `dataFolder` (fresh for the player).
-/// The game keeps its state in statics: call once a process (a fresh fork).
+/// in this process, with a fresh data folder in memory (a new install, and
+/// no disk touched). The game keeps its state in statics: call once a
+/// process (a fresh fork).
 /// Returns false with `error` set when the game got stuck (no level ended
 /// in ten minutes of game time).
 bool PlayPlayer(const std::shared_ptr<const content::GameContent>& content,
-                const Population& population, std::uint64_t index, const std::string& dataFolder,
-                PlayerResult& result, std::string& error);
+                const Population& population, std::uint64_t index, PlayerResult& result,
+                std::string& error);
 
 }  // namespace sim

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/sim/play_player.h"
-#include "app/sim/player_folders.h"
 
 namespace sim {
 namespace {
@@ -72,7 +71,7 @@ struct Worker {
 };
 
 [[noreturn]] void RunWorker(const PoolRun& run, std::uint64_t index, int fd,
-                            const PlayerFolders& folders, const std::vector<Worker>& others) {
+                            const std::vector<Worker>& others) {
     // Ctrl+C reaches the whole process group: the pool decides what stops.
     std::signal(SIGINT, SIG_IGN);
     std::signal(SIGTERM, SIG_DFL);
@@ -82,9 +81,7 @@ struct Worker {
     try {
         PlayerResult result;
         std::string error;
-        const std::string folder = folders.Open(index);
-        const bool ok = PlayPlayer(run.content, run.population, index, folder, result, error);
-        folders.Close(index);
+        const bool ok = PlayPlayer(run.content, run.population, index, result, error);
         out = ok ? "R" + Encode(result) : "E" + error;
     } catch (const std::exception& e) {
         out = std::string("E") + e.what();
@@ -159,7 +156,6 @@ void InstallStopHandler() {
 
 PoolEnd PlayPlayers(const PoolRun& run, const std::function<void(const PlayerResult&)>& sink,
                     std::string& error) {
-    const PlayerFolders folders;
     const std::uint64_t count = PlayersInShard(run.population.players, run.shard);
     const std::uint64_t jobs = static_cast<std::uint64_t>(std::max(1, run.jobs));
     // Results wait here for the players before them; a slow player holds up
@@ -197,7 +193,7 @@ PoolEnd PlayPlayers(const PoolRun& run, const std::function<void(const PlayerRes
             }
             if (pid == 0) {
                 close(fds[0]);
-                RunWorker(run, indexOf(dispatched), fds[1], folders, workers);
+                RunWorker(run, indexOf(dispatched), fds[1], workers);
             }
             close(fds[1]);
             fcntl(fds[0], F_SETFL, O_NONBLOCK);

@@ -14,7 +14,13 @@ class DataFolderLock {
     enum class State {
         Held,           ///< this process holds the folder
         HeldElsewhere,  ///< another running game holds it
-        Unavailable,    ///< no lock on this platform or folder; play on without one
+        /// Something that is not a lockable regular file stands at the lock's
+        /// name (a folder, a link, a FIFO, a file that cannot be locked): the
+        /// folder may be in use, so the game must not start on it.
+        Refused,
+        /// No lock on this platform, or none can be made in this folder (it is
+        /// read-only, say); play on without one.
+        Unavailable,
     };
 
     /// Tries once, without waiting.

@@ -107,6 +107,21 @@ bool IsReplaceTemporaryName(std::string_view name) {
            digits(rest.substr(dash + 1));
 }
 
+int RemoveStaleTemporaries(const std::string& folder) {
+    FileSystem& files = Files();
+    int removed = 0;
+    for (const std::string& name : files.List(folder)) {
+        const bool old = name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
+        if (!old && !IsReplaceTemporaryName(name)) continue;
+        files.Remove(folder + "/" + name);
+        ++removed;
+    }
+    if (removed > 0)
+        Log::Info("Removed " + std::to_string(removed) + " stale temporary file" +
+                  (removed == 1 ? "" : "s") + " from " + folder);
+    return removed;
+}
+
 void AppendLines(FileSystem& fileSystem, const std::string& path,
                  const std::vector<std::string>& lines) {
     std::string chunk;

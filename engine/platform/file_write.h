@@ -33,6 +33,14 @@ void ReplaceFile(const std::string& path, std::string_view bytes);
 /// that folder ("<name>.tmp-<digits>-<digits>").
 bool IsReplaceTemporaryName(std::string_view name);
 
+/// Removes from `folder` the temporaries a killed writer left: ReplaceFile's
+/// names and "<name>.tmp" (what earlier versions of the game used). Only
+/// safe while no other process writes there: call it with the data folder's
+/// lock held. Writes one log line giving the count when there were any;
+/// returns the count. A damaged save set aside (".unreadable") is not a
+/// temporary and stays.
+int RemoveStaleTemporaries(const std::string& folder);
+
 /// Appends `lines`, each followed by a newline, to `path` in one write, then
 /// syncs it. The file is created when missing; a link at the name is not
 /// followed and anything but a regular file is refused. Before the first

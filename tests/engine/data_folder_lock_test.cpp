@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <utility>
 
 #include "tests/support/fixture_world.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -26,11 +31,33 @@ TEST(DataFolderLockTest, OneHolderAtATimeAndFreeAgainOnceReleased) {
     EXPECT_EQ(later.state(), State::Held);
 }
 
-TEST(DataFolderLockTest, AFolderThatCannotHoldALockLetsTheGameGoOn) {
-    testing_support::FixtureWorld w;
-    // A directory where the lock file would be: it cannot be opened for writing.
-    std::filesystem::create_directory(w.dataFolder() / ".lock");
-    engine::DataFolderLock lock(w.dataFolder().string());
+// Anything at the lock's name that cannot be locked keeps the game out: it
+// might be how another game holds the folder.
+TEST(DataFolderLockTest, WhatIsNotALockableRegularFileFailsClosed) {
+    const std::pair<const char*, void (*)(const std::filesystem::path&)> cases[] = {
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"a FIFO", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0644); }},
+        {"a link",
+         [](const std::filesystem::path& p) {
+             std::filesystem::create_symlink(p.parent_path() / "elsewhere", p);
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        testing_support::FixtureWorld w;
+        make(w.dataFolder() / ".lock");
+        engine::DataFolderLock lock(w.dataFolder().string());
+        EXPECT_EQ(lock.state(), State::Refused);
+        EXPECT_NE(lock.reason().find(w.dataFolder().string()), std::string::npos) << lock.reason();
+        EXPECT_FALSE(std::filesystem::exists(w.dataFolder() / "elsewhere"));
+    }
+}
+
+TEST(DataFolderLockTest, AFolderWhereNoLockCanBeMadeLetsTheGameGoOn) {
+    testing_support::SmallDisk disk;
+    if (!disk.available()) GTEST_SKIP() << disk.reason();
+    if (!disk.MakeReadOnly()) GTEST_SKIP() << "this machine does not remount a tmpfs read-only";
+    engine::DataFolderLock lock(disk.path());
     EXPECT_EQ(lock.state(), State::Unavailable);
     EXPECT_NE(lock.reason().find("playing without a lock"), std::string::npos) << lock.reason();
 }

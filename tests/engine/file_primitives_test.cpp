@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_read.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/file_write.h"
-#include "engine/base/log.h"
 #include "engine/platform/memory_file_system.h"
 #include "engine/platform/preferences.h"
 #include "tests/support/small_disk.h"
@@ -122,6 +122,24 @@ TEST(FilePrimitives, ReplaceTemporaryNamesAreRecognised) {
                                                    {"a.tmp-1-", false},
                                                    {"a.tmp-x-2", false}})
         EXPECT_EQ(engine::IsReplaceTemporaryName(name), is) << name;
+}
+
+TEST(FilePrimitives, StaleTemporariesGoAndTheSetAsideSaveStays) {
+    Folder folder;
+    engine::LogCapture log;
+    for (const char* name :
+         {"GameData.dovra", "GameData.dovra.tmp-4242-0", "GameData.dovra.tmp-4242-1",
+          "preferences.json.tmp", "GameData.dovra.unreadable", "analytics.jsonl"})
+        folder.Write(name, "x");
+    EXPECT_EQ(engine::RemoveStaleTemporaries(folder.Path("").substr(0, folder.Path("").size() - 1)),
+              3);
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"GameData.dovra", "GameData.dovra.unreadable",
+                                        "analytics.jsonl"}));
+    EXPECT_EQ(log.Count("Removed 3 stale temporary files from "), 1);
+    EXPECT_EQ(engine::RemoveStaleTemporaries(folder.Path("").substr(0, folder.Path("").size() - 1)),
+              0);
+    EXPECT_EQ(log.lines().size(), 1u) << "nothing to say when there was nothing";
 }
 
 TEST(FilePrimitives, AppendLinesCutsATornLastLineOnceAndRefusesWhatIsNotAFile) {

@@ -51,6 +51,16 @@ exec 9>"$data/.lock"
 flock --nonblock 9
 refused --seconds 1 --data-dir "$data" "is in use by another running game"
 exec 9>&-
+# A folder at the lock's name fails closed the same way.
+blocked=$(mktemp -d)
+mkdir "$blocked/.lock"
+"$game" --headless --seconds 1 --data-dir "$blocked" >/dev/null 2>&1
+status=$?
+if [[ $status != 3 ]]; then
+  echo "a folder at the lock's name: exit $status, wanted 3" >&2
+  failures=$((failures + 1))
+fi
+rm -rf "$blocked"
 # Once it is gone the folder is free again.
 "$game" --headless --seconds 1 --data-dir "$data" >/dev/null 2>&1 || {
   echo "the folder stayed locked after its holder ended" >&2

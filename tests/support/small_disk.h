@@ -55,6 +55,11 @@ class SmallDisk {
         std::fclose(f);
     }
 
+    /// Makes the whole disk read-only (even root then writes nothing there).
+    bool MakeReadOnly() const {
+        return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
   private:
     std::string path_;
     std::string reason_;
