@@ -85,6 +85,10 @@ struct GameAssembly {
     void BuildLevelCompleteScreen();
     void BuildLevelFailScreen();
     void BuildSettingsScreen();  // settings_screen.cpp
+    void BuildPlayerSettings();  // settings_screen.cpp
+    /// The FPS counter and the log console of a development build, then the
+    /// level manager's build-type set-up, which shows or hides them.
+    void BuildDevelopmentTools();  // settings_screen.cpp
     void BuildQuality();         // settings_screen.cpp
 
     // --- cameras and touch input (cameras.cpp) ---
@@ -92,6 +96,8 @@ struct GameAssembly {
 
     // --- events between them (game_scene.cpp) ---
     void Wire();
+    /// Keyboard play over the finished screens (game_scene.cpp).
+    void BuildKeyboard();
 
     /// A level-number label at the top left of `screen`.
     void AddLevelLabel(engine::Object& screen);

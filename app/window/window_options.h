@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/input/input.h"
+
 namespace engine {
 class World;
 }
@@ -35,8 +37,6 @@ struct WindowOptions {
     /// Stop after this many frames; 0 runs until the window closes.
     int maxFrames = 0;
 
-    /// Escape closes the window. When false it reaches the game as a key.
-    bool escapeQuits = true;
     /// Send application pause when the window loses the focus (and always
     /// when it is minimised or sent to the background).
     bool pauseOnFocusLoss = true;
@@ -62,6 +62,14 @@ struct WindowOptions {
     std::function<void(engine::World&)> beforeFrame;
     /// Asked after every frame: true closes the window (a finished script).
     std::function<bool()> closeRequested;
+
+    // Told of input that reaches the game other than through the frame's
+    // engine input (a recording writes it down): text typed into the focused
+    // field, an editing key (Backspace, Enter, Escape) the field took, and
+    // the application pausing (true) or resuming (false).
+    std::function<void(engine::World&, const std::string&)> onTextTyped;
+    std::function<void(engine::World&, engine::Key)> onFieldKey;
+    std::function<void(engine::World&, bool)> onPause;
 };
 
 }  // namespace app_window
