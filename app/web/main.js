@@ -110,6 +110,9 @@
   const query = new URLSearchParams(window.location.search);
   const scriptName = query.get('script') || '';
   const seed = query.has('seed') ? Number(query.get('seed')) : -1;
+  // ?development=1 is the development build (its gear, FPS counter and log
+  // console); otherwise the page plays the released game.
+  const development = query.get('development') === '1' ? 1 : 0;
   let scriptText = '';
   const scriptReady = !scriptName ? Promise.resolve() :
       fetch('scenarios/' + encodeURIComponent(scriptName))
@@ -147,8 +150,9 @@
     const memory = Math.round((navigator.deviceMemory || 0) * 1024);
     // A recording replays only with its seed: pick one when none is given.
     const gameSeed = recording && seed < 0 ? Math.floor(Math.random() * 2147483647) : seed;
-    const started = Module.ccall('quiz_start', 'number', ['number', 'number', 'string', 'string'],
-                                 [memory, gameSeed, scriptName, scriptText]);
+    const started = Module.ccall('quiz_start', 'number',
+                                 ['number', 'number', 'number', 'string', 'string'],
+                                 [memory, gameSeed, development, scriptName, scriptText]);
     if (started !== 0) {
       fail('The game could not start (see the console).');
       return;
