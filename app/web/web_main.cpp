@@ -70,6 +70,7 @@ struct Game {
     bool drawChanged = true;
     int canvasWidth = 1;
     int canvasHeight = 1;
+    app_window::SafeInsets insets;  // the page's safe area, canvas pixels
 };
 
 Game* game = nullptr;
@@ -93,6 +94,11 @@ void ReportState() {
 }
 
 void FitScreen() {
+    // The game's screen takes the canvas's shape, so the game fills the
+    // phone, and keeps its buttons inside the safe area.
+    const engine::Screen screen =
+        app_window::ScreenFor(game->canvasWidth, game->canvasHeight, game->insets);
+    if (!(screen == game->world.screen())) game->world.screen() = screen;
     game->viewport = app_window::ScreenViewport::Fit(game->world.screen(), game->canvasWidth,
                                                      game->canvasHeight);
     game->feed.SetScreen(game->world.screen());
@@ -184,11 +190,15 @@ EMSCRIPTEN_KEEPALIVE int quiz_level_ended() {
     return 1;
 }
 
-/// The canvas's size in its own pixels; the game's screen is fitted inside.
-EMSCRIPTEN_KEEPALIVE void quiz_resize(int width, int height) {
+/// The canvas's size in its own pixels and the insets of the page's safe
+/// area (CSS env(safe-area-inset-*), in canvas pixels); the game's screen
+/// is fitted to them.
+EMSCRIPTEN_KEEPALIVE void quiz_resize(int width, int height, float left, float top, float right,
+                                      float bottom) {
     if (!game) return;
     game->canvasWidth = width;
     game->canvasHeight = height;
+    game->insets = {left, right, top, bottom};
     FitScreen();
 }
 
