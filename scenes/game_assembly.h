@@ -85,6 +85,10 @@ struct GameAssembly {
     void BuildLevelCompleteScreen();
     void BuildLevelFailScreen();
     void BuildSettingsScreen();  // settings_screen.cpp
+    void BuildPlayerSettings();  // settings_screen.cpp
+    /// The FPS counter and the log console of a development build, then the
+    /// level manager's build-type set-up, which shows or hides them.
+    void BuildDevelopmentTools();  // settings_screen.cpp
     void BuildQuality();         // settings_screen.cpp
 
     // --- cameras and touch input (cameras.cpp) ---

@@ -215,6 +215,8 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, const content::GameContent
     a.BuildLevelCompleteScreen();
     a.BuildLevelFailScreen();
     a.BuildSettingsScreen();
+    a.BuildPlayerSettings();
+    a.BuildDevelopmentTools();
     a.BuildQuality();
     a.BuildCameras();
     a.Wire();

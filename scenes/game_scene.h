@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "game/persistence/level_manager.h"
 #include "game/services/local_analytics.h"
 
@@ -23,6 +24,7 @@ class CategorySelector;
 class EnemySelectionController;
 class EnemyBarController;
 class SettingsPanelController;
+class PlayerSettingsPanel;
 class SliderBinder;
 namespace engine {
 class InputField;
@@ -69,7 +71,7 @@ struct BootSceneOptions {
 /// The settings screen's controls.
 struct SettingsScreenObjects {
     engine::Ref<SettingsPanelController> controller;
-    engine::Ref<engine::Button> openButton;  ///< on the game screen
+    engine::Ref<engine::Button> openButton;  ///< the development gear, on the game screen
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Button> cameraButton;
     engine::Ref<engine::Button> controlButton;
@@ -82,6 +84,18 @@ struct SettingsScreenObjects {
     engine::Ref<engine::Button> controlBackButton;
     engine::Ref<engine::Button> controlResetButton;
     engine::Ref<engine::Slider> playerSpeedSlider;
+};
+
+/// The player's settings panel, in every build: the gears that open it (one
+/// on the main menu, one on the game screen), its switches and CLOSE.
+struct PlayerSettingsObjects {
+    engine::Ref<PlayerSettingsPanel> controller;
+    engine::Ref<engine::Button> mainMenuButton;
+    engine::Ref<engine::Button> gameButton;
+    engine::Ref<engine::Button> soundToggle;
+    engine::Ref<engine::Button> vibrationToggle;
+    engine::Ref<engine::Button> closeButton;
+    engine::Ref<engine::Text> version;
 };
 
 /// The parts of a built game scene that callers drive or look at: front
@@ -115,7 +129,10 @@ struct GameSceneObjects {
     /// The rival banner, shown once the roulette has drawn.
     engine::Ref<engine::Object> opponentCard;
 
+    /// The development settings (camera, controls, level jump, reset),
+    /// reached through the development gear, which a released build hides.
     SettingsScreenObjects settings;
+    PlayerSettingsObjects playerSettings;
 };
 
 /// Fills `scene` with the game: managers with their execution orders, the

@@ -1,7 +1,9 @@
-// The settings screen over the game screen, and the device quality manager.
-// The settings canvas is drawn above every other screen; each of its three
-// panels covers the whole screen with a veil that catches the pointer, so
-// nothing behind a panel (the cards among them) can be touched while it is open.
+// The settings over the game: the player's panel (sound, vibration, the
+// version) in every build, the development settings (camera, controls, level
+// jump, reset) and the development tools, and the device quality manager.
+// The settings canvases are drawn above every other screen; each panel covers
+// the whole screen with a veil that catches the pointer, so nothing behind a
+// panel (the cards among them) can be touched while it is open.
 #include <string>
 
 #include "engine/render/light.h"
@@ -16,7 +18,11 @@
 #include "game/quality/quality_settings_general.h"
 #include "game/settings/camera_settings.h"
 #include "game/settings/control_settings.h"
+#include "game/persistence/development_tools.h"
+#include "game/persistence/level_manager.h"
 #include "game/settings/input_field_base.h"
+#include "game/settings/player_settings_panel.h"
+#include "game/settings/setting_toggle_buttons.h"
 #include "game/settings/settings_panel_controller.h"
 #include "game/settings/slider_binder.h"
 #include "scenes/game_assembly.h"
@@ -31,7 +37,42 @@ using ui::kCentre;
 using ui::kTop;
 
 constexpr int kSettingsOrder = 2;
+/// The development tools are drawn over everything, settings included.
+constexpr int kDevelopmentToolsOrder = 3;
 constexpr engine::Color kPanel{0.08f, 0.09f, 0.14f, 1};
+constexpr engine::Color kVeil{0.02f, 0.03f, 0.06f, 0.7f};
+constexpr engine::Color kSwitchOff{0.42f, 0.44f, 0.5f, 1};
+constexpr engine::Color kQuiet{0.62f, 0.65f, 0.72f, 1};
+
+#ifndef QUIZDUEL_VERSION
+#define QUIZDUEL_VERSION "0.0"
+#endif
+
+/// A gear button that opens a settings panel.
+engine::Button& Gear(Object& screen, const std::string& name, engine::Vector2 anchor,
+                     engine::Vector2 offset) {
+    engine::Button& gear =
+        ui::MakeButton(screen, name, "", 0, anchor, offset, {130, 130}, {1, 1, 1, 0.2f});
+    ui::Picture(gear.object(), "Icon", kCentre, {0, 0}, {90, 90}, ui::kWhite, "emoji:⚙️");
+    return gear;
+}
+
+/// One row of the player's panel: the setting's name and its ON/OFF switch.
+template <typename Switch>
+engine::Button& SwitchRow(Object& card, const std::string& name, float y) {
+    ui::Label(card, name + "Name", name, 56, ui::kTopLeft, {250, y}, {380, 100}, ui::kWhite)
+        .alignment = engine::Text::Alignment::Left;
+    engine::Button& button =
+        ui::MakeButton(card, name + "Switch", "ON", 56, ui::kTopRight, {-180, y}, {240, 120}, ui::kYes);
+    button.accessibleName = name;
+    auto* toggle = button.object().AddComponent<Switch>();
+    toggle->OnColor = ui::kYes;
+    toggle->OffColor = kSwitchOff;
+    toggle->image = button.object().GetComponent<engine::Image>();
+    toggle->_text = button.object().FindChild("Caption")->GetComponent<engine::Text>();
+    button.onClick.AddWired(static_cast<ToggleButtonBase*>(toggle), &ToggleButtonBase::Toggle);
+    return button;
+}
 
 /// A full-screen panel with its title; starts hidden.
 Object& Panel(Object& canvas, const std::string& name, const std::string& title) {
@@ -70,14 +111,11 @@ void GameAssembly::BuildSettingsScreen() {
     parts.controller = controller;
     controller->GamePlayCanvas = out.screens->GamePlayCanvas;
 
-    // The game screen's way in: a gear above the haptics switch, clear of
-    // the cards and the score bar.
-    engine::Object& gameScreen = *out.screens->GamePlayCanvas;
-    parts.openButton = &ui::MakeButton(gameScreen, "SettingsButton", "", 0, ui::kBottomLeft,
-                                       {110, 300}, {130, 130}, {1, 1, 1, 0.2f});
+    // The development gear: above the haptics switch, clear of the cards
+    // and the score bar. A released build hides it (BuildDevelopmentTools).
+    parts.openButton =
+        &Gear(*out.screens->GamePlayCanvas, "DevelopmentButton", ui::kBottomLeft, {110, 300});
     parts.openButton->accessibleName = "DEVELOPMENT";
-    ui::Picture(parts.openButton->object(), "Icon", kCentre, {0, 0}, {90, 90}, ui::kWhite,
-                "emoji:⚙️");
 
     // The main panel: the two sub-panels, the level field, the reset, close.
     Object& main = Panel(canvas, "SettingsPanel", "SETTINGS");
@@ -173,6 +211,61 @@ void GameAssembly::BuildSettingsScreen() {
     parts.controlResetButton->onClick.AddWired(control, &ControlSettings::OnResetButtonClicked);
     parts.resetProgressButton->onClick.AddWired(controller,
                                                 &SettingsPanelController::OnResetGameButtonClicked);
+}
+
+void GameAssembly::BuildPlayerSettings() {
+    PlayerSettingsObjects& parts = out.playerSettings;
+    Object& canvas = ui::Screen(scene, "PlayerSettingsCanvas", kSettingsOrder);
+    auto* controller = canvas.AddComponent<PlayerSettingsPanel>();
+    parts.controller = controller;
+
+    // The gears, where a thumb reaches: the main menu's bottom right corner
+    // (beside PLAY), and above the level restart on the game screen.
+    parts.mainMenuButton =
+        &Gear(*out.screens->MainMenuCanvas, "SettingsButton", ui::kBottomRight, {-110, 110});
+    parts.gameButton =
+        &Gear(*out.screens->GamePlayCanvas, "SettingsButton", ui::kBottomRight, {-110, 300});
+
+    // A card over a veil that keeps the pointer from the screen behind.
+    Object& panel = ui::Fill(canvas, "PlayerSettingsPanel").object();
+    ui::AddImage(panel, kVeil).raycastTarget = true;
+    controller->Panel = &panel;
+    Object& card = ui::Place(panel, "Card", kCentre, {0, 0}, {820, 960}).object();
+    ui::AddImage(card, kPanel);
+    ui::Label(card, "Title", "SETTINGS", 72, kTop, {0, -110}, {700, 110}, ui::kGold);
+    parts.soundToggle = &SwitchRow<ToggleButtonAudio>(card, "SOUND", -290);
+    parts.vibrationToggle = &SwitchRow<ToggleButtonVibration>(card, "VIBRATION", -450);
+    parts.version = &ui::Label(card, "Version", std::string("VERSION ") + QUIZDUEL_VERSION, 40,
+                               kBottom, {0, 270}, {700, 60}, kQuiet);
+    parts.closeButton =
+        &ui::MakeButton(card, "CloseButton", "CLOSE", 64, kBottom, {0, 130}, {560, 150});
+    panel.SetActive(false);
+
+    for (const engine::Ref<engine::Button>& gear : {parts.mainMenuButton, parts.gameButton}) {
+        gear->accessibleName = "SETTINGS";
+        gear->onClick.AddWired(controller, &PlayerSettingsPanel::OnOpenButtonClicked);
+    }
+    for (const engine::Ref<engine::Button>& toggle : {parts.soundToggle, parts.vibrationToggle})
+        toggle->onClick.AddWired(controller, &PlayerSettingsPanel::OnSettingChanged);
+    parts.closeButton->onClick.AddWired(controller, &PlayerSettingsPanel::OnCloseButtonClicked);
+}
+
+void GameAssembly::BuildDevelopmentTools() {
+    Object& canvas = ui::Screen(scene, "DevelopmentToolsCanvas", kDevelopmentToolsOrder);
+    Object& fps = ui::Place(canvas, "FpsCounter", ui::kTopRight, {-110, -150}, {200, 50}).object();
+    engine::Text& fpsText = ui::AddText(fps, "FPS", 32, ui::kYes);
+    fps.AddComponent<FpsCounter>()->Label = &fpsText;
+    Object& console =
+        ui::Place(canvas, "DebugConsole", ui::kBottom, {0, 560}, {1000, 330}).object();
+    engine::Text& consoleText = ui::AddText(console, "", 24, {0.85f, 0.9f, 0.85f, 0.85f});
+    consoleText.alignment = engine::Text::Alignment::Left;
+    console.AddComponent<DebugConsole>()->Label = &consoleText;
+
+    LevelManager& levels = *out.levels;
+    levels.FpsCounterGO = &fps;
+    levels.DebugConsoleGO = &console;
+    levels.SettingsButtonGO = &out.settings.openButton->object();
+    levels.ChangeBuildType();
 }
 
 void GameAssembly::BuildQuality() {

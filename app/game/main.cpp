@@ -5,14 +5,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/game/headless_run.h"
 #include "app/game/option_checks.h"
 #include "app/game/scripted_player.h"
 #include "app/scenario/scenario_runner.h"
+#include "app/scenario/script_recorder.h"
 #include "content/content_loader.h"
 #include "engine/base/log.h"
 #include "engine/loop/random.h"
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
     bool debugControls = false;
     bool autoplay = false;
     std::string scriptFile;
+    std::string recordFile;
     int levels = 0;
     float accuracy = 0.75f;
     int frames = 0;
@@ -89,6 +93,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--script", scriptFile, "Play a scenario script of actions and checks")
         ->check(app::kNotEmptyCheck);
+    cli.add_option("--record", recordFile,
+                   "Window only: write the player's input as a scenario script that replays "
+                   "it headless")
+        ->check(app::kNotEmptyCheck);
     cli.add_option("--device-memory-mb", deviceMemoryMb,
                    "Device memory in MB for the quality tier (default: the system's)")
         ->check(CLI::NonNegativeNumber);
@@ -106,6 +114,8 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    // A recording replays only with the seed it was played with: pick one.
+    if (!recordFile.empty() && !seed) seed = std::random_device{}();
     if (seed) engine::Random::Seed(*seed);
     if (!dataDir.empty()) engine::SetPersistentDataFolder(dataDir);
     // One running game per data folder: two would write over each other's save.
@@ -182,6 +192,19 @@ int main(int argc, char** argv) {
             gameOptions.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
                 player.Attach(objects);
             };
+        std::optional<scenario::ScriptRecorder> recorder;
+        if (!recordFile.empty()) {
+            recorder.emplace(
+                "# Recorded in the window. Replay it on a data folder that starts\n"
+                "# where this one did (the first checks) with\n"
+                "#   quizduel --headless --seed " +
+                std::to_string(*seed) + " --script FILE\n");
+            gameOptions.onGameSceneBuilt = [built = gameOptions.onGameSceneBuilt,
+                                            &recorder](const scenes::GameSceneObjects& objects) {
+                if (built) built(objects);
+                recorder->Attach(objects);
+            };
+        }
         scenes::RegisterScenes(world, gameContent, gameOptions, bootOptions);
         scenes::RegisterFreeCameraScene(world);
         world.LoadSceneNow(freeCamera ? scenes::kFreeCameraSceneBuildIndex
@@ -213,7 +236,34 @@ int main(int argc, char** argv) {
             window.screenshotPath = screenshot;
             window.screenshotAfterFrames = screenshotAfter;
         }
+        if (recorder) {
+            // The replay's frames: each recorded line lands on its own frame.
+            window.fixedFrameTime = scenario::kReplayFrameSeconds;
+            window.beforeFrame = [before = window.beforeFrame, &recorder](engine::World& w) {
+                if (before) before(w);
+                recorder->BeforeFrame(w);
+            };
+            window.onTextTyped = [&recorder](engine::World& w, const std::string& text) {
+                recorder->Typed(w, text);
+            };
+            window.onFieldKey = [&recorder](engine::World& w, engine::Key key) {
+                recorder->FieldKey(w, key);
+            };
+            window.onPause = [&recorder](engine::World& w, bool paused) {
+                recorder->Paused(w, paused);
+            };
+        }
         const int code = app_window::RunWindow(world, window);
+        if (recorder) {
+            std::ofstream out(recordFile, std::ios::binary | std::ios::trunc);
+            out << recorder->Script(world);
+            out.close();
+            if (!out) {
+                std::fprintf(stderr, "%s: cannot write the recording\n", recordFile.c_str());
+                return 2;
+            }
+            std::printf("recorded %s\n", recordFile.c_str());
+        }
         return code != 0 ? code : reportScript(code);
     }
 #else
@@ -222,6 +272,10 @@ int main(int argc, char** argv) {
     (void)autoplay;
     (void)freeCamera;
 #endif
+    if (!recordFile.empty()) {
+        std::fprintf(stderr, "--record records the player in the window: it needs a display\n");
+        return 2;
+    }
     if (script)
         return reportScript(
             app::RunScenarioHeadless(gameContent, gameOptions, bootOptions, *script));

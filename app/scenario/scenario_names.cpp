@@ -36,6 +36,18 @@ std::optional<engine::Key> KeyByName(const std::string& name) {
     return std::nullopt;
 }
 
+std::string KeyName(engine::Key key) {
+    const int k = static_cast<int>(key);
+    if (k >= static_cast<int>(engine::Key::A) && k <= static_cast<int>(engine::Key::Z))
+        return std::string(1, static_cast<char>('A' + (k - static_cast<int>(engine::Key::A))));
+    if (k >= static_cast<int>(engine::Key::Digit0) && k <= static_cast<int>(engine::Key::Digit9))
+        return std::string(1, static_cast<char>('0' + (k - static_cast<int>(engine::Key::Digit0))));
+    const int named = k - static_cast<int>(engine::Key::Space);
+    if (named >= 0 && named < static_cast<int>(kNamedKeys.size()))
+        return kNamedKeys[static_cast<std::size_t>(named)];
+    return {};
+}
+
 std::string KeyNames() {
     std::string out = "A to Z, 0 to 9";
     for (int i = 0; i < 8; ++i) out += std::string(", ") + kNamedKeys[static_cast<std::size_t>(i)];

@@ -10,6 +10,8 @@ namespace scenario {
 /// A key by its script name (A to Z, 0 to 9, Space, Escape, Enter,
 /// Backspace, Left, Right, Up, Down; letters in any case).
 std::optional<engine::Key> KeyByName(const std::string& name);
+/// The script name of a key; empty for a key scripts cannot name.
+std::string KeyName(engine::Key key);
 /// Every key name, for error messages.
 std::string KeyNames();
 

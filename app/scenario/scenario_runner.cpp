@@ -1,19 +1,14 @@
 #include "app/scenario/scenario_runner.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <sstream>
 
 #include "app/scenario/output_text.h"
 #include "app/scenario/scenario_names.h"
 #include "app/scenario/scene_queries.h"
+#include "engine/platform/file_read.h"
 #include "engine/ui/input_field.h"
 #include "game/game_flow/game_state_manager.h"
 #include "game/persistence/data_manager.h"
@@ -91,42 +86,24 @@ const char* CommandOf(Kind kind) {
 }  // namespace
 
 std::optional<std::string> ReadScriptFile(const std::string& path, std::string& error) {
+    engine::FileRead read = engine::ReadSmallFile(path, kMaxScriptBytes);
+    if (read.ok()) return std::move(read.bytes);
     const std::string prefix = path + ": cannot read the script: ";
-    // Opened without blocking and checked on the open descriptor: a fifo put
-    // in the script's place cannot hang the game, nor a swap after a check.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = prefix + (errno == ENOENT ? "no such file" : std::strerror(errno));
-        return std::nullopt;
+    switch (read.status) {
+        case engine::FileRead::Status::Missing:
+            error = prefix + "no such file";
+            break;
+        case engine::FileRead::Status::NotRegular:
+            error = prefix + "not a regular file";
+            break;
+        case engine::FileRead::Status::TooLarge:
+            error = prefix + "larger than 1 MiB";
+            break;
+        default:
+            error = prefix + read.error.substr(std::min(read.error.size(), path.size() + 2));
+            break;
     }
-    struct stat info {};
-    std::string text;
-    if (::fstat(fd, &info) != 0) {
-        error = prefix + std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        error = prefix + "not a regular file";
-    } else if (static_cast<std::uint64_t>(info.st_size) > kMaxScriptBytes) {
-        error = prefix + "larger than 1 MiB";
-    } else {
-        // Read one byte past the limit: the file may have grown since fstat.
-        text.resize(kMaxScriptBytes + 1);
-        std::size_t got = 0;
-        while (got < text.size()) {
-            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error = prefix + std::strerror(errno);
-                break;
-            }
-            if (n == 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        text.resize(got);
-        if (error.empty() && got > kMaxScriptBytes) error = prefix + "larger than 1 MiB";
-    }
-    ::close(fd);
-    if (!error.empty()) return std::nullopt;
-    return text;
+    return std::nullopt;
 }
 
 ScenarioRunner::ScenarioRunner(std::string fileName, Script script)

@@ -12,7 +12,7 @@
 namespace scenario {
 
 /// Reads a script file: at most 1 MiB, and only a regular file (a fifo or a
-/// device is refused before anything is read from it). On failure returns
+/// device is refused before anything is read from it, so it cannot block). On failure returns
 /// nothing and sets `error` to a line naming the file.
 std::optional<std::string> ReadScriptFile(const std::string& path, std::string& error);
 

@@ -24,9 +24,11 @@ int main(int argc, char** argv) {
     int size = tiles_tool::kDefaultPictureSize;
     CLI::App* render = app.add_subcommand(
         "render",
-        "Draw the level file FILE from above as a PNG picture: floor light grey, outside dark, "
-        "exits green, cars blue, red, purple and orange, locks gold with a dark keyhole, "
-        "obstacles grey diamonds.");
+        "Draw the level file FILE from above as a PNG picture: a ruler of column letters and "
+        "row numbers (the cell names of the error messages), floor light grey, off the board "
+        "dark, exits green, rocks grey diamonds, cars blue, red, purple and orange marked B, R, "
+        "P and O, locks gold; locks and exits stay marked on grids of any size; a legend at "
+        "the bottom.");
     render->add_option("FILE", file, "level file")->required();
     render->add_option("--png", png, "picture to write")->required();
     render->add_option("--size", size, "picture side in pixels")

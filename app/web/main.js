@@ -109,6 +109,9 @@
   const query = new URLSearchParams(window.location.search);
   const scriptName = query.get('script') || '';
   const seed = query.has('seed') ? Number(query.get('seed')) : -1;
+  // ?development=1 is the development build (its gear, FPS counter and log
+  // console); otherwise the page plays the released game.
+  const development = query.get('development') === '1' ? 1 : 0;
   let scriptText = '';
   const scriptReady = !scriptName ? Promise.resolve() :
       fetch('scenarios/' + encodeURIComponent(scriptName))
@@ -121,8 +124,9 @@
     if (scriptName && !scriptText) return;
     // Browsers that tell the memory tell it in gigabytes, rounded.
     const memory = Math.round((navigator.deviceMemory || 0) * 1024);
-    const started = Module.ccall('quiz_start', 'number', ['number', 'number', 'string', 'string'],
-                                 [memory, seed, scriptName, scriptText]);
+    const started = Module.ccall('quiz_start', 'number',
+                                 ['number', 'number', 'number', 'string', 'string'],
+                                 [memory, seed, development, scriptName, scriptText]);
     if (started !== 0) {
       fail('The game could not start (see the console).');
       return;

@@ -90,13 +90,15 @@ extern "C" {
 
 /// Builds the world. `memoryMegabytes` is the browser's figure for the
 /// device's memory (0 when it gives none); `seed` seeds the random
-/// generator when not negative. A non-empty `scriptText` is a scenario
+/// generator when not negative; `development` not 0 plays the development
+/// build, as the desktop game's --development does (its gear, FPS counter,
+/// log console and debug keys; no remote configuration). A non-empty `scriptText` is a scenario
 /// script (named `scriptName` in its messages) that plays the game instead
 /// of the player; its last line, "scenario passed: N checks" or the failure,
 /// is printed after "quizduel: ". Returns 0, or 2 when the content cannot be
 /// loaded (the reason is printed).
-EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, const char* scriptName,
-                                    const char* scriptText) {
+EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int development,
+                                    const char* scriptName, const char* scriptText) {
     // The console keeps the log's two levels apart (standard error would
     // show every line as an error).
     engine::Log::SetSink([](const engine::LogLine& line) {
@@ -120,16 +122,18 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, const char* s
     if (scriptText && *scriptText)
         game->script = std::make_unique<scenario::ScenarioRunner>(
             scriptName ? scriptName : "script", scenario::ParseScript(scriptText));
-    // As the desktop game starts by default: the player's build, no debug
+    // As the desktop game starts: by default the player's build, no debug
     // controls, the remote configuration from the data folder's file.
     scenes::GameSceneOptions options;
-    options.buildType = LevelManager::BuildTypes::RELEASE;
+    options.buildType = development ? LevelManager::BuildTypes::DEVELOPMENT
+                                    : LevelManager::BuildTypes::RELEASE;
+    options.debugControls = development != 0;
     options.onGameSceneBuilt = [](const scenes::GameSceneObjects& objects) {
         game->probe.Attach(objects);
         if (game->script) game->script->Attach(objects);
     };
     scenes::BootSceneOptions boot;
-    boot.remoteConfigActive = true;
+    boot.remoteConfigActive = development == 0;
     scenes::RegisterScenes(game->world, content, options, boot);
     game->world.LoadSceneNow(scenes::kBootSceneBuildIndex);
     game->world.SetDrawHook(

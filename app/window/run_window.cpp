@@ -202,6 +202,7 @@ void Session::UpdatePause() {
     const bool pause = minimised_ || background_ || (options_.pauseOnFocusLoss && focusLost_);
     if (pause == paused_) return;
     paused_ = pause;
+    if (options_.onPause) options_.onPause(world_, pause);
     world_.SendApplicationPause(pause);
 }
 
@@ -255,15 +256,21 @@ void Session::HandleKey(const SDL_KeyboardEvent& key) {
         // While a field has the focus, typing belongs to it: letters, digits
         // and space come as text input, editing keys act on the field, and
         // none of them reach the game's key queries.
+        const auto edited = [this](engine::Key k) {
+            if (options_.onFieldKey) options_.onFieldKey(world_, k);
+        };
         if (code == SDLK_BACKSPACE) {
+            edited(engine::Key::Backspace);
             field->Backspace();
             return;
         }
         if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
+            edited(engine::Key::Enter);
             field->Submit();
             return;
         }
         if (code == SDLK_ESCAPE) {
+            edited(engine::Key::Escape);
             field->DeactivateInputField();
             return;
         }
@@ -329,7 +336,10 @@ void Session::HandleEvent(const SDL_Event& e) {
             HandleKey(e.key);
             break;
         case SDL_TEXTINPUT:
-            if (engine::InputField* field = engine::InputField::Focused()) field->Type(e.text.text);
+            if (engine::InputField* field = engine::InputField::Focused()) {
+                if (options_.onTextTyped) options_.onTextTyped(world_, e.text.text);
+                field->Type(e.text.text);
+            }
             break;
         default:
             break;

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/input/input.h"
+
 namespace engine {
 class World;
 }
@@ -62,6 +64,14 @@ struct WindowOptions {
     std::function<void(engine::World&)> beforeFrame;
     /// Asked after every frame: true closes the window (a finished script).
     std::function<bool()> closeRequested;
+
+    // Told of input that reaches the game other than through the frame's
+    // engine input (a recording writes it down): text typed into the focused
+    // field, an editing key (Backspace, Enter, Escape) the field took, and
+    // the application pausing (true) or resuming (false).
+    std::function<void(engine::World&, const std::string&)> onTextTyped;
+    std::function<void(engine::World&, engine::Key)> onFieldKey;
+    std::function<void(engine::World&, bool)> onPause;
 };
 
 }  // namespace app_window

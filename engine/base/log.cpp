@@ -1,6 +1,7 @@
 #include "engine/base/log.h"
 
 #include <cstdio>
+#include <deque>
 
 namespace engine {
 namespace {
@@ -10,8 +11,22 @@ std::function<void(const LogLine&)>& Sink() {
     return sink;
 }
 
+struct Recent {
+    std::deque<LogLine> lines;
+    std::uint64_t written = 0;
+};
+
+Recent& RecentLog() {
+    static Recent recent;
+    return recent;
+}
+
 void Write(LogLevel level, std::string_view text) {
     LogLine line{level, std::string(text)};
+    Recent& recent = RecentLog();
+    if (recent.lines.size() == Log::kRecentLines) recent.lines.pop_front();
+    recent.lines.push_back(line);
+    ++recent.written;
     if (Sink()) {
         Sink()(line);
         return;
@@ -30,6 +45,13 @@ void Error(std::string_view text) {
 }
 void SetSink(std::function<void(const LogLine&)> sink) {
     Sink() = std::move(sink);
+}
+std::vector<LogLine> RecentLines() {
+    const std::deque<LogLine>& lines = RecentLog().lines;
+    return {lines.begin(), lines.end()};
+}
+std::uint64_t LinesWritten() {
+    return RecentLog().written;
 }
 }  // namespace Log
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,14 @@ void Error(std::string_view text);
 
 /// Replaces where lines go; an empty function restores standard error.
 void SetSink(std::function<void(const LogLine&)> sink);
+
+/// How many of the latest lines RecentLines keeps.
+inline constexpr std::size_t kRecentLines = 8;
+/// The latest lines written (at most kRecentLines, oldest first), whatever
+/// the sink: what an in-game console shows. Main thread only.
+std::vector<LogLine> RecentLines();
+/// Lines written since the start; a console redraws only when it changed.
+std::uint64_t LinesWritten();
 
 }  // namespace Log
 

@@ -35,12 +35,14 @@ void ColliderPointerRouter::Deliver(Object& target, Call call) {
     }
 }
 
-void ColliderPointerRouter::Update(World& world) {
+void ColliderPointerRouter::Update(World& world, bool pressTakenByUI) {
     const Input& input = world.input();
     if (input.GetPointerDown()) {
         pressed_ = nullptr;
         holding_ = true;
-        if (Camera* camera = Camera::Main(world)) {
+        if (pressTakenByUI) {
+            // Held for the UI: drag and release go nowhere either.
+        } else if (Camera* camera = Camera::Main(world)) {
             const Ray ray = camera->ScreenPointToRay(input.pointerPosition());
             if (auto hit = Physics::Raycast(world, ray, Physics::kInfinity,
                                             Physics::kDefaultRaycastLayers)) {

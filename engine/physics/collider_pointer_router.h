@@ -15,7 +15,9 @@ class World;
 class ColliderPointerRouter {
   public:
     /// Reads this frame's pointer and delivers press, drag and release.
-    void Update(World& world);
+    /// `pressTakenByUI`: a press in this frame landed on a UI element, which
+    /// takes it alone; no collider is pressed (nor dragged or released) for it.
+    void Update(World& world, bool pressTakenByUI = false);
 
     /// The object whose press is in progress, or none.
     Object* pressed() const { return pressed_.Get(); }

@@ -54,6 +54,12 @@ void ScoreManager::OnWrongAnswerEvent(int /*betAmount*/) {
 engine::Routine ScoreManager::ChangeStateWithDelay(float delay) {
     const std::uint64_t attempt = _attempt;
     co_await engine::WaitSeconds{delay};
+    // Settings opened meanwhile pause the level: it ends once they are closed
+    // and the level resumes, so the result screen shows after them and the
+    // level gets one end (closing would otherwise start it again).
+    while (attempt == _attempt && GameStateManager::Instance &&
+           GameStateManager::Instance->GetCurrentGameState() == GameStates::SETTINGS)
+        co_await engine::NextFrame{};
     // The level was retried, reset or already ended meanwhile.
     if (attempt != _attempt) co_return;
     // The counts as they stand now: an opponent answer drawn on the last card

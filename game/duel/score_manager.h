@@ -15,7 +15,9 @@ class LevelManager;
 /// OnWrongAnswer (always carrying SwipeScore, whatever was bet), counts the
 /// player's answers, holds the opponent's right answers (which the score bar
 /// adds), and one second after the last card ends the level: LEVEL_FAIL when
-/// the opponent has more right answers, LEVEL_COMPLETE otherwise.
+/// the opponent has more right answers, LEVEL_COMPLETE otherwise. A level
+/// whose second runs out while the settings are open (SETTINGS) ends when
+/// they are closed, after the level has resumed.
 ///
 /// Listener order on its two events is subscription order, so whether the
 /// score bar's draw sees the current answer counted depends on which of the

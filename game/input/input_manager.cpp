@@ -38,7 +38,9 @@ void InputManager::OnUpdate() {
 
     if (input.GetPointerDown()) {
         _currentTouchTime = static_cast<float>(world().time().unscaledTime);
-        if (CheckDoubleTap() && !IsPointerOverUIObject()) ToCamera(TouchPhase::Began, p, true);
+        _pressOnUI = IsPointerOverUIObject();
+        if (CheckDoubleTap() && !_pressOnUI) ToCamera(TouchPhase::Began, p, true);
+        if (_pressOnUI) return;
         if (_gameStateAdapter.CheckGameState(GameStates::PLAYING)) {
             _inputInitialPosition = p;
             _inputPreviousPosition = p;
@@ -48,7 +50,7 @@ void InputManager::OnUpdate() {
             ToCamera(TouchPhase::Began, p, false);
         }
     } else if (input.GetPointer()) {
-        if (!_gameStateAdapter.CheckGameState(GameStates::PLAYING)) return;
+        if (_pressOnUI || !_gameStateAdapter.CheckGameState(GameStates::PLAYING)) return;
         const engine::Vector3 d = _inputPreviousPosition - p;
         const TouchPhase phase =
             Dot(d, d) < kNoMovement ? TouchPhase::Stationary : TouchPhase::Moved;
@@ -60,7 +62,11 @@ void InputManager::OnUpdate() {
         _inputPreviousPosition = p;
     } else if (input.GetPointerUp()) {
         _prevTouchTime = _currentTouchTime;
-        if (_gameStateAdapter.CheckGameState(GameStates::MAIN_MENU)) {
+        const bool pressOnUI = _pressOnUI;
+        _pressOnUI = false;
+        if (pressOnUI) {
+            // The UI had this press from its start.
+        } else if (_gameStateAdapter.CheckGameState(GameStates::MAIN_MENU)) {
             _gameStateAdapter.ChangeGameState(GameStates::CATEGORY);
         } else if (_gameStateAdapter.CheckGameState(GameStates::PLAYING)) {
             if (player)

@@ -12,8 +12,12 @@ class PlayerController;
 /// (which hands them to the free camera rig). Two presses less than
 /// _doubleTapLimit seconds of unscaled time apart, the first one released,
 /// ask the camera for its zoom toggle unless the pointer is over the UI. A
-/// release while the game is in MAIN_MENU starts the game (CATEGORY), wherever
-/// the finger is lifted, on a button too.
+/// release while the game is in MAIN_MENU starts the game (CATEGORY).
+///
+/// A press that lands on a raycast-target UI element belongs to the UI: it,
+/// its hold and its release reach neither the player controller nor the
+/// camera, and its release does not start the game from the main menu (the
+/// buttons there do what they say; PLAY starts the game itself).
 class InputManager : public engine::Component {
   public:
     /// Longest time in seconds between two presses that counts as a double tap.
@@ -37,4 +41,6 @@ class InputManager : public engine::Component {
     float _currentTouchTime = 0;
     float _prevTouchTime = 0;
     float _doubleTapLimit = 0.3f;
+    /// The press in progress began on the UI.
+    bool _pressOnUI = false;
 };

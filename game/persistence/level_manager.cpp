@@ -30,6 +30,26 @@ std::vector<std::string> SplitLevelOrder(const std::string& order) {
     }
 }
 
+/// A name from outside for a log line: cut to `length` bytes, control
+/// characters and bytes past ASCII shown as \xNN, so it cannot forge or
+/// garble a line.
+std::string LoggedName(const std::string& name, std::size_t length) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < name.size() && i < length; ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (name.size() > length) out += "...";
+    return out + "\"";
+}
+
 /// Level numbers start at 1; anything lower (typed into the settings panel,
 /// or found in an edited save) plays level 1.
 int CorrectedLevelNumber(int levelNumber) {
@@ -164,19 +184,62 @@ std::string LevelManager::LevelNameFor(int levelIndex) {
                                   std::to_string(kMaxLevelOrderEntries) +
                                   " entries); it is not used or saved");
             } else if (current && !current->empty()) {
+                // Only names with a level here are played and remembered;
+                // with none left the list's own order stands.
+                const std::string& cleaned = CleanedLevelOrder(*current);
+                if (cleaned.empty()) return listEntry;
                 if (GlobalVariables::GameData)
-                    GlobalVariables::GameData->Settings.RemoteLevelOrder = *current;
-                return RemoteEntryOrListEntry(*current, levelIndex);
+                    GlobalVariables::GameData->Settings.RemoteLevelOrder = cleaned;
+                return RemoteEntryOrListEntry(cleaned, levelIndex);
             }
             if (GlobalVariables::GameData) {
-                const std::optional<std::string>& saved =
+                std::optional<std::string>& saved =
                     GlobalVariables::GameData->Settings.RemoteLevelOrder;
-                if (saved && !saved->empty()) return RemoteEntryOrListEntry(*saved, levelIndex);
+                if (saved && !saved->empty()) {
+                    // A save from before names were checked may hold any.
+                    const std::string cleaned = CleanedLevelOrder(*saved);
+                    if (cleaned.empty()) return listEntry;
+                    saved = cleaned;
+                    return RemoteEntryOrListEntry(cleaned, levelIndex);
+                }
             }
             return listEntry;
         }
     }
     return "";
+}
+
+bool LevelManager::IsKnownLevelName(const std::string& name) const {
+    return IsPlainLevelName(name) &&
+           engine::Resources::Load<engine::Template>(_defaultLevelPath + name) != nullptr;
+}
+
+const std::string& LevelManager::CleanedLevelOrder(const std::string& order) {
+    if (_hasCleaned && order == _cleanedFrom) return _cleaned;
+    _hasCleaned = true;
+    _cleanedFrom = order;
+    _cleaned.clear();
+    std::vector<std::string> dropped;
+    for (const std::string& entry : SplitLevelOrder(order)) {
+        if (!IsKnownLevelName(entry)) {
+            dropped.push_back(entry);
+            continue;
+        }
+        if (!_cleaned.empty()) _cleaned += '/';
+        _cleaned += entry;
+    }
+    if (!dropped.empty()) {
+        std::string names;
+        for (std::size_t i = 0; i < dropped.size() && i < kLoggedNames; ++i)
+            names += (i ? ", " : "") + LoggedName(dropped[i], kLoggedNameLength);
+        if (dropped.size() > kLoggedNames)
+            names += " and " + std::to_string(dropped.size() - kLoggedNames) + " more";
+        engine::Log::Info("Remote level order: dropped " + std::to_string(dropped.size()) +
+                          (dropped.size() == 1 ? " name" : " names") +
+                          " without a level here: " + names +
+                          (_cleaned.empty() ? "; playing the local order" : ""));
+    }
+    return _cleaned;
 }
 
 bool LevelManager::IsSaneLevelOrder(const std::string& order) {
@@ -193,13 +256,7 @@ std::string LevelManager::RemoteEntryOrListEntry(const std::string& order, int l
                           std::to_string(levelIndex) + "; using level \"" + listEntry + "\"");
         return listEntry;
     }
-    const std::string& entry = entries[static_cast<std::size_t>(levelIndex)];
-    if (!IsPlainLevelName(entry)) {
-        engine::Log::Info("Remote level name " + engine::Quoted(entry) +
-                          " is not a plain name; using level \"" + listEntry + "\"");
-        return listEntry;
-    }
-    return entry;
+    return entries[static_cast<std::size_t>(levelIndex)];
 }
 
 void LevelManager::ResetTheScene() {

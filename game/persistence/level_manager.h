@@ -34,6 +34,10 @@ class LevelManager : public engine::Component {
     /// Level names from outside the build (the remote order) are used only when
     /// they are this plain: 1 to kMaxLevelNameLength letters, digits, '-' or '_'.
     static constexpr std::size_t kMaxLevelNameLength = 64;
+    /// The log line about dropped remote names quotes at most this many of
+    /// them, each cut to kLoggedNameLength bytes.
+    static constexpr std::size_t kLoggedNames = 5;
+    static constexpr std::size_t kLoggedNameLength = 40;
 
     /// The manager created last; none once it is destroyed.
     static inline engine::Ref<LevelManager> Instance;
@@ -102,13 +106,21 @@ class LevelManager : public engine::Component {
     engine::Ref<engine::Object> LoadLevelFromResources(int levelIndex);
     /// The resource name for `levelIndex` under the current build type.
     std::string LevelNameFor(int levelIndex);
-    /// Entry `levelIndex` of a remote order, or the list's entry (with one log
-    /// line) when the order has no such entry or the entry is not plain.
+    /// Entry `levelIndex` of a cleaned remote order, or the list's entry (with
+    /// one log line) when the order has no such entry.
     std::string RemoteEntryOrListEntry(const std::string& order, int levelIndex) const;
+    /// `order` without the names this game has no level for (not plain, or no
+    /// template), which are named in one log line the first time an order is
+    /// cleaned; empty when none is left. Remembers the last order it cleaned.
+    const std::string& CleanedLevelOrder(const std::string& order);
+    bool IsKnownLevelName(const std::string& name) const;
     void DebugLog(const std::string& text) const;
     void SaveGame();
 
     int _targetFps = 60;
     std::string _defaultLevelPath = "Levels/Level-";
     engine::Ref<engine::Object> Level;
+    std::string _cleanedFrom;
+    std::string _cleaned;
+    bool _hasCleaned = false;
 };

@@ -104,15 +104,7 @@ std::string HttpRemoteConfigService::Refusal(const std::map<std::string, std::st
         return what + " of " + std::to_string(text.size()) + " bytes is past the bounds (" +
                std::to_string(LevelManager::kMaxLevelOrderBytes) + " bytes, " +
                std::to_string(LevelManager::kMaxLevelOrderEntries) + " entries)";
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t slash = text.find('/', from);
-        const std::string_view entry = std::string_view(text).substr(from, slash - from);
-        if (!LevelManager::IsPlainLevelName(entry))
-            return what + " holds a level name that is not plain: " + engine::Quoted(entry);
-        if (slash == std::string::npos) return "";
-        from = slash + 1;
-    }
+    return "";
 }
 
 std::string HttpRemoteConfigService::LastGoodPath() const {

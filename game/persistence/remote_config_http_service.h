@@ -42,8 +42,8 @@ class HttpRemoteConfigService : public IRemoteConfigService {
     /// The values of `document` when it is a JSON object; nullopt otherwise.
     static std::optional<std::map<std::string, std::string>> ParseDocument(
         const std::string& document);
-    /// Why the game would refuse these values (a level order past its bounds
-    /// or naming a level that is not plain); empty when it accepts them.
+    /// Why the game would refuse these values (a level order past its
+    /// bounds); empty when it accepts them.
     static std::string Refusal(const std::map<std::string, std::string>& values);
     std::string LastGoodPath() const;
     void KeepLastGood(const std::string& document) const;

@@ -36,11 +36,13 @@ bool InputFieldLevelNumber::ParseLevelNumber(const std::string& value, int& leve
 }
 
 void InputFieldLevelNumber::OnValueChanged(std::string value) {
-    if (auto* panel = world().FindComponent<SettingsPanelController>(true))
-        panel->ReloadTheScene = true;
+    auto* panel = world().FindComponent<SettingsPanelController>(true);
+    if (panel) panel->ReloadTheScene = true;
     int levelNumber = 0;
-    if (ParseLevelNumber(value, levelNumber))
+    if (ParseLevelNumber(value, levelNumber)) {
         GlobalVariables::StartingLevelFromSettingsPanel = levelNumber;
-    else
+        if (panel) panel->LevelNumberTypedSinceOpening = true;
+    } else {
         engine::Log::Info("Format error");
+    }
 }

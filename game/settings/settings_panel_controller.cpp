@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/loop/world.h"
+#include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
 #include "game/persistence/save_load_controller.h"
 #include "game/settings/camera_settings.h"
@@ -21,6 +22,7 @@ void SettingsPanelController::OnSettingsButtonClicked() {
     DisableAllPanels();
     SetActiveIfAlive(GamePlayCanvas, false);
     SetActiveIfAlive(SettingsPanel, true);
+    LevelNumberTypedSinceOpening = false;
     if (GameStateAdapter) GameStateAdapter->ChangeGameState(GameStates::SETTINGS);
 }
 
@@ -32,6 +34,10 @@ void SettingsPanelController::OnSettingsButtonClosed() {
         return;
     }
     ReloadTheScene = false;
+    // Only edits that never gave a number: restart where the player is, so a
+    // slip of the finger costs no progress.
+    if (!LevelNumberTypedSinceOpening && GlobalVariables::GameData)
+        GlobalVariables::StartingLevelFromSettingsPanel = GlobalVariables::GameData->LevelNumber;
     if (LevelManager* levels = LevelManager::Instance.Get())
         levels->LoadLevelManually(-1);
     else

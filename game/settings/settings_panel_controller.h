@@ -26,6 +26,10 @@ class SettingsPanelController : public engine::Component {
 
     /// A level number was entered; closing the settings restarts at it.
     bool ReloadTheScene = false;
+    /// A valid level number was typed since the settings were opened. When
+    /// none was (a stray letter only), the restart on closing keeps the
+    /// player at the saved level instead of a number typed long before.
+    bool LevelNumberTypedSinceOpening = false;
 
     void OnSettingsButtonClicked();
     void OnSettingsButtonClosed();

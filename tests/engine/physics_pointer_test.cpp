@@ -7,6 +7,9 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/pointer_handler.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/support/fixture_world.h"
 
 namespace {
@@ -84,6 +87,28 @@ TEST_F(ColliderPointer, PressAndReleaseInOneFrameStillRelease) {
     w.world.input().ReleasePointer(kOnCard);
     w.Frame();
     EXPECT_EQ(journal, (Journal{"press", "release"}));
+}
+
+// A press on a raycast-target UI element over the card is the UI's alone: the
+// card gets nothing for it, not even when the drag leaves the UI. Hidden or
+// non-target UI takes nothing.
+TEST_F(ColliderPointer, APressOnTheUIOverTheCardNeverReachesTheCard) {
+    engine::Object& canvas = w.world.CreateObject("canvas");
+    engine::AddScreenCanvas(canvas);
+    engine::Object& panel = canvas.CreateChild("panel");
+    panel.AddComponent<engine::RectTransform>()->sizeDelta = {100, 100};
+    auto* image = panel.AddComponent<engine::Image>();
+    w.Press(kOnCard);
+    w.MoveTo({kOnCard.x + 300, kOnCard.y}, 3);
+    w.Release();
+    EXPECT_TRUE(journal.empty());
+
+    image->raycastTarget = false;
+    w.Tap(kOnCard);
+    image->raycastTarget = true;
+    panel.SetActive(false);
+    w.Tap(kOnCard);
+    EXPECT_EQ(journal, (Journal{"press", "release", "press", "release"}));
 }
 
 }  // namespace

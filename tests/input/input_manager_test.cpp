@@ -94,18 +94,40 @@ class InputManagerTest : public ::testing::Test {
     GameStateAdapter adapter;
 };
 
-TEST_F(InputManagerTest, AReleaseOnTheMainMenuStartsTheGameEvenOnAButton) {
-    for (Vector2 at : {kEmpty, kOnUI}) {
-        SCOPED_TRACE(at.x);
+// A press that lands on the UI is the UI's: its release does not start the
+// game from the main menu (a settings gear there must open its panel, not the
+// category step), whatever lies under the finger when it is lifted.
+TEST_F(InputManagerTest, AReleaseOnTheMainMenuStartsTheGameUnlessThePressWasOnTheUI) {
+    const struct {
+        Vector2 from, to;
+        GameStates after;
+    } cases[] = {{kEmpty, {kEmpty.x + 50, kEmpty.y}, GameStates::CATEGORY},
+                 {kEmpty, kOnUI, GameStates::CATEGORY},
+                 {kOnUI, {kOnUI.x + 50, kOnUI.y}, GameStates::MAIN_MENU},
+                 {kOnUI, kEmpty, GameStates::MAIN_MENU}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << " to " << c.to.x);
         adapter.ChangeGameState(GameStates::MAIN_MENU);
-        w.Press(at);
-        w.MoveTo({at.x + 50, at.y}, 3);
+        w.Press(c.from);
+        w.MoveTo(c.to, 3);
         EXPECT_EQ(State(), GameStates::MAIN_MENU);
         w.Release();
-        EXPECT_EQ(State(), GameStates::CATEGORY);
+        EXPECT_EQ(State(), c.after);
         w.RunFor(1);
     }
     EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(InputManagerTest, APlayingGestureThatStartsOnTheUIReachesNeitherReceiver) {
+    adapter.ChangeGameState(GameStates::PLAYING);
+    w.Press(kOnUI);
+    w.MoveTo(kEmpty, 5);
+    w.Release();
+    EXPECT_TRUE(journal.empty());
+    // The next press off the UI is an ordinary one again.
+    w.RunFor(1);
+    w.Tap(kEmpty);
+    EXPECT_EQ(journal, (Journal{"player began", "camera began", "player ended", "camera ended"}));
 }
 
 TEST_F(InputManagerTest, DoubleTapsByTheirTimingAndPlace) {

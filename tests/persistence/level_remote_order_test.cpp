@@ -109,33 +109,65 @@ TEST(LevelRemoteOrderTest, ListOrderWhereTheRemoteOrderDoesNotApply) {
     EXPECT_EQ(scene.PlacedLevel(), "1");
 }
 
-TEST(LevelRemoteOrderTest, UnusableRemoteEntriesFallBackToTheListWithOneLogLine) {
+// Names without a level here (unknown, not plain, empty) are dropped from the
+// order, which is then played and saved without them; one line names them.
+TEST(LevelRemoteOrderTest, NamesWithoutALevelAreDroppedFromTheOrderWithOneLogLine) {
     const std::string longName(65, 'a');
     struct Case {
         std::string order;
         int levelNumber;
         std::string expected;
-        const char* logged;
+        std::optional<std::string> saved;  // the order the save is left with
+        const char* logged;                // in the one log line, or none
     };
     const Case cases[] = {
-        {"../x/2", 1, "1", "not a plain name"},  // ".." would climb out of Levels/
-        {"../x/2", 2, "x", nullptr},
-        {"3//2", 2, "2", "not a plain name"},  // an empty entry
-        {longName + "/1", 1, "1", "not a plain name"},
-        {"3/1", 3, "3", "has no entry 2"},  // shorter than the index needs
-        {"Level_7-b/1", 1, "Level_7-b", nullptr},
+        {"3/9/1/2/5/4", 2, "1", "3/1/2/5/4", "dropped 1 name without a level here: \"9\""},
+        {"../x/2", 1, "x", "x/2", "\"..\""},  // ".." would climb out of Levels/
+        {"3//2", 2, "2", "3/2", "dropped 1 name"},  // an empty entry
+        {longName + "/1", 1, "1", "1", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\""},
+        {"Level_7-b/1", 1, "Level_7-b", "Level_7-b/1", nullptr},
+        {"3/1", 3, "3", "3/1", "has no entry 2"},  // shorter than the index needs
+        // Nothing left: the list's order, and nothing is remembered.
+        {"9/8", 2, "2", std::nullopt, "; playing the local order"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order + " level " + std::to_string(c.levelNumber));
         RemoteScene r(Build::RELEASE, true, c.order);
-        r.scene.Start();
         r.scene.w.log.Clear();
+        r.scene.Start();
         EXPECT_EQ(r.Place(c.levelNumber), c.expected);
-        EXPECT_EQ(r.scene.w.log.lines().size(), c.logged ? 1u : 0u);
+        EXPECT_EQ(GlobalVariables::GameData->Settings.RemoteLevelOrder, c.saved);
+        EXPECT_EQ(r.scene.w.log.Count("Remote level"), c.logged ? 1 : 0);
         if (c.logged) {
             EXPECT_TRUE(r.scene.w.log.Contains(c.logged));
         }
     }
+}
+
+// The line names at most five of them, each cut short and escaped.
+TEST(LevelRemoteOrderTest, TheDroppedNamesLineIsBounded) {
+    std::string order = "1";
+    for (int i = 0; i < 7; ++i) order += "/bad\x1b[31m" + std::string(50, 'z');
+    RemoteScene r(Build::RELEASE, true, order);
+    r.scene.Start();
+    ASSERT_EQ(r.scene.w.log.Count("Remote level order: dropped 7 names"), 1);
+    std::string line;
+    for (const engine::LogLine& l : r.scene.w.log.lines())
+        if (l.text.find("dropped 7") != std::string::npos) line = l.text;
+    EXPECT_NE(line.find("and 2 more"), std::string::npos);
+    EXPECT_EQ(line.find('\x1b'), std::string::npos);
+    EXPECT_NE(line.find("bad\\x1B[31m"), std::string::npos);
+    EXPECT_LT(line.size(), 400u);
+    EXPECT_EQ(GlobalVariables::GameData->Settings.RemoteLevelOrder, "1");
+}
+
+// A save written before the names were checked is cleaned the same way.
+TEST(LevelRemoteOrderTest, ASavedOrderIsCleanedToo) {
+    RemoteScene r(Build::RELEASE, true, std::nullopt, "9/2/3/1/4/5");
+    r.scene.Start();
+    EXPECT_EQ(r.scene.PlacedLevel(), "2");
+    EXPECT_EQ(GlobalVariables::GameData->Settings.RemoteLevelOrder, "2/3/1/4/5");
+    EXPECT_EQ(r.scene.w.log.Count("dropped 1 name"), 1);
 }
 
 TEST(LevelRemoteOrderTest, PlainNamesAreShortRunsOfLettersDigitsDashAndUnderscore) {

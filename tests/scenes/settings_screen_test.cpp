@@ -131,6 +131,27 @@ TEST_F(SettingsScreenTest, TheLevelFieldRestartsAtTheTypedLevel) {
     }
 }
 
+// A stray edit that never gives a number still restarts on closing, but at
+// the level the player is on, not at a number from before (or the initial 0).
+TEST_F(SettingsScreenTest, AStrayLetterInTheLevelFieldRestartsAtTheSavedLevel) {
+    GlobalVariables::StartingLevelFromSettingsPanel = 0;
+    Start();
+    LevelManager::Instance->NextLevel();
+    LevelManager::Instance->NextLevel();
+    ASSERT_EQ(GlobalVariables::GameData->LevelNumber, 3);
+    PlayToLevel();
+    Tap(settings().openButton);
+    engine::InputField& field = *settings().levelField;
+    w.Tap(Centre(field));
+    field.Type("x");
+    EXPECT_EQ(w.log.Count("Format error"), 1);
+    Tap(settings().closeButton);
+    w.Frames(4);
+    EXPECT_EQ(State(), GameStates::MAIN_MENU);
+    EXPECT_EQ(LevelManager::Instance->_levelNumber, 3);
+    EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 3);
+}
+
 TEST_F(SettingsScreenTest, ResetAllProgressThroughThePointer) {
     Start();
     PlayToLevel();

@@ -5,93 +5,147 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
-#include "engine/loop/world.h"
-#include "engine/render/camera.h"
-#include "game/tiles/tile_template.h"
-#include "scenes/tile_scene.h"
 #include "tests/tiles/temp_folder.h"
 
 namespace {
 
-using engine::Color;
-using engine::Vector3;
+using tiles_tool::Picture;
+using tiles_tool::PictureLayout;
+using tiles_tool::Rgb;
+namespace colors = tiles_tool::picture_colors;
 
-constexpr int kSize = 300;
-
-/// Which model colour a pixel shows: the nearest of the template's colours
-/// (lighting darkens them a little, which does not change the nearest).
-std::string Classify(const tiles_tool::Picture& picture, engine::Vector2 at) {
-    const int x = static_cast<int>(at.x);
-    const int y = picture.height - 1 - static_cast<int>(at.y);  // picture rows run down
+Rgb At(const Picture& picture, int x, int y) {
     const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
-    const struct {
-        const char* name;
-        Color color;
-    } palette[] = {
-        {"floor", tile_template::kInsideColor},   {"outside", tile_template::kOutsideColor},
-        {"exit", tile_template::kExitColor},      {"blue", tile_template::kCarColors[0]},
-        {"red", tile_template::kCarColors[1]},    {"purple", tile_template::kCarColors[2]},
-        {"orange", tile_template::kCarColors[3]}, {"obstacle", tile_template::kObstacleColor},
-        {"lock", tile_template::kLockColor},      {"keyhole", tile_template::kKeyholeColor}};
-    const char* best = "?";
-    float bestDistance = 1e9f;
-    for (const auto& entry : palette) {
-        const float dr = p[0] / 255.0f - entry.color.r * 0.9f;
-        const float dg = p[1] / 255.0f - entry.color.g * 0.9f;
-        const float db = p[2] / 255.0f - entry.color.b * 0.9f;
-        const float d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) bestDistance = d, best = entry.name;
-    }
-    return best;
+    return {p[0], p[1], p[2]};
 }
 
-TEST(TilePictureTest, EveryKindOfTileIsToldApartFromAbove) {
-    // Far row: outside, exit, obstacle, floor; near row: the four cars, the
-    // red one locked.
-    const content::TileLevel level{"Level-1", 4, 2,
-                                   "1,0,0/4,0,0/3,0,0/0,0,0/2,0,0/2,1,1/2,2,0/2,3,0"};
-    const tiles_tool::Picture picture = tiles_tool::DrawTileLevel(level, kSize);
-    ASSERT_EQ(picture.width, kSize);
-    ASSERT_EQ(picture.rgba.size(), static_cast<std::size_t>(kSize * kSize * 4));
+/// Relative luminance of an sRGB colour, as contrast ratios are defined on.
+double Luminance(Rgb c) {
+    const auto linear = [](std::uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
 
-    // Where the picture's camera sees a point of the grid.
-    engine::World world;
-    world.screen() = {kSize, kSize};
-    auto* camera = world.CreateObject("Camera").AddComponent<engine::Camera>();
-    scenes::FrameTileGrid(*camera, 4, 2);
-    const auto seen = [&](int row, int column, Vector3 offset) {
-        const Vector3 centre{-1.5f + static_cast<float>(column), 0, 0.5f - static_cast<float>(row)};
-        const Vector3 s = camera->WorldToScreenPoint(centre + offset);
-        return engine::Vector2{s.x, s.y};
-    };
-    const Vector3 corner{0.4f, 0, 0.4f};  // beside a rock
-    const Vector3 side{0.42f, 0, 0};      // beside a car
-    const Vector3 roof{0, 0.36f, 0.3f};   // a car's roof, clear of the lock
-    const Vector3 lock{0.11f, 0.52f, 0};  // the padlock beside its keyhole
+double Contrast(Rgb a, Rgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// How many pixels of `color` lie in the square of `radius` around (x, y).
+int CountNear(const Picture& picture, double x, double y, int radius, Rgb color) {
+    int count = 0;
+    for (int py = static_cast<int>(y) - radius; py <= static_cast<int>(y) + radius; ++py)
+        for (int px = static_cast<int>(x) - radius; px <= static_cast<int>(x) + radius; ++px)
+            if (px >= 0 && py >= 0 && px < picture.width && py < picture.height &&
+                At(picture, px, py) == color)
+                ++count;
+    return count;
+}
+
+/// A level of floor with `cells` (row, column, code name) set.
+content::TileLevel Level(int columns, int rows,
+                         const std::vector<std::tuple<int, int, std::string>>& cells) {
+    std::vector<std::string> codes(static_cast<std::size_t>(columns) * rows, "0,0,0");
+    for (const auto& [r, c, code] : cells) codes[static_cast<std::size_t>(r) * columns + c] = code;
+    std::string text;
+    for (const std::string& code : codes) text += (text.empty() ? "" : "/") + code;
+    return {"Level-1", columns, rows, text};
+}
+
+TEST(TilePictureTest, LinesAndOutlinesStandOutFromTheFloor) {
+    const content::TileLevel level = Level(3, 2, {{1, 0, "2,0,0"}, {1, 2, "3,0,0"}});
+    const Picture picture = tiles_tool::DrawTileLevel(level, 512);
+    const PictureLayout layout = tiles_tool::LayoutPicture(3, 2, 512);
+    const auto x = [&](double column) { return static_cast<int>(layout.left + column * layout.tile); };
+    const auto y = [&](double row) { return static_cast<int>(layout.top + row * layout.tile); };
+
+    const Rgb floor = At(picture, x(0.5), y(0.5));
+    EXPECT_EQ(floor, colors::kFloor);
+    // The line between the first two floor tiles, the board's edge and the
+    // outline of the car (row 2, column A), each read back from the picture.
+    const Rgb line = At(picture, static_cast<int>(std::lround(layout.left + layout.tile)), y(0.5));
+    const Rgb edge = At(picture, layout.left - 1, y(0.5));
+    int carEdge = x(0);
+    while (At(picture, carEdge, y(1.5)) == floor) ++carEdge;
+    const Rgb outline = At(picture, carEdge, y(1.5));
+    EXPECT_EQ(At(picture, carEdge + 2, y(1.5)), colors::kCars[0]) << "the car inside its outline";
+    for (const Rgb drawn : {line, edge, outline}) {
+        EXPECT_NE(drawn, floor);
+        EXPECT_GE(Contrast(drawn, floor), 3.0)
+            << int(drawn.r) << "," << int(drawn.g) << "," << int(drawn.b);
+    }
+}
+
+TEST(TilePictureTest, LocksAndExitsShowAtEverySize) {
     struct Case {
-        int row, column;
-        Vector3 offset;
-        const char* shows;
+        int side, size;
     };
-    const Case cases[] = {
-        {0, 0, {}, "outside"},
-        {0, 1, {}, "exit"},
-        {0, 2, {0, 0.5f, 0}, "obstacle"},
-        {0, 2, corner, "floor"},
-        {0, 3, {}, "floor"},
-        {1, 0, roof, "blue"},
-        {1, 1, roof, "red"},
-        {1, 1, lock, "lock"},
-        {1, 1, {0, 0.53f, 0}, "keyhole"},
-        {1, 2, roof, "purple"},
-        {1, 2, {0, 0.36f, 0}, "purple"},
-        {1, 3, roof, "orange"},
-        {1, 3, side, "floor"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Classify(picture, seen(c.row, c.column, c.offset)), c.shows)
-            << "row " << c.row << ", column " << c.column;
+    for (const Case c : {Case{8, 512}, Case{100, 512}, Case{100, 64}, Case{1000, 512},
+                         Case{1000, 4096}}) {
+        SCOPED_TRACE(std::to_string(c.side) + " x " + std::to_string(c.side) + " at " +
+                     std::to_string(c.size) + " pixels");
+        const int lockRow = c.side / 2, lockColumn = c.side / 3;
+        const int exitRow = c.side - 2, exitColumn = c.side - 3;
+        const Picture picture = tiles_tool::DrawTileLevel(
+            Level(c.side, c.side, {{lockRow, lockColumn, "2,3,1"}, {exitRow, exitColumn, "4,0,0"}}),
+            c.size);
+        const PictureLayout layout = tiles_tool::LayoutPicture(c.side, c.side, c.size);
+        const auto centre = [&](int row, int column) {
+            return std::pair{layout.left + (column + 0.5) * layout.tile,
+                             layout.top + (row + 0.5) * layout.tile};
+        };
+        const int radius = static_cast<int>(layout.tile / 2) + layout.markSize;
+        const auto [lx, ly] = centre(lockRow, lockColumn);
+        const auto [ex, ey] = centre(exitRow, exitColumn);
+        EXPECT_GE(CountNear(picture, lx, ly, radius, colors::kLock), 4);
+        EXPECT_GE(CountNear(picture, ex, ey, radius, colors::kExit), 4);
+    }
+}
+
+TEST(TilePictureTest, CarsCarryTheirColoursLetter) {
+    // One car of each colour; the letters differ where the colours do.
+    const Picture picture = tiles_tool::DrawTileLevel(
+        Level(4, 1, {{0, 0, "2,0,0"}, {0, 1, "2,1,0"}, {0, 2, "2,2,0"}, {0, 3, "2,3,0"}}), 512);
+    const PictureLayout layout = tiles_tool::LayoutPicture(4, 1, 512);
+    std::vector<std::string> shapes;
+    for (int c = 0; c < 4; ++c) {
+        // The letter's pixels within the car, as a pattern.
+        const Rgb letter = c == 3 ? colors::kInk : Rgb{255, 255, 255};
+        const int x0 = static_cast<int>(layout.left + (c + 0.3) * layout.tile);
+        const int y0 = static_cast<int>(layout.top + 0.3 * layout.tile);
+        const int span = static_cast<int>(0.4 * layout.tile);
+        std::string shape;
+        int count = 0;
+        for (int y = y0; y < y0 + span; ++y)
+            for (int x = x0; x < x0 + span; ++x) {
+                const bool on = At(picture, x, y) == letter;
+                shape += on ? '#' : '.';
+                count += on;
+            }
+        EXPECT_GT(count, 20) << "car " << c << " has a letter";
+        shapes.push_back(shape);
+    }
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) EXPECT_NE(shapes[a], shapes[b]) << a << " and " << b;
+}
+
+TEST(TilePictureTest, RulerAndLegendAreDrawn) {
+    const Picture picture = tiles_tool::DrawTileLevel(Level(30, 30, {}), 512);
+    const PictureLayout layout = tiles_tool::LayoutPicture(30, 30, 512);
+    // Ink above column A, left of row 1, and in the legend strip.
+    EXPECT_GT(CountNear(picture, layout.left + layout.tile / 2, layout.top / 2.0, 3, colors::kInk),
+              3);
+    EXPECT_GT(CountNear(picture, layout.left / 2.0, layout.top + layout.tile / 2, 3, colors::kInk),
+              3);
+    int legendInk = 0;
+    for (int y = layout.legendTop; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) legendInk += At(picture, x, y) == colors::kInk;
+    EXPECT_GT(legendInk, 100);
 }
 
 TEST(TilePictureTest, RenderWritesAPngOrNothing) {
@@ -115,7 +169,7 @@ TEST(TilePictureTest, RenderWritesAPngOrNothing) {
     const Case cases[] = {
         {bad, 64,
          bad + ": A2: expected a code name, found the end of the code names (2 of 4)\n"},
-        {good, 8, "--size must be 16 to 4096 pixels, not 8\n"},
+        {good, 8, "--size must be 64 to 4096 pixels, not 8\n"},
     };
     for (const Case& c : cases) {
         std::ostringstream error;
