@@ -290,8 +290,10 @@ void GameAssembly::BuildGameScreen() {
     Object& right = ui::Label(tutorial, "RightArrow", "▶", 170, kCentre, {400, kDeckOffsetY},
                               {200, 220}, ui::kYes)
                         .object();
+    // Below the cards, between the two gears at the sides of this row, on
+    // two lines.
     ui::Label(tutorial, "Caption", "Drag the card: right for YES, left for NO", 46, kBottom,
-              {0, 300}, {960, 120}, ui::kWhite);
+              {0, 290}, {680, 130}, ui::kWhite);
     left.SetActive(false);
     right.SetActive(false);
     tutorial.SetActive(false);

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds with, when any is missing.
-# Usage: scripts/setup.sh [--with-mono] [--with-fuzz] [--with-xvfb] [--with-web]
+# Usage: scripts/setup.sh [--with-mono] [--with-fuzz] [--with-xvfb] [--with-web] [--with-slurm]
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev libcli11-dev
-          libcurl4-openssl-dev libcpp-httplib-dev fonts-noto-color-emoji fonts-dejavu-core)
+          libcurl4-openssl-dev libcpp-httplib-dev fonts-noto-color-emoji fonts-dejavu-core parallel)
 web=0
 for arg in "$@"; do
   case "$arg" in
     --with-mono) packages+=(mono-mcs mono-runtime) ;;
     --with-fuzz) packages+=(clang libclang-rt-dev) ;;
     --with-xvfb) packages+=(xvfb xauth) ;;
+    # A one-node cluster for bench/slurm_local.sh (the daemons are started by
+    # that script, never as services).
+    --with-slurm) packages+=(slurmctld slurmd slurm-client munge) ;;
     --with-web)
       packages+=(emscripten node-acorn python3 nodejs chromium)
       # Some node packagings bring npm along (and clash with Debian's).

@@ -105,6 +105,10 @@ void Swipeable::SetRotationOnDrag(engine::Vector3 mousePosition) {
     const float dx = _initialTouchPosition.x - mousePosition.x;
     if (dx == 0 || std::isnan(dx)) return;  // nothing to decide: keep the last update
 
+    if (!_restColours)
+        _restColours = RestColours{
+            _fillerRenderer ? _fillerRenderer->material().color : engine::Color{},
+            _renderer ? _renderer->material(0).color : engine::Color{}};
     const bool noSide = dx > 0;
     const float d = std::fabs(dx);
     const float halfWidth = static_cast<float>(world().screen().width / 2);
@@ -139,6 +143,7 @@ void Swipeable::OnPointerRelease() {
     if (_releasePoint < _realeasedThreshold) {
         ResetPosition();
         ResetRotation();
+        ClearDragColours();
     } else {
         SetPositionAccepted();
     }
@@ -179,6 +184,22 @@ void Swipeable::SetOppacityText(float percentage, bool isYesColor) {
     const float alpha = engine::Clamp01(1 - percentage);
     for (const auto& image : isYesColor ? deck->YesTextImageList : deck->NoTextImageList)
         if (image) image->color = {1, 1, 1, alpha};
+}
+
+void Swipeable::ReturnToRest() {
+    SetTextActivation(false, false);
+    engine::Transform& t = transform();
+    t.SetLocalPosition(_initialPosition);
+    t.SetRotation(engine::Quaternion::Euler(_initialRotation));
+    SetFillerOffset(0.5f);
+    ClearDragColours();
+    _releasePoint = 0;
+}
+
+void Swipeable::ClearDragColours() {
+    if (!_restColours) return;  // never dragged: still at rest
+    if (_fillerRenderer) _fillerRenderer->material().color = _restColours->filler;
+    if (_renderer) _renderer->material(0).color = _restColours->frame;
 }
 
 void Swipeable::SetFillerOffset(float offset) {

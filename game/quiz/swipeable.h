@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/math/vector.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/pointer_handler.h"
@@ -54,6 +56,10 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
     /// measured from the screen position of the press. A position level with
     /// the press changes nothing.
     void SetRotationOnDrag(engine::Vector3 mousePosition);
+    /// Puts the card back at rest at once, as if no drag had happened: its
+    /// place and turn in the deck, no answer label, the bar and the frame in
+    /// their resting colours. The tutorial hand's demonstration ends here.
+    void ReturnToRest();
 
     /// Drag distance in pixels at which a release counts (a seventh of the
     /// screen width, from the start step on).
@@ -86,6 +92,15 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
     void SetTextActivation(bool isYesActive, bool isNoActive);
     void SetOppacityText(float percentage, bool isYesColor);
     void SetFillerOffset(float offset);
+    /// The bar and the frame in the colours they had before any drag.
+    void ClearDragColours();
+
+    /// The bar's and the frame's colours before the first drag changed them.
+    struct RestColours {
+        engine::Color filler;
+        engine::Color frame;
+    };
+    std::optional<RestColours> _restColours;
 
     engine::Ref<engine::BoxCollider> _collider;
     engine::Ref<engine::Camera> _mainCamera;
