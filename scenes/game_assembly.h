@@ -96,6 +96,8 @@ struct GameAssembly {
 
     // --- events between them (game_scene.cpp) ---
     void Wire();
+    /// Keyboard play over the finished screens (game_scene.cpp).
+    void BuildKeyboard();
 
     /// A level-number label at the top left of `screen`.
     void AddLevelLabel(engine::Object& screen);
