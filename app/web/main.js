@@ -27,6 +27,10 @@
     console.error('quizduel: ' + text);
   }
 
+  // The safe area's insets (a notch, rounded corners, the home bar) as the
+  // page sees them: an invisible element padded by env(safe-area-inset-*).
+  const safeArea = document.getElementById('safe-area');
+
   function resize() {
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
@@ -36,7 +40,9 @@
       canvas.height = height;
       if (painter) painter.dirty = true;
     }
-    Module._quiz_resize(width, height);
+    const style = getComputedStyle(safeArea);
+    const inset = (side) => (parseFloat(style.getPropertyValue('padding-' + side)) || 0) * ratio;
+    Module._quiz_resize(width, height, inset('left'), inset('top'), inset('right'), inset('bottom'));
   }
 
   function canvasPoint(e) {

@@ -68,6 +68,7 @@ struct Game {
     bool drawChanged = true;
     int canvasWidth = 1;
     int canvasHeight = 1;
+    app_window::SafeInsets insets;  // the page's safe area, canvas pixels
 };
 
 Game* game = nullptr;
@@ -89,6 +90,11 @@ void ReportState() {
 }
 
 void FitScreen() {
+    // The game's screen takes the canvas's shape, so the game fills the
+    // phone, and keeps its buttons inside the safe area.
+    const engine::Screen screen =
+        app_window::ScreenFor(game->canvasWidth, game->canvasHeight, game->insets);
+    if (!(screen == game->world.screen())) game->world.screen() = screen;
     game->viewport = app_window::ScreenViewport::Fit(game->world.screen(), game->canvasWidth,
                                                      game->canvasHeight);
     game->feed.SetScreen(game->world.screen());
@@ -152,11 +158,15 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     return 0;
 }
 
-/// The canvas's size in its own pixels; the game's screen is fitted inside.
-EMSCRIPTEN_KEEPALIVE void quiz_resize(int width, int height) {
+/// The canvas's size in its own pixels and the insets of the page's safe
+/// area (CSS env(safe-area-inset-*), in canvas pixels); the game's screen
+/// is fitted to them.
+EMSCRIPTEN_KEEPALIVE void quiz_resize(int width, int height, float left, float top, float right,
+                                      float bottom) {
     if (!game) return;
     game->canvasWidth = width;
     game->canvasHeight = height;
+    game->insets = {left, right, top, bottom};
     FitScreen();
 }
 
