@@ -128,6 +128,9 @@ TEST_F(ReadGoogleSheetTest, FailuresLogOneErrorLineWithoutTheKeyAndChangeNothing
         const char* line;  // the start of the one error line
     };
     const std::string big(100 * 1024, ' ');
+    std::string tall = R"({"values": [)";
+    for (int r = 0; r < 1001; ++r) tall += r ? ",[]" : "[]";
+    tall += "]}";
     reader->Service.limits.totalTimeoutSeconds = 1;  // the slow server takes 5
     const Case cases[] = {
         {"invalid key",
@@ -143,7 +146,9 @@ TEST_F(ReadGoogleSheetTest, FailuresLogOneErrorLineWithoutTheKeyAndChangeNothing
          "ERROR: the sheet's \"values\" is not a list of rows"},
         {"cell not a text",
          {200, R"({"values": [["1,0,0", {"x": 1}]]})"},
-         "ERROR: row 0, cell 1 of the sheet is not a text"},
+         "ERROR: B1: expected a text, found an object"},
+        // Refused while parsed, before a grid of its size is built.
+        {"too many rows", {200, tall}, "ERROR: A1001: expected at most 1000 rows, found another row"},
         {"truncated",
          {200, Sheet({{"1,0,0", "1,0,0"}}).body, "application/json", 0, 10},
          "ERROR: transfer closed with "},
