@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <string>
@@ -237,6 +238,8 @@ TEST_F(ReadGoogleSheetTest, KeyAndHostSettings) {
     EXPECT_EQ(GridCodeNames(), "4,0,0") << "the key comes from the environment";
     ::unsetenv(SheetServiceSettings::kKeyVariable);
 
+    const std::string fifo = folder.Path("fifo.key");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* what;
         std::string host, keyFile;
@@ -248,6 +251,10 @@ TEST_F(ReadGoogleSheetTest, KeyAndHostSettings) {
         {"missing key file", server.Url(), folder.Path("none.key"),
          "ERROR: the key file " + folder.Path("none.key") +
              ": cannot open: No such file or directory"},
+        {"a FIFO for a key file, refused without blocking", server.Url(), fifo,
+         "ERROR: the key file " + fifo + ": not a regular file"},
+        {"a key file past 4 KiB", server.Url(), folder.Write("big.key", std::string(4097, 'k')),
+         "ERROR: the key file " + folder.Path("big.key") + ": larger than 4096 bytes"},
         {"empty key file", server.Url(), folder.Write("empty.key", " \n"),
          "ERROR: the key file " + folder.Path("empty.key") + " holds no access key"},
         {"plain http elsewhere", "http://example.org", keyFile,
