@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
+#include "app/frontend/pointer_feed.h"
+#include "app/frontend/screen_viewport.h"
 #include "app/window/key_map.h"
-#include "app/window/pointer_feed.h"
 #include "app/window/scene_painter.h"
-#include "app/window/screen_viewport.h"
 #include "app/window/sdl_audio.h"
 #include "app/window/sdl_haptics.h"
 #include "app/window/text_cache.h"
@@ -74,7 +74,7 @@ class Session {
 
     engine::World& world_;
     const WindowOptions& options_;
-    PointerFeed feed_;
+    frontend::PointerFeed feed_;
 
     bool sdlStarted_ = false;
     bool ttfStarted_ = false;
@@ -91,7 +91,7 @@ class Session {
     int scaledWidth_ = 0;
     int scaledHeight_ = 0;
 
-    ScreenViewport viewport_;
+    frontend::ScreenViewport viewport_;
     int windowWidth_ = 1;  // window points
     int windowHeight_ = 1;
     int drawableWidth_ = 1;  // renderer pixels (more than points on high-DPI screens)
@@ -125,7 +125,7 @@ Session::~Session() {
 }
 
 bool Session::Open() {
-    // Fingers drive the primary pointer through PointerFeed; SDL's own
+    // Fingers drive the primary pointer through the pointer feed; SDL's own
     // finger-to-mouse copies would press it twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -145,7 +145,7 @@ bool Session::Open() {
         engine::Log::Error(std::string("Window: SDL_ttf could not start: ") + TTF_GetError());
     imageStarted_ = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
 
-    WindowSize size = WindowSizeFor(world_.screen(), options_.windowHeight);
+    frontend::WindowSize size = frontend::WindowSizeFor(world_.screen(), options_.windowHeight);
     if (options_.windowWidth > 0) size.width = options_.windowWidth;
     window_ =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -191,10 +191,10 @@ void Session::RefreshViewport() {
     }
     // The game's screen takes the window's shape, so the game fills it (a
     // landscape window shows the widest portrait screen in its middle).
-    const engine::Screen screen = ScreenFor(drawableWidth_, drawableHeight_);
+    const engine::Screen screen = frontend::ScreenFor(drawableWidth_, drawableHeight_);
     if (!(screen == world_.screen())) world_.screen() = screen;
-    const ScreenViewport fresh =
-        ScreenViewport::Fit(world_.screen(), drawableWidth_, drawableHeight_);
+    const frontend::ScreenViewport fresh =
+        frontend::ScreenViewport::Fit(world_.screen(), drawableWidth_, drawableHeight_);
     if (fresh.scale != viewport_.scale) texts_->Clear();
     viewport_ = fresh;
     feed_.SetScreen(world_.screen());
@@ -415,8 +415,8 @@ bool Session::Paint(engine::World& w, bool force) {
     if (!target || SDL_SetRenderTarget(renderer_, target) != 0)
         return painter_->Paint(w, viewport_, force);
     // A new target starts empty: draw into it whatever the painter showed last.
-    const bool drew =
-        painter_->Paint(w, ScreenViewport::Fit(w.screen(), width, height), force || !sameTarget);
+    const bool drew = painter_->Paint(w, frontend::ScreenViewport::Fit(w.screen(), width, height),
+                                      force || !sameTarget);
     SDL_SetRenderTarget(renderer_, nullptr);
     if (drew) SDL_RenderCopy(renderer_, target, nullptr, nullptr);
     return drew;
