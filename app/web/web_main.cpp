@@ -140,9 +140,11 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     GameSounds::Install();  // the page takes its copy of the clips as the game starts
     game = new Game;        // lives as long as the page
     game->feed.SetScreen(game->world.screen());
-    if (scriptText && *scriptText)
+    if (scriptText && *scriptText) {
         game->script = std::make_unique<scenario::ScenarioRunner>(
             scriptName ? scriptName : "script", scenario::ParseScript(scriptText));
+        game->script->UseFeed(game->feed);
+    }
     // As the desktop game starts: by default the player's build, no debug
     // controls, the remote configuration from the data folder's file.
     scenes::GameSceneOptions options;
@@ -279,7 +281,8 @@ EMSCRIPTEN_KEEPALIVE int quiz_pause(int paused) {
 EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
     if (!game) return 0;
     FitScreen();  // the game may change its screen size
-    game->feed.Apply(game->world.input());
+    // A script's touches go into the page's feed and reach the engine with
+    // the real ones; a recording reads the frame's input once it is all in.
     if (game->script) {
         // A script plays on game time in even frames, as it does headless.
         seconds = scenario::kReplayFrameSeconds;
@@ -288,6 +291,7 @@ EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
             game->script.reset();
         }
     }
+    game->feed.Apply(game->world.input());
     if (game->recorder) {
         seconds = scenario::kReplayFrameSeconds;
         game->recorder->BeforeFrame(game->world);

@@ -48,7 +48,11 @@ bool EndsWithPng(const std::string& path) {
 class Session {
   public:
     Session(engine::World& world, const WindowOptions& options)
-        : world_(world), options_(options), feed_(world.screen()) {}
+        : world_(world),
+          options_(options),
+          feed_(options.pointerFeed ? *options.pointerFeed : ownFeed_) {
+        feed_.SetScreen(world.screen());
+    }
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -74,7 +78,8 @@ class Session {
 
     engine::World& world_;
     const WindowOptions& options_;
-    frontend::PointerFeed feed_;
+    frontend::PointerFeed ownFeed_;
+    frontend::PointerFeed& feed_;  // the options' feed, or ownFeed_
 
     bool sdlStarted_ = false;
     bool ttfStarted_ = false;
@@ -439,9 +444,9 @@ void Session::Run() {
     // The window rests while the screen is still: a frame that drew nothing
     // new is not presented, and the next one waits for input or for the
     // game's next timed event. Frames are not waited for while a screenshot
-    // is pending (it counts frames) or another input source feeds every
-    // frame (it may press at any frame); unchanged frames are still neither
-    // drawn nor presented then.
+    // is pending (it counts frames), another input source feeds every frame
+    // (it may press at any frame) or a recording reads every frame's input;
+    // unchanged frames are still neither drawn nor presented then.
     bool resting = false;
     while (running_) {
         // Every frame: some window systems resize without telling us first.
@@ -449,7 +454,9 @@ void Session::Run() {
         SyncTextInput();
         SDL_Event e;
         const bool screenshotPending = !options_.screenshotPath.empty() && !screenshotTaken_;
-        if (resting && !screenshotPending && !options_.beforeFrame && Rest(e)) HandleEvent(e);
+        if (resting && !screenshotPending && !options_.beforeFrame && !options_.frameInput &&
+            Rest(e))
+            HandleEvent(e);
         while (running_ && SDL_PollEvent(&e)) HandleEvent(e);
         if (!running_) break;
         if (minimised_ || background_) {
@@ -477,11 +484,14 @@ void Session::Run() {
                              ? options_.fixedFrameTime
                              : std::min(static_cast<float>(elapsed), options_.maxFrameTime);
 
-        feed_.Apply(world_.input());
         ++frames;
         screenshotDue_ = !options_.screenshotPath.empty() && !screenshotTaken_ &&
                          frames >= std::max(1, options_.screenshotAfterFrames);
+        // Another input source first: a script's touches go into the feed
+        // and reach the engine with the real ones.
         if (options_.beforeFrame) options_.beforeFrame(world_);
+        feed_.Apply(world_.input());
+        if (options_.frameInput) options_.frameInput(world_);
         world_.Step(dt);
         if (drew_) SDL_RenderPresent(renderer_);
         resting = !drew_;
