@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/audio/recording_audio.h"
+#include "engine/platform/recording_haptics.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text.h"
 #include "game/duel/level_end_text_handler.h"
@@ -90,6 +92,11 @@ std::optional<GameStates> HeadlessGame::Step() {
     const GameStates now = states->GetCurrentGameState();
     if (last_ == now) return std::nullopt;
     last_ = now;
+    // A soak of thousands of levels keeps only the current level's records.
+    if (now == GameStates::LEVEL_COMPLETE || now == GameStates::LEVEL_FAIL) {
+        audio_.Clear();
+        haptics_.Clear();
+    }
     return now;
 }
 
@@ -124,6 +131,9 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
 int RunScenarioHeadless(std::shared_ptr<const content::GameContent> content,
                         scenes::GameSceneOptions options, scenes::BootSceneOptions bootOptions,
                         scenario::ScenarioRunner& runner) {
+    // Headless, sounds and haptics are recorded, not played.
+    engine::RecordingAudio audio;
+    engine::RecordingHaptics haptics;
     engine::World world;
     scenes::RegisterScenes(world, std::move(content), std::move(options), std::move(bootOptions));
     world.LoadSceneNow(scenes::kBootSceneBuildIndex);

@@ -13,11 +13,13 @@
 #include <optional>
 #include <string>
 
+#include "app/scenario/scenario_names.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/scenario/scenario_script.h"
 #include "app/web/draw_list.h"
 #include "app/web/folder_watch.h"
 #include "app/web/test_probe.h"
+#include "app/web/web_feedback.h"
 #include "app/window/pointer_feed.h"
 #include "app/window/screen_viewport.h"
 #include "content/content_loader.h"
@@ -27,10 +29,15 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device_memory.h"
 #include "engine/platform/target_frame_rate.h"
+#include "engine/scene/object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/ui_raycast.h"
 #include "game/game_flow/game_state_factory.h"
 #include "game/game_flow/game_state_manager.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
+#include "game/quiz/game_sounds.h"
 #include "scenes/game_scene.h"
 
 namespace {
@@ -44,6 +51,9 @@ constexpr float kMaxFrameSeconds = 0.1f;
 constexpr float kScriptFrameSeconds = 1.0f / 60.0f;
 
 struct Game {
+    // Before the world: they outlive its teardown.
+    app_web::WebAudio audio;
+    app_web::WebHaptics haptics;
     engine::World world;
     app_window::PointerFeed feed;
     app_window::ScreenViewport viewport;
@@ -58,6 +68,7 @@ struct Game {
     bool drawChanged = true;
     int canvasWidth = 1;
     int canvasHeight = 1;
+    app_window::SafeInsets insets;  // the page's safe area, canvas pixels
 };
 
 Game* game = nullptr;
@@ -79,6 +90,11 @@ void ReportState() {
 }
 
 void FitScreen() {
+    // The game's screen takes the canvas's shape, so the game fills the
+    // phone, and keeps its buttons inside the safe area.
+    const engine::Screen screen =
+        app_window::ScreenFor(game->canvasWidth, game->canvasHeight, game->insets);
+    if (!(screen == game->world.screen())) game->world.screen() = screen;
     game->viewport = app_window::ScreenViewport::Fit(game->world.screen(), game->canvasWidth,
                                                      game->canvasHeight);
     game->feed.SetScreen(game->world.screen());
@@ -117,7 +133,8 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
         std::fprintf(stderr, "Cannot start: %s\n", e.what());
         return 2;
     }
-    game = new Game;  // lives as long as the page
+    GameSounds::Install();  // the page takes its copy of the clips as the game starts
+    game = new Game;        // lives as long as the page
     game->feed.SetScreen(game->world.screen());
     if (scriptText && *scriptText)
         game->script = std::make_unique<scenario::ScenarioRunner>(
@@ -141,11 +158,15 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     return 0;
 }
 
-/// The canvas's size in its own pixels; the game's screen is fitted inside.
-EMSCRIPTEN_KEEPALIVE void quiz_resize(int width, int height) {
+/// The canvas's size in its own pixels and the insets of the page's safe
+/// area (CSS env(safe-area-inset-*), in canvas pixels); the game's screen
+/// is fitted to them.
+EMSCRIPTEN_KEEPALIVE void quiz_resize(int width, int height, float left, float top, float right,
+                                      float bottom) {
     if (!game) return;
     game->canvasWidth = width;
     game->canvasHeight = height;
+    game->insets = {left, right, top, bottom};
     FitScreen();
 }
 
@@ -164,6 +185,48 @@ EMSCRIPTEN_KEEPALIVE void quiz_pointer(int kind, int finger, float x, float y) {
     if (kind == 0) f.FingerDown(finger, at);
     if (kind == 1) f.FingerMove(finger, at);
     if (kind >= 2) f.FingerUp(finger, at, kind == 3);
+}
+
+/// A key went down, by the name scripts use ("Left", "A", "Space", ...).
+/// While a text field has the focus, Backspace, Enter and Escape edit it
+/// and other keys are its typing (quiz_text); otherwise the game reads the
+/// key. Unknown names are ignored.
+EMSCRIPTEN_KEEPALIVE void quiz_key(const char* name) {
+    if (!game || !name) return;
+    const std::optional<engine::Key> key = scenario::KeyByName(name);
+    if (!key) return;
+    if (engine::InputField* field = engine::InputField::Focused()) {
+        if (*key == engine::Key::Backspace) field->Backspace();
+        if (*key == engine::Key::Enter) field->Submit();
+        if (*key == engine::Key::Escape) field->DeactivateInputField();
+        return;
+    }
+    game->world.input().PressKey(*key);
+}
+
+/// Characters typed into the focused text field (the page's hidden input).
+EMSCRIPTEN_KEEPALIVE void quiz_text(const char* characters) {
+    if (!game || !characters) return;
+    if (engine::InputField* field = engine::InputField::Focused()) field->Type(characters);
+}
+
+/// Whether a press at a canvas pixel lands on a text field: 0 no, 1 a text
+/// field, 2 a number field. The page asks while handling the press, so it
+/// can focus its hidden input inside the gesture (a phone opens its
+/// keyboard only then).
+EMSCRIPTEN_KEEPALIVE int quiz_field_at(float x, float y) {
+    if (!game) return 0;
+    const engine::Vector2 at = game->viewport.ToScreen({x, y});
+    const engine::Graphic* hit = engine::UI::Raycast(game->world, at);
+    const engine::InputField* field =
+        hit ? hit->object().GetComponentInParent<engine::InputField>() : nullptr;
+    if (!field || !field->IsInteractable()) return 0;
+    return field->contentType == engine::InputField::ContentType::IntegerNumber ? 2 : 1;
+}
+
+/// Whether a text field has the focus (1) or not (0).
+EMSCRIPTEN_KEEPALIVE int quiz_text_focused() {
+    return engine::InputField::Focused() ? 1 : 0;
 }
 
 /// The page was hidden (1) or shown again (0). Returns 1 when the data

@@ -190,6 +190,9 @@ engine::Routine SwipeManager::StartTutorialSequnence(engine::Ref<Swipeable> firs
             co_return;
         }
         if (!(time > 0)) {
+            // The hand's demonstration leaves the card as a drag would; the
+            // player's first card starts undecided.
+            if (firstSwipeable) firstSwipeable->ReturnToRest();
             Invoke(&SwipeManager::SetSwipeableActivation, kFirstActivationDelay);
             OnTutorialFinished.Raise();
             co_return;

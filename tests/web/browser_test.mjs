@@ -52,6 +52,11 @@ const server = await serve(path.resolve(args.site));
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 const phone = await openPhone(args.chromium);
 const { browser, context, page, lines, cdp } = phone;
+// Vibrations are recorded, not felt (a desktop browser has no motor).
+await page.addInitScript(() => {
+  window.quizVibrations = [];
+  navigator.vibrate = (pattern) => { window.quizVibrations.push(pattern); return true; };
+});
 try {
   const first = await load(page, lines, url);
   check(first.first !== null, `first frame (${first.first})`);
@@ -68,6 +73,11 @@ try {
   for (const s of stateLines) if (s === order[at]) at++;
   check(at === order.length, 'trail runs main menu > ... > playing > level complete');
   check(stateLines.includes('BETTING'), 'the bet step came before playing');
+  const sound = await page.evaluate(() => window.quizSound.state());
+  check(sound.running && sound.clips === 12 && sound.plays > 0,
+        `Web Audio started on the first touch and played the game's sounds (${JSON.stringify(sound)})`);
+  const vibrations = await page.evaluate(() => window.quizVibrations);
+  check(vibrations.length > 0, `the answers vibrated (${JSON.stringify(vibrations.slice(0, 4))})`);
   const won = lastState(lines);
   check(won?.state === 'LEVEL_COMPLETE' && won.money > start.money,
         `level won and money grew (${start?.money} -> ${won?.money})`);
@@ -118,6 +128,19 @@ try {
   await page.mouse.up();
   check(await waitForLine(lines, /^quizduel: state CATEGORY/, beforeClick, 5000) !== null,
         'a mouse click on Play starts the level');
+
+  // And on with the keyboard: Space confirms the bet, Escape opens the
+  // settings and closes them again.
+  const keyed = async (key, state, what) => {
+    const from = lines.length;
+    await page.keyboard.press(key);
+    check(await waitForLine(lines, new RegExp(`^quizduel: state ${state}`), from, 5000) !== null, what);
+  };
+  check(await waitForLine(lines, /^quizduel: state BETTING/, beforeClick, 8000) !== null,
+        'the roulette ends in the bet');
+  await keyed('Space', 'PLAYING', 'Space confirms the bet');
+  await keyed('Escape', 'SETTINGS', 'Escape opens the settings');
+  await keyed('Escape', 'PLAYING', 'Escape closes the settings');
 
   // Offline, the service worker has the files.
   await page.evaluate(() => navigator.serviceWorker.ready);
