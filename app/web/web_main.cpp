@@ -13,15 +13,16 @@
 #include <optional>
 #include <string>
 
+#include "app/frontend/pointer_feed.h"
+#include "app/frontend/screen_viewport.h"
 #include "app/scenario/scenario_names.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/scenario/scenario_script.h"
-#include "app/web/draw_list.h"
+#include "app/scenario/script_recorder.h"
+#include "app/web/canvas_commands.h"
 #include "app/web/folder_watch.h"
 #include "app/web/test_probe.h"
 #include "app/web/web_feedback.h"
-#include "app/window/pointer_feed.h"
-#include "app/window/screen_viewport.h"
 #include "content/content_loader.h"
 #include "engine/base/log.h"
 #include "engine/loop/random.h"
@@ -47,28 +48,29 @@ constexpr const char* kDataFolder = "/data";
 constexpr const char* kContentFolder = "/content";
 // A long stall (a background tab) counts as one ordinary frame, not a jump.
 constexpr float kMaxFrameSeconds = 0.1f;
-// A scenario script plays on game time in even frames, as it does headless.
-constexpr float kScriptFrameSeconds = 1.0f / 60.0f;
 
 struct Game {
     // Before the world: they outlive its teardown.
     app_web::WebAudio audio;
     app_web::WebHaptics haptics;
     engine::World world;
-    app_window::PointerFeed feed;
-    app_window::ScreenViewport viewport;
-    app_web::DrawList draw;
+    frontend::PointerFeed feed;
+    frontend::ScreenViewport viewport;
+    app_web::CanvasCommands draw;
     app_web::FolderWatch dataWatch{kDataFolder};
     app_web::TestProbe probe;
     std::string probeLine;
-    std::unique_ptr<scenario::ScenarioRunner> script;  // while one plays
+    std::unique_ptr<scenario::ScenarioRunner> script;    // while one plays
+    std::unique_ptr<scenario::ScriptRecorder> recorder;  // with ?record=1
+    std::string recording;                               // the last one handed out
+    bool levelEnded = false;                             // a level ended since the page last asked
     std::optional<GameStates> lastState;
     int lastMoney = -1;
     bool paused = false;
     bool drawChanged = true;
     int canvasWidth = 1;
     int canvasHeight = 1;
-    app_window::SafeInsets insets;  // the page's safe area, canvas pixels
+    frontend::SafeInsets insets;  // the page's safe area, canvas pixels
 };
 
 Game* game = nullptr;
@@ -80,10 +82,12 @@ void ReportState() {
     const int money = GlobalVariables::GameData ? GlobalVariables::GameData->Player.Money : 0;
     const LevelManager* levels = LevelManager::Instance.Get();
     const int level = levels ? levels->_levelNumber : 0;
-    if (game->lastState != now)
+    if (game->lastState != now) {
         std::printf("quizduel: state %s level %d money %d\n",
                     Dovra::GameStatesFactory::ToString(now).c_str(), level, money);
-    else if (money != game->lastMoney)
+        if (now == GameStates::LEVEL_COMPLETE || now == GameStates::LEVEL_FAIL)
+            game->levelEnded = true;
+    } else if (money != game->lastMoney)
         std::printf("quizduel: money %d level %d\n", money, level);
     game->lastState = now;
     game->lastMoney = money;
@@ -93,10 +97,10 @@ void FitScreen() {
     // The game's screen takes the canvas's shape, so the game fills the
     // phone, and keeps its buttons inside the safe area.
     const engine::Screen screen =
-        app_window::ScreenFor(game->canvasWidth, game->canvasHeight, game->insets);
+        frontend::ScreenFor(game->canvasWidth, game->canvasHeight, game->insets);
     if (!(screen == game->world.screen())) game->world.screen() = screen;
-    game->viewport = app_window::ScreenViewport::Fit(game->world.screen(), game->canvasWidth,
-                                                     game->canvasHeight);
+    game->viewport =
+        frontend::ScreenViewport::Fit(game->world.screen(), game->canvasWidth, game->canvasHeight);
     game->feed.SetScreen(game->world.screen());
 }
 
@@ -136,18 +140,21 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     GameSounds::Install();  // the page takes its copy of the clips as the game starts
     game = new Game;        // lives as long as the page
     game->feed.SetScreen(game->world.screen());
-    if (scriptText && *scriptText)
+    if (scriptText && *scriptText) {
         game->script = std::make_unique<scenario::ScenarioRunner>(
             scriptName ? scriptName : "script", scenario::ParseScript(scriptText));
+        game->script->UseFeed(game->feed);
+    }
     // As the desktop game starts: by default the player's build, no debug
     // controls, the remote configuration from the data folder's file.
     scenes::GameSceneOptions options;
-    options.buildType = development ? LevelManager::BuildTypes::DEVELOPMENT
-                                    : LevelManager::BuildTypes::RELEASE;
+    options.buildType =
+        development ? LevelManager::BuildTypes::DEVELOPMENT : LevelManager::BuildTypes::RELEASE;
     options.debugControls = development != 0;
     options.onGameSceneBuilt = [](const scenes::GameSceneObjects& objects) {
         game->probe.Attach(objects);
         if (game->script) game->script->Attach(objects);
+        if (game->recorder) game->recorder->Attach(objects);
     };
     scenes::BootSceneOptions boot;
     boot.remoteConfigActive = development == 0;
@@ -156,6 +163,33 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     game->world.SetDrawHook(
         [](engine::World& w) { game->drawChanged = game->draw.Build(w, game->viewport); });
     return 0;
+}
+
+/// Starts recording the player's input as a scenario script (?record=1);
+/// call right after quiz_start. The game then steps by the headless
+/// replay's fixed frame time, so that the recording replays frame for frame.
+EMSCRIPTEN_KEEPALIVE void quiz_record_start(int seed) {
+    if (!game || game->recorder) return;
+    game->recorder = std::make_unique<scenario::ScriptRecorder>(
+        "# Recorded in the browser. Replay it on a data folder that starts\n"
+        "# where the browser's storage did (the first checks) with\n"
+        "#   quizduel --headless --seed " +
+        (seed >= 0 ? std::to_string(seed) : std::string("N")) + " --script FILE\n");
+}
+
+/// The recording so far as a script (with its closing checks of the game
+/// as it is now); valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* quiz_recording() {
+    if (!game || !game->recorder) return "";
+    game->recording = game->recorder->Script(game->world);
+    return game->recording.c_str();
+}
+
+/// 1 once after each level end (the page then offers the recording).
+EMSCRIPTEN_KEEPALIVE int quiz_level_ended() {
+    if (!game || !game->levelEnded) return 0;
+    game->levelEnded = false;
+    return 1;
 }
 
 /// The canvas's size in its own pixels and the insets of the page's safe
@@ -175,7 +209,7 @@ EMSCRIPTEN_KEEPALIVE void quiz_resize(int width, int height, float left, float t
 EMSCRIPTEN_KEEPALIVE void quiz_pointer(int kind, int finger, float x, float y) {
     if (!game) return;
     const engine::Vector2 at = game->viewport.ToScreen({x, y});
-    app_window::PointerFeed& f = game->feed;
+    frontend::PointerFeed& f = game->feed;
     if (finger < 0) {
         if (kind == 0) f.MouseDown(at);
         if (kind == 1) f.MouseMove(at);
@@ -236,6 +270,7 @@ EMSCRIPTEN_KEEPALIVE int quiz_pause(int paused) {
     if (!game || game->paused == (paused != 0)) return 0;
     game->paused = paused != 0;
     if (game->paused) game->feed.CancelAll();
+    if (game->recorder) game->recorder->Paused(game->world, game->paused);
     game->world.SendApplicationPause(game->paused);
     return game->dataWatch.Changed() ? 1 : 0;
 }
@@ -246,13 +281,20 @@ EMSCRIPTEN_KEEPALIVE int quiz_pause(int paused) {
 EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
     if (!game) return 0;
     FitScreen();  // the game may change its screen size
-    game->feed.Apply(game->world.input());
+    // A script's touches go into the page's feed and reach the engine with
+    // the real ones; a recording reads the frame's input once it is all in.
     if (game->script) {
-        seconds = kScriptFrameSeconds;
+        // A script plays on game time in even frames, as it does headless.
+        seconds = scenario::kReplayFrameSeconds;
         if (!game->script->BeforeFrame(game->world)) {
             std::printf("quizduel: %s\n", game->script->message().c_str());
             game->script.reset();
         }
+    }
+    game->feed.Apply(game->world.input());
+    if (game->recorder) {
+        seconds = scenario::kReplayFrameSeconds;
+        game->recorder->BeforeFrame(game->world);
     }
     game->drawChanged = false;  // set by the drawing step
     game->world.Step(std::clamp(seconds, 0.0f, kMaxFrameSeconds));

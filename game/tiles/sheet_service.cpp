@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/tile_code_names.h"
 #include "engine/platform/file_read.h"
+#include "game/tiles/tile_code_names.h"
 
 namespace sheet_service {
 namespace {
@@ -21,17 +21,63 @@ std::string Trimmed(std::string text) {
 
 using Json = nlohmann::json;
 
+/// The cells as the service sent them, joined with "/", bounded as a tile
+/// grid is; the same calls as tile_code_names::TileGridReader's.
+class RawCells {
+  public:
+    void Cell(std::string_view text) {
+        if (rows_ >= tile_code_names::kMaxTileCount)
+            Fail("expected at most " + std::to_string(tile_code_names::kMaxTileCount) +
+                 " rows, found another row");
+        if (column_ >= tile_code_names::kMaxTileCount)
+            Fail("expected at most " + std::to_string(tile_code_names::kMaxTileCount) +
+                 " columns, found " + tile_code_names::Quoted(text));
+        if (cells_ > 0) data_ += '/';
+        data_.append(text);
+        ++cells_;
+        ++column_;
+    }
+    void EndRow() {
+        if (rows_ >= tile_code_names::kMaxTileCount)
+            Fail("expected at most " + std::to_string(tile_code_names::kMaxTileCount) +
+                 " rows, found another row");
+        if (rows_ == 0) columns_ = column_;
+        ++rows_;
+        column_ = 0;
+    }
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw tile_code_names::TileGridError(tile_code_names::CellName(rows_, column_) + ": " +
+                                             what);
+    }
+    int rows() const { return rows_; }
+    SheetCells Take() { return {std::move(data_), rows_, columns_}; }
+
+  private:
+    std::string data_;
+    std::size_t cells_ = 0;
+    int rows_ = 0;
+    int columns_ = 0;
+    int column_ = 0;
+};
+
 /// Walks the values answer as it is parsed: the top object's "values" member
 /// is a list of rows, each a list of cells; every other member is skipped
-/// unread. Each cell goes straight to the grid reader.
+/// unread. Each cell goes straight to `Grid` (the tile grid reader, or the
+/// raw cells), which may refuse it.
+template <class Grid>
 class SheetSax : public nlohmann::json_sax<Json> {
+    using typename nlohmann::json_sax<Json>::number_integer_t;
+    using typename nlohmann::json_sax<Json>::number_unsigned_t;
+    using typename nlohmann::json_sax<Json>::number_float_t;
+    using typename nlohmann::json_sax<Json>::string_t;
+    using typename nlohmann::json_sax<Json>::binary_t;
+
+  public:
   public:
     bool null() override { return Scalar("null"); }
     bool boolean(bool value) override { return Scalar(value ? "true" : "false"); }
     bool number_integer(number_integer_t value) override { return Scalar(std::to_string(value)); }
-    bool number_unsigned(number_unsigned_t value) override {
-        return Scalar(std::to_string(value));
-    }
+    bool number_unsigned(number_unsigned_t value) override { return Scalar(std::to_string(value)); }
     bool number_float(number_float_t, const string_t& text) override { return Scalar(text); }
     bool string(string_t& text) override { return Scalar(text); }
     bool binary(binary_t&) override { return Scalar(""); }
@@ -42,7 +88,8 @@ class SheetSax : public nlohmann::json_sax<Json> {
     bool key(string_t& name) override {
         if (skipping_ == 0 && depth_ == 1) {
             valuesNext_ = name == "values";
-            if (valuesNext_ && sawValues_) return Refuse("the sheet's answer holds \"values\" twice");
+            if (valuesNext_ && sawValues_)
+                return Refuse("the sheet's answer holds \"values\" twice");
         }
         return true;
     }
@@ -51,10 +98,10 @@ class SheetSax : public nlohmann::json_sax<Json> {
         std::string reason = e.what();
         if (const auto close = reason.find("] "); reason.starts_with("[") && close != reason.npos)
             reason.erase(0, close + 2);
-        return Refuse("the sheet's answer is not JSON: " + content::Escaped(reason, 200));
+        return Refuse("the sheet's answer is not JSON: " + tile_code_names::Escaped(reason, 200));
     }
 
-    content::TileGridReader grid;
+    Grid grid;
     std::string error;
 
   private:
@@ -121,7 +168,7 @@ class SheetSax : public nlohmann::json_sax<Json> {
         try {
             step();
             return true;
-        } catch (const content::TileGridError& e) {
+        } catch (const tile_code_names::TileGridError& e) {
             return Refuse(e.what());
         }
     }
@@ -161,10 +208,9 @@ std::string ServiceReason(const std::string& body) {
     return body.substr(0, kParsed);
 }
 
-}  // namespace
-
-std::optional<content::TileGridReader> ReadSheetGrid(std::string_view body, std::string& error) {
-    SheetSax sax;
+template <class Grid>
+std::optional<Grid> WalkSheet(std::string_view body, std::string& error) {
+    SheetSax<Grid> sax;
     const bool whole = Json::sax_parse(body.begin(), body.end(), &sax);
     if (!whole || !sax.error.empty()) {
         error = sax.error.empty() ? "the sheet's answer is not JSON" : sax.error;
@@ -173,12 +219,26 @@ std::optional<content::TileGridReader> ReadSheetGrid(std::string_view body, std:
     return std::move(sax.grid);
 }
 
+}  // namespace
+
+std::optional<tile_code_names::TileGridReader> ReadSheetGrid(std::string_view body,
+                                                             std::string& error) {
+    return WalkSheet<tile_code_names::TileGridReader>(body, error);
+}
+
+std::optional<SheetCells> ReadSheetCells(std::string_view body, std::string& error) {
+    std::optional<RawCells> cells = WalkSheet<RawCells>(body, error);
+    if (!cells) return std::nullopt;
+    return cells->Take();
+}
+
 std::string FailureText(const engine::WebRequest& request, std::span<const std::string> secrets) {
-    std::string text = content::Escaped(engine::RedactSecrets(request.error(), secrets), 200);
+    std::string text =
+        tile_code_names::Escaped(engine::RedactSecrets(request.error(), secrets), 200);
     if (request.status() == engine::WebRequestStatus::HttpError) {
         // Redacted before it is cut, so no part of a key is left at the cut.
         const std::string reason = engine::RedactSecrets(ServiceReason(request.text()), secrets);
-        if (!reason.empty()) text += ": " + content::Escaped(reason.substr(0, 200), 1000);
+        if (!reason.empty()) text += ": " + tile_code_names::Escaped(reason.substr(0, 200), 1000);
     }
     return text;
 }
