@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "app/scenario/script_recorder.h"
 #include "engine/audio/recording_audio.h"
 #include "engine/platform/recording_haptics.h"
 #include "engine/scene/scene.h"
@@ -56,7 +57,8 @@ void PrintSoak(int levelEnds) {
                 levels ? levels->_levelNumber : 0, ResidentKilobytes());
 }
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
+// Also the frame a recording in the window or the browser steps by.
+constexpr float kFrameSeconds = scenario::kReplayFrameSeconds;
 
 // The boot scene may wait for a remote answer: there the frames keep to the
 // clock, so that the wait is as long as in a window.

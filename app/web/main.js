@@ -27,6 +27,10 @@
     console.error('quizduel: ' + text);
   }
 
+  // The safe area's insets (a notch, rounded corners, the home bar) as the
+  // page sees them: an invisible element padded by env(safe-area-inset-*).
+  const safeArea = document.getElementById('safe-area');
+
   function resize() {
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
@@ -36,7 +40,9 @@
       canvas.height = height;
       if (painter) painter.dirty = true;
     }
-    Module._quiz_resize(width, height);
+    const style = getComputedStyle(safeArea);
+    const inset = (side) => (parseFloat(style.getPropertyValue('padding-' + side)) || 0) * ratio;
+    Module._quiz_resize(width, height, inset('left'), inset('top'), inset('right'), inset('bottom'));
   }
 
   function canvasPoint(e) {
@@ -160,6 +166,7 @@
     followTextFocus();
     frameWork.push(performance.now() - begin);
     if (frameWork.length > 3600) frameWork.shift();
+    if (recording && Module._quiz_level_ended()) offerRecording();
     if (firstFrame) {
       firstFrame = false;
       message.style.display = 'none';
@@ -183,17 +190,51 @@
           .then((text) => { scriptText = text; })
           .catch((e) => fail(`The script ${scriptName} could not be loaded: ${e.message}`));
 
+  // index.html?record=1 records the player's input as a scenario script;
+  // a link to download it shows when a level ends and on the F8 key, and
+  // `quizduel --headless --seed N --script FILE` replays it (N is the seed
+  // given with &seed=N, or one chosen and named in the file).
+  const recording = query.get('record') === '1';
+  let recordingLink = null;
+  function offerRecording() {
+    const text = Module.UTF8ToString(Module._quiz_recording());
+    if (!recordingLink) {
+      recordingLink = document.createElement('a');
+      recordingLink.id = 'recording';
+      recordingLink.download = 'quizduel-recording.scenario';
+      recordingLink.textContent = 'Download the recording';
+      recordingLink.style.cssText = 'position:fixed;top:8px;right:8px;padding:6px 10px;' +
+          'background:#fff;color:#000;font:14px sans-serif;border-radius:4px;z-index:10';
+      document.body.appendChild(recordingLink);
+    } else {
+      URL.revokeObjectURL(recordingLink.href);
+    }
+    recordingLink.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    console.log('quizduel: recording offered');
+  }
+
   async function start() {
     await scriptReady;
     if (scriptName && !scriptText) return;
     // Browsers that tell the memory tell it in gigabytes, rounded.
     const memory = Math.round((navigator.deviceMemory || 0) * 1024);
+    // A recording replays only with its seed: pick one when none is given.
+    const gameSeed = recording && seed < 0 ? Math.floor(Math.random() * 2147483647) : seed;
     const started = Module.ccall('quiz_start', 'number',
                                  ['number', 'number', 'number', 'string', 'string'],
-                                 [memory, seed, development, scriptName, scriptText]);
+                                 [memory, gameSeed, development, scriptName, scriptText]);
     if (started !== 0) {
       fail('The game could not start (see the console).');
       return;
+    }
+    if (recording) {
+      Module._quiz_record_start(gameSeed);
+      window.addEventListener('keydown', (e) => {
+        if (e.key === 'F8') {
+          e.preventDefault();
+          offerRecording();
+        }
+      });
     }
     painter = new QuizPainter(canvas, Module);
     resize();

@@ -189,6 +189,10 @@ void Session::RefreshViewport() {
         drawableWidth_ = windowWidth_;
         drawableHeight_ = windowHeight_;
     }
+    // The game's screen takes the window's shape, so the game fills it (a
+    // landscape window shows the widest portrait screen in its middle).
+    const engine::Screen screen = ScreenFor(drawableWidth_, drawableHeight_);
+    if (!(screen == world_.screen())) world_.screen() = screen;
     const ScreenViewport fresh =
         ScreenViewport::Fit(world_.screen(), drawableWidth_, drawableHeight_);
     if (fresh.scale != viewport_.scale) texts_->Clear();
@@ -440,8 +444,7 @@ void Session::Run() {
     // drawn nor presented then.
     bool resting = false;
     while (running_) {
-        // Every frame: the game may change its screen size, and some window
-        // systems resize without telling us first.
+        // Every frame: some window systems resize without telling us first.
         RefreshViewport();
         SyncTextInput();
         SDL_Event e;

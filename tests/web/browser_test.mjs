@@ -4,11 +4,14 @@
 // game's console lines, checks a screenshot shows the game, takes the save
 // file out of the browser's storage, reloads (progress kept) and reloads
 // offline (the service worker serves the files); then plays one of the
-// project's scenario scripts in a fresh page.
+// project's scenario scripts in a fresh page, and, given the headless game,
+// records a level played by touch (?record=1) and replays the recording
+// headless to the same end.
 //
 // Usage: node browser_test.mjs --site DIR [--chromium PATH] [--out DIR]
-//        [--save-tool PATH] [--level-seconds N] [--script NAME]
-import { writeFile, mkdir } from 'node:fs/promises';
+//        [--save-tool PATH] [--game PATH] [--level-seconds N] [--script NAME]
+import { writeFile, mkdir, mkdtemp, rm } from 'node:fs/promises';
+import os from 'node:os';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { act, lastState, load, openPhone, playLevel, serve, sleep, waitForLine } from './driver.mjs';
@@ -161,6 +164,38 @@ try {
     check(end !== null && end.includes('scenario passed'), `${scriptName} in the browser: ${end}`);
   } finally {
     await scripted.browser.close();
+  }
+
+  // ?record=1: a level played by touch is recorded; the link offered at its
+  // end downloads a script that the headless game replays to the same end.
+  if (args.game) {
+    const rec = await openPhone(args.chromium);
+    const data = await mkdtemp(path.join(os.tmpdir(), 'quizduel-replay-'));
+    try {
+      await load(rec.page, rec.lines, `${url}?record=1&seed=7`);
+      await playLevel(rec.page, rec.cdp, levelSeconds);
+      const offered = await waitForLine(rec.lines, /^quizduel: recording offered/, 0, 10000);
+      check(offered !== null, 'the recording is offered when the level ends');
+      const text = await rec.page.evaluate(async () => {
+        const link = document.getElementById('recording');
+        return link ? (await fetch(link.href)).text() : '';
+      });
+      const file = path.join(out, 'web-recording.scenario');
+      await writeFile(file, text);
+      let replay = '';
+      try {
+        replay = execFileSync(args.game, ['--headless', '--seed', '7', '--data-dir', data,
+                                          '--script', file], { stdio: ['ignore', 'pipe', 'pipe'] })
+            .toString();
+      } catch (e) {
+        replay = `${e.stdout || ''}${e.stderr || ''}`;
+      }
+      const last = replay.trim().split('\n').pop();
+      check(/^scenario passed/.test(last), `the browser's recording replays headless: ${last}`);
+    } finally {
+      await rec.browser.close();
+      await rm(data, { recursive: true, force: true });
+    }
   }
 } finally {
   await browser.close();
