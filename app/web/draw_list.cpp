@@ -39,7 +39,7 @@ void DrawList::PushColor(engine::Color c) {
     for (float v : {c.r, c.g, c.b, c.a}) numbers_.push_back(engine::Clamp01(v));
 }
 
-bool DrawList::Build(engine::World& world, const app_window::ScreenViewport& viewport) {
+bool DrawList::Build(engine::World& world, const frontend::ScreenViewport& viewport) {
     numbers_.swap(previousNumbers_);
     texts_.swap(previousTexts_);
     numbers_.clear();
@@ -58,13 +58,13 @@ bool DrawList::Build(engine::World& world, const app_window::ScreenViewport& vie
                     {float(kClip), viewport.offsetX, viewport.offsetY, areaW, areaH});
 
     if (faces_.Gather(world, viewport)) {
-        for (const app_window::FaceItem& item : faces_.items()) {
+        for (const frontend::FaceItem& item : faces_.items()) {
             engine::Renderer& r = *item.renderer;
             for (std::size_t slot = 0; slot < r.materialCount(); ++slot) {
                 const auto material = r.sharedMaterial(slot);
                 if (!material) continue;
                 const float inset =
-                    item.face.flat ? app_window::SceneFaces::kSlotInset * static_cast<float>(slot)
+                    item.face.flat ? frontend::SceneFaces::kSlotInset * static_cast<float>(slot)
                                    : 0;
                 if (inset >= 0.5f) break;
                 PaintSlot(item.face, *material, inset, faces_.projector());
@@ -83,8 +83,8 @@ bool DrawList::Build(engine::World& world, const app_window::ScreenViewport& vie
     return numbers_ != previousNumbers_ || texts_ != previousTexts_;
 }
 
-void DrawList::PaintSlot(const app_window::WorldFace& face, const engine::Material& material,
-                         float inset, const app_window::ViewProjector& p) {
+void DrawList::PaintSlot(const frontend::WorldFace& face, const engine::Material& material,
+                         float inset, const frontend::ViewProjector& p) {
     engine::Color color = material.color;
     if (color.a <= 0) return;
     color.r *= face.shade;
@@ -114,7 +114,7 @@ void DrawList::PaintSlot(const app_window::WorldFace& face, const engine::Materi
     numbers_.insert(numbers_.end(), {offset.x, offset.y, tiling.x + offset.x, tiling.y + offset.y});
 }
 
-void DrawList::PaintImage(const engine::Image& image, const app_window::ScreenViewport& viewport) {
+void DrawList::PaintImage(const engine::Image& image, const frontend::ScreenViewport& viewport) {
     const auto corners = image.rectTransform()->worldCorners();  // ll, ul, ur, lr
     Vector2 c[4];
     for (int i = 0; i < 4; ++i) c[i] = viewport.ToDrawable({corners[i].x, corners[i].y});
@@ -157,7 +157,7 @@ void DrawList::PaintImage(const engine::Image& image, const app_window::ScreenVi
     for (const Vector2& corner : c) Push(corner);
 }
 
-void DrawList::PaintText(const engine::Text& text, const app_window::ScreenViewport& viewport) {
+void DrawList::PaintText(const engine::Text& text, const frontend::ScreenViewport& viewport) {
     if (text.text.empty()) return;
     const engine::RectTransform* rt = text.rectTransform();
     const engine::Rect r = rt->rect();

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/window/scene_faces.h"
-#include "app/window/screen_viewport.h"
+#include "app/frontend/scene_faces.h"
+#include "app/frontend/screen_viewport.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
@@ -51,7 +51,7 @@ class DrawList {
     /// differs from the list before (numbers or labels): a list equal to the
     /// one on the canvas need not be painted again, which lets a phone rest
     /// while the game stands still.
-    bool Build(engine::World& world, const app_window::ScreenViewport& viewport);
+    bool Build(engine::World& world, const frontend::ScreenViewport& viewport);
 
     const std::vector<float>& numbers() const { return numbers_; }
     /// Names are kept for the whole run: the painter loads each once.
@@ -61,10 +61,10 @@ class DrawList {
     const std::string& text(int id) const { return texts_.at(id); }
 
   private:
-    void PaintSlot(const app_window::WorldFace& face, const engine::Material& material, float inset,
-                   const app_window::ViewProjector& p);
-    void PaintImage(const engine::Image& image, const app_window::ScreenViewport& viewport);
-    void PaintText(const engine::Text& text, const app_window::ScreenViewport& viewport);
+    void PaintSlot(const frontend::WorldFace& face, const engine::Material& material, float inset,
+                   const frontend::ViewProjector& p);
+    void PaintImage(const engine::Image& image, const frontend::ScreenViewport& viewport);
+    void PaintText(const engine::Text& text, const frontend::ScreenViewport& viewport);
     int TextureId(const std::string& name);
     void PushColor(engine::Color c);
     void Push(engine::Vector2 p) {
@@ -79,7 +79,7 @@ class DrawList {
     std::vector<std::string> textureNames_;
     std::unordered_map<std::string, int> textureIds_;
     std::vector<engine::Graphic*> graphics_;  // reused every frame
-    app_window::SceneFaces faces_;
+    frontend::SceneFaces faces_;
 };
 
 }  // namespace app_web

@@ -53,7 +53,8 @@ SDL_Color ToSdlColor(engine::Color c) {
 ScenePainter::ScenePainter(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts)
     : renderer_(renderer), textures_(textures), texts_(texts) {}
 
-bool ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport, bool force) {
+bool ScenePainter::Paint(engine::World& world, const frontend::ScreenViewport& viewport,
+                         bool force) {
     frame_.Clear();
     const SDL_Rect area{static_cast<int>(std::lround(viewport.offsetX)),
                         static_cast<int>(std::lround(viewport.offsetY)),
@@ -65,7 +66,7 @@ bool ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport, b
     frame_.SetBackdrop({area.x, area.y, area.w, area.h, background.r, background.g, background.b});
 
     if (faces_.Gather(world, viewport))
-        for (const FaceItem& item : faces_.items()) PaintFace(item, faces_.projector());
+        for (const frontend::FaceItem& item : faces_.items()) PaintFace(item, faces_.projector());
 
     engine::UI::GraphicsInDrawOrder(world, graphics_);
     for (engine::Graphic* g : graphics_) {
@@ -104,19 +105,20 @@ void ScenePainter::Draw(const DrawList& frame) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void ScenePainter::PaintFace(const FaceItem& item, const ViewProjector& p) {
+void ScenePainter::PaintFace(const frontend::FaceItem& item, const frontend::ViewProjector& p) {
     engine::Renderer& r = *item.renderer;
     for (std::size_t slot = 0; slot < r.materialCount(); ++slot) {
         const auto material = r.sharedMaterial(slot);
         if (!material) continue;
-        const float inset = item.face.flat ? SceneFaces::kSlotInset * static_cast<float>(slot) : 0;
+        const float inset =
+            item.face.flat ? frontend::SceneFaces::kSlotInset * static_cast<float>(slot) : 0;
         if (inset >= 0.5f) break;
         PaintSlot(item.face, *material, inset, p);
     }
 }
 
-void ScenePainter::PaintSlot(const WorldFace& face, const engine::Material& material, float inset,
-                             const ViewProjector& p) {
+void ScenePainter::PaintSlot(const frontend::WorldFace& face, const engine::Material& material,
+                             float inset, const frontend::ViewProjector& p) {
     engine::Color color = material.color;
     if (color.a <= 0) return;
     color.r *= face.shade;
@@ -157,7 +159,8 @@ void ScenePainter::PaintSlot(const WorldFace& face, const engine::Material& mate
     Submit(sdlTexture);
 }
 
-void ScenePainter::PaintImage(const engine::Image& image, const ScreenViewport& viewport) {
+void ScenePainter::PaintImage(const engine::Image& image,
+                              const frontend::ScreenViewport& viewport) {
     const engine::RectTransform* rt = image.rectTransform();
     const auto corners = rt->worldCorners();  // lower left, upper left, upper right, lower right
     const SDL_FPoint ll = ToPoint(viewport.ToDrawable({corners[0].x, corners[0].y}));
@@ -207,7 +210,7 @@ void ScenePainter::PaintImage(const engine::Image& image, const ScreenViewport& 
     Submit(texture);
 }
 
-void ScenePainter::PaintText(const engine::Text& text, const ScreenViewport& viewport) {
+void ScenePainter::PaintText(const engine::Text& text, const frontend::ScreenViewport& viewport) {
     if (text.text.empty()) return;
     const engine::RectTransform* rt = text.rectTransform();
     const engine::Rect r = rt->rect();

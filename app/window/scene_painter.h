@@ -4,9 +4,9 @@
 
 #include <SDL.h>
 
+#include "app/frontend/scene_faces.h"
+#include "app/frontend/screen_viewport.h"
 #include "app/window/draw_list.h"
-#include "app/window/scene_faces.h"
-#include "app/window/screen_viewport.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
@@ -58,16 +58,16 @@ class ScenePainter {
     /// drawn frame showed and `force` is false (the window needs a full
     /// picture after a resize or an expose, or for a screenshot). True when
     /// it drew: the caller presents then, and only then.
-    bool Paint(engine::World& world, const ScreenViewport& viewport, bool force);
+    bool Paint(engine::World& world, const frontend::ScreenViewport& viewport, bool force);
 
   private:
     std::vector<engine::Graphic*> graphics_;  // reused every frame
 
-    void PaintFace(const FaceItem& item, const ViewProjector& projector);
-    void PaintSlot(const WorldFace& face, const engine::Material& material, float inset,
-                   const ViewProjector& projector);
-    void PaintImage(const engine::Image& image, const ScreenViewport& viewport);
-    void PaintText(const engine::Text& text, const ScreenViewport& viewport);
+    void PaintFace(const frontend::FaceItem& item, const frontend::ViewProjector& projector);
+    void PaintSlot(const frontend::WorldFace& face, const engine::Material& material, float inset,
+                   const frontend::ViewProjector& projector);
+    void PaintImage(const engine::Image& image, const frontend::ScreenViewport& viewport);
+    void PaintText(const engine::Text& text, const frontend::ScreenViewport& viewport);
 
     /// Adds the gathered vertices and indices with `texture` to the frame's
     /// draw list and empties the buffers.
@@ -80,7 +80,7 @@ class ScenePainter {
     TextureCache& textures_;
     TextCache& texts_;
 
-    SceneFaces faces_;
+    frontend::SceneFaces faces_;
     std::vector<DrawList::Vertex> vertices_;
     DrawList frame_;                      // being recorded
     DrawList shown_;                      // last drawn

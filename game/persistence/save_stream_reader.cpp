@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -769,6 +770,16 @@ class Parser {
         } else {
             const ParsedObject& text = Target(settings, 22);
             const char* chars = reinterpret_cast<const char*>(in_.begin()) + text.first;
+            // No game writes more than this; a longer one is not a save of ours.
+            const std::string_view order(chars, text.length);
+            const auto names =
+                static_cast<std::size_t>(std::count(order.begin(), order.end(), '/')) + 1;
+            if (order.size() > kMaxRemoteLevelOrderBytes || names > kMaxRemoteLevelOrderNames)
+                Fail(text.offset, "RemoteLevelOrder of " + std::to_string(order.size()) +
+                                      " bytes and " + std::to_string(names) +
+                                      " names is past the bounds (" +
+                                      std::to_string(kMaxRemoteLevelOrderBytes) + " bytes, " +
+                                      std::to_string(kMaxRemoteLevelOrderNames) + " names)");
             // Kept byte for byte: rejecting odd UTF-8 here would throw away a whole save.
             if (s.RemoteLevelOrder) {
                 s.RemoteLevelOrder->assign(chars, text.length);

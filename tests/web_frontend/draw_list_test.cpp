@@ -67,8 +67,8 @@ class DrawLists : public testing::Test {
     DrawList list;
     // The game's 1080 x 1920 screen in a 700 x 960 canvas: half size, with
     // 80-pixel bars left and right.
-    app_window::ScreenViewport viewport =
-        app_window::ScreenViewport::Fit(w.world.screen(), 700, 960);
+    frontend::ScreenViewport viewport =
+        frontend::ScreenViewport::Fit(w.world.screen(), 700, 960);
 
     engine::Camera& AddCamera() {
         auto& eye = w.world.CreateObject("eye");
