@@ -115,7 +115,16 @@ std::vector<engine::SoundClip> GameSounds::Make() {
 }
 
 void GameSounds::Install() {
-    if (engine::Audio::Clips().empty()) engine::Audio::SetClips(Make());
+    const auto& bank = engine::Audio::Clips();
+    if (bank.empty() || bank.front().samples.empty()) engine::Audio::SetClips(Make());
+}
+
+void GameSounds::InstallNames() {
+    if (!engine::Audio::Clips().empty()) return;
+    std::vector<engine::SoundClip> names;
+    names.reserve(kRecipes.size());
+    for (const SoundRecipe& r : kRecipes) names.push_back({std::string(r.name), {}});
+    engine::Audio::SetClips(std::move(names));
 }
 
 bool GameSounds::SoundsOn() {
