@@ -106,6 +106,12 @@ double Now() {
 
 }  // namespace
 
+std::vector<std::string_view> GameSounds::Names() {
+    std::vector<std::string_view> names;
+    for (const SoundRecipe& r : kRecipes) names.emplace_back(r.name);
+    return names;
+}
+
 std::vector<engine::SoundClip> GameSounds::Make() {
     std::vector<engine::SoundClip> clips;
     clips.reserve(kRecipes.size());

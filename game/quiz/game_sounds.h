@@ -10,6 +10,8 @@
 /// file when the game starts; no sound file is read.
 class GameSounds {
   public:
+    /// The twelve names, in the table's order.
+    static std::vector<std::string_view> Names();
     /// The twelve clips, made fresh from the table.
     static std::vector<engine::SoundClip> Make();
     /// Fills the engine's sound bank with Make() unless it holds the clips
