@@ -166,6 +166,11 @@ EMSCRIPTEN_KEEPALIVE void quiz_pointer(int kind, int finger, float x, float y) {
     if (kind >= 2) f.FingerUp(finger, at, kind == 3);
 }
 
+/// The mouse wheel turned by `notches` (positive away from the player).
+EMSCRIPTEN_KEEPALIVE void quiz_wheel(float notches) {
+    if (game) game->feed.Wheel(notches);
+}
+
 /// The page was hidden (1) or shown again (0). Returns 1 when the data
 /// folder changed (the game saves when it is paused; no frame follows while
 /// the page is hidden, so the page copies it to storage at once).

@@ -323,6 +323,12 @@ void Session::HandleEvent(const SDL_Event& e) {
                 feed_.MouseMove(WindowPointToScreen(static_cast<float>(e.motion.x),
                                                     static_cast<float>(e.motion.y)));
             break;
+        case SDL_MOUSEWHEEL: {
+            float notches = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            feed_.Wheel(notches);
+            break;
+        }
         case SDL_FINGERDOWN:
             feed_.FingerDown(e.tfinger.fingerId, NormalizedToScreen(e.tfinger.x, e.tfinger.y));
             break;
