@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/game_content.h"
+#include "engine/loop/world.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/scene/scene.h"
@@ -26,7 +27,7 @@ class GameStateController;
 namespace scenes {
 
 /// Where the 3D parts stand, worked out once from the deck's fixed resting
-/// place and the screen: the camera looks straight at the card faces.
+/// place and the layout screen: the camera looks straight at the card faces.
 struct StageLayout {
     engine::Vector3 deckPosition;
     engine::Quaternion deckRotation;
@@ -38,8 +39,15 @@ struct StageLayout {
     engine::Quaternion cameraRotation;
 };
 
+/// The portrait screen the game is laid out for (1080 x 1920). Any other
+/// screen shows at least this much: screens anchor their parts to the edges
+/// of the real screen's safe area, and the 3D stage keeps its size in pixels
+/// about the screen's centre while a taller or wider screen sees more of it.
+inline constexpr engine::Screen kLayoutScreen{};
+
 /// Screen pixels of the portrait layout that the 3D stage and the screens
-/// share: where the deck's centre appears and where the opponent stands.
+/// share: where the deck's centre appears and where the opponent stands
+/// (kept that far from the top right corner on any screen).
 inline constexpr float kDeckScreenY = 820;
 inline constexpr engine::Vector2 kOpponentScreenPoint{960, 1710};
 
@@ -96,6 +104,8 @@ struct GameAssembly {
 
     // --- events between them (game_scene.cpp) ---
     void Wire();
+    /// Keyboard play over the finished screens (game_scene.cpp).
+    void BuildKeyboard();
 
     /// A level-number label at the top left of `screen`.
     void AddLevelLabel(engine::Object& screen);

@@ -8,6 +8,7 @@
 #include "game/duel/enemy_bar_controller.h"
 #include "game/duel/enemy_selection_controller.h"
 #include "game/duel/enemy_selector.h"
+#include "game/duel/keyboard_play.h"
 #include "game/duel/score_manager.h"
 #include "game/duel/ui_manager.h"
 #include "game/game_flow/game_state_controller.h"
@@ -18,6 +19,7 @@
 #include "game/persistence/stage_controllers.h"
 #include "game/quiz/category_selector.h"
 #include "game/quiz/level_resume.h"
+#include "game/quiz/sound_controller.h"
 #include "game/quiz/swipe_manager.h"
 #include "game/quiz/vibration_controller.h"
 #include "game/services/event_manager.h"
@@ -108,6 +110,7 @@ void GameAssembly::BuildManagers() {
     events->ByteBrew = options.services.byteBrew;
     events->Services = options.progressionServices;
     scene.CreateObject("VibrationController").AddComponent<VibrationController>();
+    scene.CreateObject("SoundController").AddComponent<SoundController>();
 
     // Enabled before every other listener of the answer events, so the
     // score bar's draw sees the answer being handled already counted.
@@ -196,6 +199,15 @@ void GameAssembly::Wire() {
     deck->_uiManager = screens;
 }
 
+void GameAssembly::BuildKeyboard() {
+    auto* keys = scene.CreateObject("KeyboardPlay").AddComponent<KeyboardPlay>();
+    keys->Deck = out.deck;
+    keys->MainButtons = {out.playButton, out.spinButton, out.betButton, out.nextButton,
+                         out.retryButton};
+    keys->SettingsCloseButtons = {out.settings.closeButton};
+    keys->SettingsOpenButtons = {out.settings.openButton};
+}
+
 GameSceneObjects BuildGameScene(engine::Scene& scene, const content::GameContent& content,
                                 const GameSceneOptions& options) {
     // A scene load is a build already; a direct call needs its own, so that
@@ -220,6 +232,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, const content::GameContent
     a.BuildQuality();
     a.BuildCameras();
     a.Wire();
+    a.BuildKeyboard();
     return a.out;
 }
 

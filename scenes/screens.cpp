@@ -44,10 +44,17 @@ constexpr int kScreenOrder = 1;
 constexpr float kDeckOffsetY = kDeckScreenY - 960;
 /// The wheel's centre, from the screen's centre.
 constexpr float kWheelY = -40;
+/// How much wider and taller than its screen a veil is: more than any safe
+/// area's insets together.
+constexpr float kVeilBleed = 1200;
 
-/// A dark veil over the 3D scene behind a screen.
+/// A dark veil over the 3D scene behind a screen. The screen covers the safe
+/// area only; the veil reaches past it over the strips by a notch or a home
+/// bar (whatever lies off the screen is not drawn).
 void AddVeil(Object& screen) {
-    ui::AddImage(ui::Fill(screen, "Veil").object(), ui::kDim);
+    engine::RectTransform& veil = ui::Fill(screen, "Veil");
+    veil.sizeDelta = {kVeilBleed, kVeilBleed};
+    ui::AddImage(veil.object(), ui::kDim);
 }
 
 /// One slice of the wheel: a radial fill of `share` of a coloured disc,

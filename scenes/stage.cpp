@@ -18,6 +18,7 @@
 #include "game/duel/viewer_animator_controller.h"
 #include "game/quiz/swipe_manager.h"
 #include "scenes/game_assembly.h"
+#include "scenes/screen_pin.h"
 #include "scenes/templates.h"
 #include "scenes/ui_kit.h"
 
@@ -33,19 +34,24 @@ constexpr engine::Color kSky{0.07f, 0.09f, 0.16f, 1};
 constexpr float kOpponentDepth = 2.4f;
 constexpr float kViewerDepth = 3.0f;
 constexpr float kBackdropDepth = 3.8f;
-/// Where the viewers stand on the screen: at the sides, half behind the deck.
+/// Where the viewers stand on the layout screen: at the sides, half behind the deck.
 constexpr engine::Vector2 kViewerScreenPoints[] = {{95, 1120}, {985, 1120}, {150, 280}, {930, 280}};
+/// The backdrop's size at kBackdropDepth: wider than the widest screen (3:4)
+/// and taller than the tallest (9:21) show there, with room for the
+/// camera's sway.
+constexpr engine::Vector3 kBackdropScale{4.4f, 7.2f, 1};
 
 /// The place of the deck as the deck manager moves it in, and a camera
 /// looking straight at the card faces with the deck's centre at
-/// kDeckScreenY on the screen.
-StageLayout ComputeStageLayout(const engine::Screen& screen) {
+/// kDeckScreenY on the layout screen (and as far below the centre of any
+/// other screen, the camera's field of view spanning the layout's height).
+StageLayout ComputeStageLayout() {
     StageLayout s;
     s.deckPosition = SwipeManager::_spawnedPosition;
     s.deckRotation = engine::Quaternion::Euler(SwipeManager::_spawnedRotation);
     s.deckNormal = s.deckRotation * engine::Vector3::Up();
     s.deckUp = s.deckRotation * engine::Vector3::Forward();
-    const float halfHeight = static_cast<float>(screen.height) / 2;
+    const float halfHeight = static_cast<float>(kLayoutScreen.height) / 2;
     const float halfView = std::tan(kFieldOfView * 0.5f * engine::kDegToRad) * kCameraDistance;
     // Moving the camera up moves the deck down on the screen.
     const float shift = (halfHeight - kDeckScreenY) / halfHeight * halfView;
@@ -53,6 +59,31 @@ StageLayout ComputeStageLayout(const engine::Screen& screen) {
     s.cameraRotation = engine::Quaternion::LookRotation(-s.deckNormal, s.deckUp);
     return s;
 }
+
+/// The world point seen at a point of the layout screen, `depth` along the
+/// view of the camera at rest: the same on a screen of any shape, since the
+/// view keeps its scale about the screen's centre.
+engine::Vector3 LayoutPointToWorld(const StageLayout& stage, engine::Vector2 point, float depth) {
+    const float halfWidth = static_cast<float>(kLayoutScreen.width) / 2;
+    const float halfHeight = static_cast<float>(kLayoutScreen.height) / 2;
+    const float tanHalf = std::tan(kFieldOfView * 0.5f * engine::kDegToRad);
+    const engine::Vector3 view{(point.x - halfWidth) / halfHeight * tanHalf,
+                               (point.y - halfHeight) / halfHeight * tanHalf, 1};
+    return stage.cameraPosition + stage.cameraRotation * (view * depth);
+}
+
+/// Tints the camera's background with the level's backdrop colour while the
+/// level is placed, so that whatever shows past the backdrop (the sides of
+/// a landscape window) matches it.
+class LevelSky : public engine::Component {
+  public:
+    engine::Color color;
+
+  protected:
+    void OnEnable() override {
+        if (engine::Camera* camera = engine::Camera::Main(world())) camera->backgroundColor = color;
+    }
+};
 
 /// A flat picture turned by `facing`, the camera's rotation, so that it faces
 /// the camera (its parent has no rotation).
@@ -76,8 +107,7 @@ engine::Object& AddBillboard(engine::Object& parent, const std::string& name,
 }  // namespace
 
 void GameAssembly::BuildStage() {
-    engine::World& world = scene.world();
-    stage = ComputeStageLayout(world.screen());
+    stage = ComputeStageLayout();
 
     // The camera is the target camera rig's: root, pivot (the behaviour's
     // offset), then the camera itself, all standing on the stage viewpoint.
@@ -91,6 +121,7 @@ void GameAssembly::BuildStage() {
     cameraObject.tag = engine::Camera::kMainCameraTag;
     auto* camera = cameraObject.AddComponent<engine::Camera>();
     camera->fieldOfView = kFieldOfView;
+    camera->fieldOfViewHeight = kLayoutScreen.height;
     camera->backgroundColor = kSky;
     out.camera = camera;
 
@@ -129,10 +160,17 @@ void GameAssembly::BuildOpponents() {
     SwipeManager& deck = *out.deck;
 
     // The figure of the drawn opponent stands at the top right, beside the
-    // score bar, facing the camera.
+    // score bar, facing the camera; it keeps to that corner on any screen.
     engine::Object& characterParent = scene.CreateObject("OpponentStand");
-    characterParent.transform().SetPosition(camera.ScreenToWorldPoint(
-        {kOpponentScreenPoint.x, kOpponentScreenPoint.y, kOpponentDepth}));
+    auto* pin = characterParent.AddComponent<ScreenPin>();
+    pin->camera = &camera;
+    pin->viewPosition = stage.cameraPosition;
+    pin->viewRotation = stage.cameraRotation;
+    pin->anchor = {1, 1};
+    pin->offset = kOpponentScreenPoint - engine::Vector2{static_cast<float>(kLayoutScreen.width),
+                                                         static_cast<float>(kLayoutScreen.height)};
+    pin->depth = kOpponentDepth;
+    characterParent.transform().SetPosition(pin->PlaceFor(scene.world().screen()));
     characterParent.transform().SetRotation(stage.cameraRotation);
     deck._characterParent = &characterParent;
     deck._opponentPS = characterParent.AddComponent<engine::ParticleSystem>();
@@ -150,7 +188,6 @@ void GameAssembly::BuildOpponents() {
 }
 
 void GameAssembly::RegisterLevelTemplates() const {
-    const engine::Camera& camera = *out.camera;
     // Level objects are placed at the environment's origin (the deck's
     // resting place) without rotation, so positions here are world offsets.
     const engine::Vector3 origin = stage.deckPosition;
@@ -158,7 +195,7 @@ void GameAssembly::RegisterLevelTemplates() const {
     const engine::Vector3 backdropAt = stage.cameraPosition + forward * kBackdropDepth - origin;
     std::vector<engine::Vector3> viewerPlaces;
     for (const engine::Vector2& p : kViewerScreenPoints)
-        viewerPlaces.push_back(camera.ScreenToWorldPoint({p.x, p.y, kViewerDepth}) - origin);
+        viewerPlaces.push_back(LayoutPointToWorld(stage, p, kViewerDepth) - origin);
 
     for (const content::Level& level : content.levels) {
         std::vector<engine::TextureRef> viewers;
@@ -168,7 +205,8 @@ void GameAssembly::RegisterLevelTemplates() const {
         engine::Template levelTemplate{
             "Level-" + level.name,
             [facing, backdrop, backdropAt, viewerPlaces, viewers](engine::Object& root) {
-                AddBillboard(root, "Backdrop", facing, backdropAt, {3.2f, 5.6f, 1}, backdrop,
+                root.AddComponent<LevelSky>()->color = backdrop;
+                AddBillboard(root, "Backdrop", facing, backdropAt, kBackdropScale, backdrop,
                              nullptr);
                 for (std::size_t i = 0; i < viewers.size() && i < viewerPlaces.size(); ++i) {
                     engine::Object& viewer =

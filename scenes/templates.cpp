@@ -1,5 +1,6 @@
 #include "scenes/templates.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/anim/animator.h"
@@ -19,6 +20,34 @@ constexpr const char* kCube = "cube";
 /// The painter draws a quad in its object's x-y plane; turned by this it
 /// lies in the parent's x-z plane, facing the parent's +y.
 constexpr engine::Vector3 kLieFlat{90, 0, 0};
+
+/// An answered card flies a unit past the side of the deck and rests there
+/// until the deck is cleared: off a phone's screen, but in view at the sides
+/// of a wider one (a tablet's 3:4). Once it rests that far out this hides
+/// it. No card in play gets that far: a finger at the edge of the widest
+/// screen drags a card less than a unit.
+class AnsweredCardHider : public engine::Component {
+  public:
+    /// How far from the deck's centre an answered card rests, at least.
+    static constexpr float kOutOfPlay = 1.0f;
+
+  protected:
+    void OnUpdate() override {
+        if (hidden_) return;
+        const float x = transform().localPosition().x;
+        const bool resting = x == lastX_;
+        lastX_ = x;
+        if (!resting || std::fabs(x) < kOutOfPlay) return;
+        hidden_ = true;
+        for (auto& child : object().children())
+            if (auto* renderer = child->GetComponent<engine::Renderer>())
+                renderer->SetEnabled(false);
+    }
+
+  private:
+    float lastX_ = 0;
+    bool hidden_ = false;
+};
 
 std::shared_ptr<engine::Material> MakeMaterial(const char* name, engine::Color color) {
     auto material = std::make_shared<engine::Material>(name);
@@ -64,6 +93,7 @@ engine::Template CardTemplate() {
                 auto* card = root.AddComponent<Swipeable>();
                 card->_renderer = renderer;
                 card->_fillerRenderer = fillerRenderer;
+                root.AddComponent<AnsweredCardHider>();
             }};
 }
 

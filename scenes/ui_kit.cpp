@@ -18,6 +18,9 @@ engine::Object& Screen(engine::Scene& scene, const std::string& name, int sortin
     engine::Object& root = scene.CreateObject(name);
     engine::Canvas& canvas = engine::AddScreenCanvas(root);
     canvas.sortingOrder = sortingOrder;
+    // Buttons and labels anchored to an edge stay clear of a notch or a
+    // home bar.
+    canvas.fitSafeArea = true;
     // Placed now, so that children laid out below see the screen's rectangle.
     canvas.FitToScreen();
     return root;

@@ -41,8 +41,8 @@ inline constexpr engine::Color kRival{0.9f, 0.35f, 0.35f, 1};
 inline constexpr engine::Color kButton{0.98f, 0.62f, 0.18f, 1};
 inline constexpr engine::Color kDim{0.04f, 0.05f, 0.09f, 0.55f};
 
-/// A root screen canvas (already fitted to the screen), drawn above canvases
-/// of lower `sortingOrder`.
+/// A root screen canvas over the screen's safe area (already fitted to it),
+/// drawn above canvases of lower `sortingOrder`.
 engine::Object& Screen(engine::Scene& scene, const std::string& name, int sortingOrder);
 
 /// An element at `anchor` of the parent's rectangle, its centre `offset`

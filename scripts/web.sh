@@ -38,6 +38,10 @@ case "$mode" in
     if [ -x build/release/app/save_tool/quizduel-save ]; then
       tool=(--save-tool build/release/app/save_tool/quizduel-save)
     fi
+    # The headless game replays what the browser records.
+    if [ -x build/release/app/game/quizduel ]; then
+      tool+=(--game build/release/app/game/quizduel)
+    fi
     exec node tests/web/browser_test.mjs --site "$site" --out build/web/test "${tool[@]}"
     ;;
 esac

@@ -6,6 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "app/scenario/script_recorder.h"
+#include "engine/audio/recording_audio.h"
+#include "engine/platform/recording_haptics.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text.h"
 #include "game/duel/level_end_text_handler.h"
@@ -54,7 +57,8 @@ void PrintSoak(int levelEnds) {
                 levels ? levels->_levelNumber : 0, ResidentKilobytes());
 }
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
+// Also the frame a recording in the window or the browser steps by.
+constexpr float kFrameSeconds = scenario::kReplayFrameSeconds;
 
 // The boot scene may wait for a remote answer: there the frames keep to the
 // clock, so that the wait is as long as in a window.
@@ -90,6 +94,11 @@ std::optional<GameStates> HeadlessGame::Step() {
     const GameStates now = states->GetCurrentGameState();
     if (last_ == now) return std::nullopt;
     last_ = now;
+    // A soak of thousands of levels keeps only the current level's records.
+    if (now == GameStates::LEVEL_COMPLETE || now == GameStates::LEVEL_FAIL) {
+        audio_.Clear();
+        haptics_.Clear();
+    }
     return now;
 }
 
@@ -124,6 +133,9 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
 int RunScenarioHeadless(std::shared_ptr<const content::GameContent> content,
                         scenes::GameSceneOptions options, scenes::BootSceneOptions bootOptions,
                         scenario::ScenarioRunner& runner) {
+    // Headless, sounds and haptics are recorded, not played.
+    engine::RecordingAudio audio;
+    engine::RecordingHaptics haptics;
     engine::World world;
     scenes::RegisterScenes(world, std::move(content), std::move(options), std::move(bootOptions));
     world.LoadSceneNow(scenes::kBootSceneBuildIndex);

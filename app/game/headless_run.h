@@ -5,7 +5,9 @@
 #include "app/game/scripted_player.h"
 #include "app/scenario/scenario_runner.h"
 #include "content/game_content.h"
+#include "engine/audio/recording_audio.h"
 #include "engine/loop/world.h"
+#include "engine/platform/recording_haptics.h"
 #include "game/game_flow/game_state_manager.h"
 #include "scenes/game_scene.h"
 
@@ -35,6 +37,10 @@ class HeadlessGame {
     int frames() const { return frames_; }
 
   private:
+    // Sounds and haptics are recorded, not played; before the world, so they
+    // outlive its teardown.
+    engine::RecordingAudio audio_;
+    engine::RecordingHaptics haptics_;
     engine::World world_;
     ScriptedPlayer player_;
     std::optional<GameStates> last_;

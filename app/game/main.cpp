@@ -26,6 +26,7 @@
 #include "engine/platform/file_write.h"
 #include "game/persistence/remote_config_http_service.h"
 #include "game/quality/quality_settings_android.h"
+#include "game/quiz/game_sounds.h"
 #include "scenes/free_camera_scene.h"
 #include "scenes/game_scene.h"
 #ifdef QUIZDUEL_HAS_WINDOW
@@ -236,6 +237,8 @@ int main(int argc, char** argv) {
             window.screenshotPath = screenshot;
             window.screenshotAfterFrames = screenshotAfter;
         }
+        // The window's sound device takes its copy of the clips as it opens.
+        GameSounds::Install();
         if (recorder) {
             // The replay's frames: each recorded line lands on its own frame.
             window.fixedFrameTime = scenario::kReplayFrameSeconds;

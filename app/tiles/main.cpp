@@ -14,9 +14,10 @@ int main(int argc, char** argv) {
     std::string file;
     CLI::App* check = app.add_subcommand(
         "check",
-        "Validate the level file FILE: its counts, one code name per tile, and every code "
-        "name's type (0-4), car colour (0-3) and lock (0 or 1). Exits with 1 and the first "
-        "bad entry otherwise.");
+        "Validate the level file FILE (a regular file of at most 16 MiB): its counts (1 to "
+        "1000), one code name per tile, and every code name's type (0-4), car colour (0-3) "
+        "and lock (0 or 1). Exits with 1 and the first bad cell, named as a sheet names it "
+        "(C2), otherwise.");
     check->add_option("FILE", file, "level file")->required();
 
     std::string png;
@@ -39,8 +40,10 @@ int main(int argc, char** argv) {
     tiles_tool::FetchOptions fetchOptions;
     CLI::App* fetch = app.add_subcommand(
         "fetch",
-        "Read a sheet of the spreadsheet service, one tile code name per cell, build its grid "
-        "and write it as the level file OUT (whole, or nothing on any failure). The access key "
+        "Read a sheet of the spreadsheet service, one tile code name per cell, and write it as "
+        "the level file OUT. The sheet must be a clean rectangle of at most 1000 x 1000 known "
+        "code names, checked as check does; otherwise exits with 1, naming the first bad cell "
+        "as the sheet does (C2), and OUT is not created or changed. The access key "
         "is read from the file named by --key-file, else from the environment variable " +
             std::string(SheetServiceSettings::kKeyVariable) + "; it is never printed.");
     fetch->add_option("--sheet-id", fetchOptions.sheetId, "spreadsheet document id")->required();

@@ -294,6 +294,9 @@ PictureLayout LayoutPicture(int columns, int rows, int size) {
     const double width = size - layout.left - 2;
     const double height = layout.legendTop - layout.top - 2;
     layout.tile = std::max(0.0, std::min(width / std::max(columns, 1), height / std::max(rows, 1)));
+    // A grid narrower or shorter than the room is centred in it.
+    layout.left += static_cast<int>((width - layout.tile * columns) / 2);
+    layout.top += static_cast<int>((height - layout.tile * rows) / 2);
     layout.markSize = std::max(4, static_cast<int>(std::lround(layout.tile * 0.4)));
     return layout;
 }
@@ -391,7 +394,7 @@ Picture DrawTileLevel(const content::TileLevel& level, int size) {
         columns, layout.tile, TextWidth(content::ColumnName(columns - 1), scale) + 2 * scale,
         [&](int c, int centre) {
             const std::string name = content::ColumnName(c);
-            canvas.Text(layout.left + centre - TextWidth(name, scale) / 2, 2 * scale, name,
+            canvas.Text(layout.left + centre - TextWidth(name, scale) / 2, layout.top - 9 * scale, name,
                         scale, colors::kInk);
         });
     Ruler(

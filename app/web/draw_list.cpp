@@ -49,8 +49,10 @@ bool DrawList::Build(engine::World& world, const app_window::ScreenViewport& vie
     engine::Camera* camera = engine::Camera::Main(world);
     engine::Color background = camera ? camera->backgroundColor : engine::Color::Black();
     background.a = 1;
-    numbers_.insert(numbers_.end(),
-                    {float(kRect), viewport.offsetX, viewport.offsetY, areaW, areaH});
+    // The whole canvas: the sides past the game's screen (a landscape
+    // window) show the screen's background colour, not black.
+    numbers_.insert(numbers_.end(), {float(kRect), 0.0f, 0.0f, areaW + 2 * viewport.offsetX,
+                                     areaH + 2 * viewport.offsetY});
     PushColor(background);
     numbers_.insert(numbers_.end(),
                     {float(kClip), viewport.offsetX, viewport.offsetY, areaW, areaH});

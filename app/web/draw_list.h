@@ -23,8 +23,9 @@ namespace app_web {
 
 /// One frame of drawing as a flat list of numbers that the page's painter
 /// (painter.js) replays on its canvas. Built from the drawing step of the
-/// frame, the same way the window paints: the screen area in the main
-/// camera's background colour, the renderers back to front, then the UI.
+/// frame, the same way the window paints: the canvas in the main camera's
+/// background colour, the renderers back to front clipped to the game's
+/// screen, then the UI.
 /// Positions are canvas pixels (origin top left, y down).
 ///
 /// Commands, each an opcode followed by its numbers:

@@ -27,6 +27,10 @@
     console.error('quizduel: ' + text);
   }
 
+  // The safe area's insets (a notch, rounded corners, the home bar) as the
+  // page sees them: an invisible element padded by env(safe-area-inset-*).
+  const safeArea = document.getElementById('safe-area');
+
   function resize() {
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
@@ -36,7 +40,9 @@
       canvas.height = height;
       if (painter) painter.dirty = true;
     }
-    Module._quiz_resize(width, height);
+    const style = getComputedStyle(safeArea);
+    const inset = (side) => (parseFloat(style.getPropertyValue('padding-' + side)) || 0) * ratio;
+    Module._quiz_resize(width, height, inset('left'), inset('top'), inset('right'), inset('bottom'));
   }
 
   function canvasPoint(e) {
@@ -45,11 +51,74 @@
             (e.clientY - box.top) * (canvas.height / box.height)];
   }
 
+  // Keys reach the game by the names its scripts use.
+  const KEY_NAMES = { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down',
+                      ' ': 'Space', Enter: 'Enter', Escape: 'Escape', Backspace: 'Backspace' };
+  function keyName(e) {
+    if (KEY_NAMES[e.key]) return KEY_NAMES[e.key];
+    return /^[a-zA-Z0-9]$/.test(e.key) ? e.key.toUpperCase() : null;
+  }
+  function sendKey(name) {
+    Module.ccall('quiz_key', null, ['string'], [name]);
+  }
+
+  // The game's text fields are typed through a hidden input: focused while a
+  // field has the focus, so a phone opens its keyboard for it. It holds one
+  // space, so a phone's Backspace (which sends no key code) shows as the
+  // space deleted.
+  const typing = document.createElement('input');
+  typing.type = 'text';
+  typing.autocomplete = 'off';
+  typing.setAttribute('autocapitalize', 'off');
+  typing.setAttribute('aria-label', 'Typing');
+  typing.setAttribute('enterkeyhint', 'go');
+  // 16px keeps a phone from zooming the page when it is focused.
+  typing.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;' +
+                         'border:0;padding:0;font-size:16px;pointer-events:none;';
+  const SENTINEL = ' ';
+  function resetTyping() {
+    typing.value = SENTINEL;
+    typing.setSelectionRange(SENTINEL.length, SENTINEL.length);
+  }
+  function focusTyping(numeric) {
+    typing.inputMode = numeric ? 'numeric' : 'text';
+    resetTyping();
+    typing.focus({ preventScroll: true });
+  }
+  typing.addEventListener('input', () => {
+    const value = typing.value;
+    if (value.length < SENTINEL.length) sendKey('Backspace');
+    else {
+      const added = value.startsWith(SENTINEL) ? value.slice(SENTINEL.length) : value;
+      if (added) Module.ccall('quiz_text', null, ['string'], [added]);
+    }
+    resetTyping();
+  });
+  typing.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter' || e.key === 'Escape') {
+      e.preventDefault();
+      sendKey(KEY_NAMES[e.key]);
+    }
+  });
+  // The field may gain or lose the focus by the game's doing (a submit, a
+  // screen change): the hidden input follows after every frame.
+  function followTextFocus() {
+    const focused = Module._quiz_text_focused() !== 0;
+    const ours = document.activeElement === typing;
+    if (!focused && ours) typing.blur();
+    if (focused && !ours) focusTyping(typing.inputMode === 'numeric');
+  }
+
   function pointer(kind) {
     return (e) => {
       e.preventDefault();
       if (kind === 0) canvas.setPointerCapture(e.pointerId);
       const [x, y] = canvasPoint(e);
+      // Inside the gesture, or a phone keeps its keyboard closed.
+      if (kind === 0 || kind === 2) {
+        const field = Module._quiz_field_at(x, y);
+        if (field) focusTyping(field === 2);
+      }
       Module._quiz_pointer(kind, e.pointerType === 'mouse' ? -1 : e.pointerId, x, y);
     };
   }
@@ -94,8 +163,10 @@
     // An unchanged picture is not painted again (a resize or a picture
     // that finished loading marks the painter dirty).
     if ((changed & 2) || painter.dirty) painter.paint();
+    followTextFocus();
     frameWork.push(performance.now() - begin);
     if (frameWork.length > 3600) frameWork.shift();
+    if (recording && Module._quiz_level_ended()) offerRecording();
     if (firstFrame) {
       firstFrame = false;
       message.style.display = 'none';
@@ -119,17 +190,51 @@
           .then((text) => { scriptText = text; })
           .catch((e) => fail(`The script ${scriptName} could not be loaded: ${e.message}`));
 
+  // index.html?record=1 records the player's input as a scenario script;
+  // a link to download it shows when a level ends and on the F8 key, and
+  // `quizduel --headless --seed N --script FILE` replays it (N is the seed
+  // given with &seed=N, or one chosen and named in the file).
+  const recording = query.get('record') === '1';
+  let recordingLink = null;
+  function offerRecording() {
+    const text = Module.UTF8ToString(Module._quiz_recording());
+    if (!recordingLink) {
+      recordingLink = document.createElement('a');
+      recordingLink.id = 'recording';
+      recordingLink.download = 'quizduel-recording.scenario';
+      recordingLink.textContent = 'Download the recording';
+      recordingLink.style.cssText = 'position:fixed;top:8px;right:8px;padding:6px 10px;' +
+          'background:#fff;color:#000;font:14px sans-serif;border-radius:4px;z-index:10';
+      document.body.appendChild(recordingLink);
+    } else {
+      URL.revokeObjectURL(recordingLink.href);
+    }
+    recordingLink.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    console.log('quizduel: recording offered');
+  }
+
   async function start() {
     await scriptReady;
     if (scriptName && !scriptText) return;
     // Browsers that tell the memory tell it in gigabytes, rounded.
     const memory = Math.round((navigator.deviceMemory || 0) * 1024);
+    // A recording replays only with its seed: pick one when none is given.
+    const gameSeed = recording && seed < 0 ? Math.floor(Math.random() * 2147483647) : seed;
     const started = Module.ccall('quiz_start', 'number',
                                  ['number', 'number', 'number', 'string', 'string'],
-                                 [memory, seed, development, scriptName, scriptText]);
+                                 [memory, gameSeed, development, scriptName, scriptText]);
     if (started !== 0) {
       fail('The game could not start (see the console).');
       return;
+    }
+    if (recording) {
+      Module._quiz_record_start(gameSeed);
+      window.addEventListener('keydown', (e) => {
+        if (e.key === 'F8') {
+          e.preventDefault();
+          offerRecording();
+        }
+      });
     }
     painter = new QuizPainter(canvas, Module);
     resize();
@@ -146,6 +251,15 @@
       const perNotch = e.deltaMode === 0 ? 100 : e.deltaMode === 1 ? 3 : 1;
       Module._quiz_wheel(-e.deltaY / perNotch);
     }, { passive: false });
+    document.body.appendChild(typing);
+    window.addEventListener('keydown', (e) => {
+      // The hidden input handles its own keys; the browser keeps its shortcuts.
+      if (e.target === typing || e.ctrlKey || e.metaKey || e.altKey) return;
+      const name = keyName(e);
+      if (!name) return;
+      e.preventDefault();  // no scrolling on arrows and space
+      if (!e.repeat) sendKey(name);
+    });
     document.addEventListener('visibilitychange', () => {
       if (Module._quiz_pause(document.hidden ? 1 : 0)) Module.persistData();
       last = 0;

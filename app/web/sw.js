@@ -3,7 +3,7 @@
 // in the background, so a new build shows on the visit after it is served.
 'use strict';
 const CACHE = 'quizduel-v1';
-const FILES = ['./', 'index.html', 'main.js', 'painter.js', 'quizduel.js', 'quizduel.wasm',
+const FILES = ['./', 'index.html', 'main.js', 'painter.js', 'sound.js', 'quizduel.js', 'quizduel.wasm',
                'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {

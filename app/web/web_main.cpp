@@ -13,11 +13,14 @@
 #include <optional>
 #include <string>
 
+#include "app/scenario/scenario_names.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/scenario/scenario_script.h"
+#include "app/scenario/script_recorder.h"
 #include "app/web/draw_list.h"
 #include "app/web/folder_watch.h"
 #include "app/web/test_probe.h"
+#include "app/web/web_feedback.h"
 #include "app/window/pointer_feed.h"
 #include "app/window/screen_viewport.h"
 #include "content/content_loader.h"
@@ -27,10 +30,15 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device_memory.h"
 #include "engine/platform/target_frame_rate.h"
+#include "engine/scene/object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/ui_raycast.h"
 #include "game/game_flow/game_state_factory.h"
 #include "game/game_flow/game_state_manager.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
+#include "game/quiz/game_sounds.h"
 #include "scenes/game_scene.h"
 
 namespace {
@@ -40,10 +48,11 @@ constexpr const char* kDataFolder = "/data";
 constexpr const char* kContentFolder = "/content";
 // A long stall (a background tab) counts as one ordinary frame, not a jump.
 constexpr float kMaxFrameSeconds = 0.1f;
-// A scenario script plays on game time in even frames, as it does headless.
-constexpr float kScriptFrameSeconds = 1.0f / 60.0f;
 
 struct Game {
+    // Before the world: they outlive its teardown.
+    app_web::WebAudio audio;
+    app_web::WebHaptics haptics;
     engine::World world;
     app_window::PointerFeed feed;
     app_window::ScreenViewport viewport;
@@ -51,13 +60,17 @@ struct Game {
     app_web::FolderWatch dataWatch{kDataFolder};
     app_web::TestProbe probe;
     std::string probeLine;
-    std::unique_ptr<scenario::ScenarioRunner> script;  // while one plays
+    std::unique_ptr<scenario::ScenarioRunner> script;    // while one plays
+    std::unique_ptr<scenario::ScriptRecorder> recorder;  // with ?record=1
+    std::string recording;                               // the last one handed out
+    bool levelEnded = false;                             // a level ended since the page last asked
     std::optional<GameStates> lastState;
     int lastMoney = -1;
     bool paused = false;
     bool drawChanged = true;
     int canvasWidth = 1;
     int canvasHeight = 1;
+    app_window::SafeInsets insets;  // the page's safe area, canvas pixels
 };
 
 Game* game = nullptr;
@@ -69,16 +82,23 @@ void ReportState() {
     const int money = GlobalVariables::GameData ? GlobalVariables::GameData->Player.Money : 0;
     const LevelManager* levels = LevelManager::Instance.Get();
     const int level = levels ? levels->_levelNumber : 0;
-    if (game->lastState != now)
+    if (game->lastState != now) {
         std::printf("quizduel: state %s level %d money %d\n",
                     Dovra::GameStatesFactory::ToString(now).c_str(), level, money);
-    else if (money != game->lastMoney)
+        if (now == GameStates::LEVEL_COMPLETE || now == GameStates::LEVEL_FAIL)
+            game->levelEnded = true;
+    } else if (money != game->lastMoney)
         std::printf("quizduel: money %d level %d\n", money, level);
     game->lastState = now;
     game->lastMoney = money;
 }
 
 void FitScreen() {
+    // The game's screen takes the canvas's shape, so the game fills the
+    // phone, and keeps its buttons inside the safe area.
+    const engine::Screen screen =
+        app_window::ScreenFor(game->canvasWidth, game->canvasHeight, game->insets);
+    if (!(screen == game->world.screen())) game->world.screen() = screen;
     game->viewport = app_window::ScreenViewport::Fit(game->world.screen(), game->canvasWidth,
                                                      game->canvasHeight);
     game->feed.SetScreen(game->world.screen());
@@ -117,7 +137,8 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
         std::fprintf(stderr, "Cannot start: %s\n", e.what());
         return 2;
     }
-    game = new Game;  // lives as long as the page
+    GameSounds::Install();  // the page takes its copy of the clips as the game starts
+    game = new Game;        // lives as long as the page
     game->feed.SetScreen(game->world.screen());
     if (scriptText && *scriptText)
         game->script = std::make_unique<scenario::ScenarioRunner>(
@@ -131,6 +152,7 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     options.onGameSceneBuilt = [](const scenes::GameSceneObjects& objects) {
         game->probe.Attach(objects);
         if (game->script) game->script->Attach(objects);
+        if (game->recorder) game->recorder->Attach(objects);
     };
     scenes::BootSceneOptions boot;
     boot.remoteConfigActive = development == 0;
@@ -141,11 +163,42 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     return 0;
 }
 
-/// The canvas's size in its own pixels; the game's screen is fitted inside.
-EMSCRIPTEN_KEEPALIVE void quiz_resize(int width, int height) {
+/// Starts recording the player's input as a scenario script (?record=1);
+/// call right after quiz_start. The game then steps by the headless
+/// replay's fixed frame time, so that the recording replays frame for frame.
+EMSCRIPTEN_KEEPALIVE void quiz_record_start(int seed) {
+    if (!game || game->recorder) return;
+    game->recorder = std::make_unique<scenario::ScriptRecorder>(
+        "# Recorded in the browser. Replay it on a data folder that starts\n"
+        "# where the browser's storage did (the first checks) with\n"
+        "#   quizduel --headless --seed " +
+        (seed >= 0 ? std::to_string(seed) : std::string("N")) + " --script FILE\n");
+}
+
+/// The recording so far as a script (with its closing checks of the game
+/// as it is now); valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* quiz_recording() {
+    if (!game || !game->recorder) return "";
+    game->recording = game->recorder->Script(game->world);
+    return game->recording.c_str();
+}
+
+/// 1 once after each level end (the page then offers the recording).
+EMSCRIPTEN_KEEPALIVE int quiz_level_ended() {
+    if (!game || !game->levelEnded) return 0;
+    game->levelEnded = false;
+    return 1;
+}
+
+/// The canvas's size in its own pixels and the insets of the page's safe
+/// area (CSS env(safe-area-inset-*), in canvas pixels); the game's screen
+/// is fitted to them.
+EMSCRIPTEN_KEEPALIVE void quiz_resize(int width, int height, float left, float top, float right,
+                                      float bottom) {
     if (!game) return;
     game->canvasWidth = width;
     game->canvasHeight = height;
+    game->insets = {left, right, top, bottom};
     FitScreen();
 }
 
@@ -171,6 +224,48 @@ EMSCRIPTEN_KEEPALIVE void quiz_wheel(float notches) {
     if (game) game->feed.Wheel(notches);
 }
 
+/// A key went down, by the name scripts use ("Left", "A", "Space", ...).
+/// While a text field has the focus, Backspace, Enter and Escape edit it
+/// and other keys are its typing (quiz_text); otherwise the game reads the
+/// key. Unknown names are ignored.
+EMSCRIPTEN_KEEPALIVE void quiz_key(const char* name) {
+    if (!game || !name) return;
+    const std::optional<engine::Key> key = scenario::KeyByName(name);
+    if (!key) return;
+    if (engine::InputField* field = engine::InputField::Focused()) {
+        if (*key == engine::Key::Backspace) field->Backspace();
+        if (*key == engine::Key::Enter) field->Submit();
+        if (*key == engine::Key::Escape) field->DeactivateInputField();
+        return;
+    }
+    game->world.input().PressKey(*key);
+}
+
+/// Characters typed into the focused text field (the page's hidden input).
+EMSCRIPTEN_KEEPALIVE void quiz_text(const char* characters) {
+    if (!game || !characters) return;
+    if (engine::InputField* field = engine::InputField::Focused()) field->Type(characters);
+}
+
+/// Whether a press at a canvas pixel lands on a text field: 0 no, 1 a text
+/// field, 2 a number field. The page asks while handling the press, so it
+/// can focus its hidden input inside the gesture (a phone opens its
+/// keyboard only then).
+EMSCRIPTEN_KEEPALIVE int quiz_field_at(float x, float y) {
+    if (!game) return 0;
+    const engine::Vector2 at = game->viewport.ToScreen({x, y});
+    const engine::Graphic* hit = engine::UI::Raycast(game->world, at);
+    const engine::InputField* field =
+        hit ? hit->object().GetComponentInParent<engine::InputField>() : nullptr;
+    if (!field || !field->IsInteractable()) return 0;
+    return field->contentType == engine::InputField::ContentType::IntegerNumber ? 2 : 1;
+}
+
+/// Whether a text field has the focus (1) or not (0).
+EMSCRIPTEN_KEEPALIVE int quiz_text_focused() {
+    return engine::InputField::Focused() ? 1 : 0;
+}
+
 /// The page was hidden (1) or shown again (0). Returns 1 when the data
 /// folder changed (the game saves when it is paused; no frame follows while
 /// the page is hidden, so the page copies it to storage at once).
@@ -178,6 +273,7 @@ EMSCRIPTEN_KEEPALIVE int quiz_pause(int paused) {
     if (!game || game->paused == (paused != 0)) return 0;
     game->paused = paused != 0;
     if (game->paused) game->feed.CancelAll();
+    if (game->recorder) game->recorder->Paused(game->world, game->paused);
     game->world.SendApplicationPause(game->paused);
     return game->dataWatch.Changed() ? 1 : 0;
 }
@@ -190,11 +286,16 @@ EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
     FitScreen();  // the game may change its screen size
     game->feed.Apply(game->world.input());
     if (game->script) {
-        seconds = kScriptFrameSeconds;
+        // A script plays on game time in even frames, as it does headless.
+        seconds = scenario::kReplayFrameSeconds;
         if (!game->script->BeforeFrame(game->world)) {
             std::printf("quizduel: %s\n", game->script->message().c_str());
             game->script.reset();
         }
+    }
+    if (game->recorder) {
+        seconds = scenario::kReplayFrameSeconds;
+        game->recorder->BeforeFrame(game->world);
     }
     game->drawChanged = false;  // set by the drawing step
     game->world.Step(std::clamp(seconds, 0.0f, kMaxFrameSeconds));

@@ -14,6 +14,8 @@
 #include "app/window/pointer_feed.h"
 #include "app/window/scene_painter.h"
 #include "app/window/screen_viewport.h"
+#include "app/window/sdl_audio.h"
+#include "app/window/sdl_haptics.h"
 #include "app/window/text_cache.h"
 #include "app/window/texture_cache.h"
 #include "engine/base/log.h"
@@ -83,6 +85,8 @@ class Session {
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<ScenePainter> painter_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SdlHaptics> haptics_;
     SDL_Texture* scaledTarget_ = nullptr;
     int scaledWidth_ = 0;
     int scaledHeight_ = 0;
@@ -108,6 +112,8 @@ Session::~Session() {
     world_.SetDrawHook({});
     engine::SetDeviceMemoryProvider({});
     if (scaledTarget_) SDL_DestroyTexture(scaledTarget_);
+    haptics_.reset();
+    audio_.reset();
     painter_.reset();
     texts_.reset();
     textures_.reset();
@@ -129,6 +135,10 @@ bool Session::Open() {
         return false;
     }
     sdlStarted_ = true;
+    audio_ = std::make_unique<SdlAudio>();
+    audio_->Open();
+    haptics_ = std::make_unique<SdlHaptics>();
+    haptics_->Open();
     if (TTF_Init() == 0)
         ttfStarted_ = true;
     else
@@ -179,6 +189,10 @@ void Session::RefreshViewport() {
         drawableWidth_ = windowWidth_;
         drawableHeight_ = windowHeight_;
     }
+    // The game's screen takes the window's shape, so the game fills it (a
+    // landscape window shows the widest portrait screen in its middle).
+    const engine::Screen screen = ScreenFor(drawableWidth_, drawableHeight_);
+    if (!(screen == world_.screen())) world_.screen() = screen;
     const ScreenViewport fresh =
         ScreenViewport::Fit(world_.screen(), drawableWidth_, drawableHeight_);
     if (fresh.scale != viewport_.scale) texts_->Clear();
@@ -252,6 +266,10 @@ void Session::HandleWindowEvent(const SDL_WindowEvent& e) {
 
 void Session::HandleKey(const SDL_KeyboardEvent& key) {
     const SDL_Keycode code = key.keysym.sym;
+    if (code == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0) {
+        running_ = false;
+        return;
+    }
     if (engine::InputField* field = engine::InputField::Focused()) {
         // While a field has the focus, typing belongs to it: letters, digits
         // and space come as text input, editing keys act on the field, and
@@ -283,10 +301,6 @@ void Session::HandleKey(const SDL_KeyboardEvent& key) {
         return;
     }
     if (key.repeat) return;
-    if (code == SDLK_ESCAPE && options_.escapeQuits) {
-        running_ = false;
-        return;
-    }
     if (const std::optional<engine::Key> k = KeyFromSdl(code)) world_.input().PressKey(*k);
 }
 
@@ -436,8 +450,7 @@ void Session::Run() {
     // drawn nor presented then.
     bool resting = false;
     while (running_) {
-        // Every frame: the game may change its screen size, and some window
-        // systems resize without telling us first.
+        // Every frame: some window systems resize without telling us first.
         RefreshViewport();
         SyncTextInput();
         SDL_Event e;

@@ -8,8 +8,9 @@ class World;
 namespace app_window {
 
 /// Shows `world` in a desktop window and runs its frame loop on the real
-/// clock until the window is closed (or Escape, or the options' frame or
-/// screenshot limit), then sends application quit and returns.
+/// clock until the window is closed (its close button or Ctrl+Q, or the
+/// options' frame or screenshot limit), then sends application quit and
+/// returns. Escape reaches the game as a key (it opens the settings).
 ///
 /// Every frame: window events become the world's input (mouse left button or
 /// the first finger as the primary pointer, fingers as touches, keys, typed

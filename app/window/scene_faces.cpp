@@ -54,7 +54,7 @@ bool SceneFaces::Gather(engine::World& world, const ScreenViewport& viewport) {
     ViewProjector& p = projector_;
     p.position = camera->transform().position();
     p.inverseRotation = camera->transform().rotation().Inverse();
-    p.tanHalfFov = std::tan(camera->fieldOfView * 0.5f * engine::kDegToRad);
+    p.tanHalfFov = camera->tanHalfViewHeight();
     p.aspect = camera->aspect();
     p.nearPlane = camera->nearClipPlane;
     p.width = static_cast<float>(camera->pixelWidth());

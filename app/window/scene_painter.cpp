@@ -90,11 +90,11 @@ void ScenePainter::Draw(const DrawList& frame) {
     const DrawList::Backdrop& b = frame.backdrop();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    // The sides past the game's screen (a landscape window) show the same
+    // colour as the screen's background, not black.
+    SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect area{b.x, b.y, b.width, b.height};
-    SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
-    SDL_RenderFillRect(renderer_, &area);
     SDL_RenderSetClipRect(renderer_, &area);
     for (const DrawList::Batch& batch : frame.batches())
         SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(const_cast<void*>(batch.texture)),

@@ -36,6 +36,36 @@ bool ScreenViewport::Contains(engine::Vector2 screen) const {
            screen.y < static_cast<float>(screenHeight);
 }
 
+engine::Screen ScreenFor(int drawableWidth, int drawableHeight, SafeInsets insets,
+                         engine::Screen layout) {
+    if (drawableWidth <= 0 || drawableHeight <= 0 || layout.width <= 0 || layout.height <= 0)
+        return layout;
+    // The game's part of the area: all of it, or the middle at the nearest
+    // allowed shape.
+    double width = drawableWidth, height = drawableHeight;
+    if (width / height > kWidestScreenAspect) width = height * kWidestScreenAspect;
+    if (width / height < kTallestScreenAspect) height = width / kTallestScreenAspect;
+    const double marginX = (drawableWidth - width) / 2, marginY = (drawableHeight - height) / 2;
+    const auto inside = [](double inset, double margin) { return std::max(0.0, inset - margin); };
+    double left = inside(insets.left, marginX), right = inside(insets.right, marginX);
+    double top = inside(insets.top, marginY), bottom = inside(insets.bottom, marginY);
+    if (left + right >= width * 0.5 || top + bottom >= height * 0.5)
+        left = right = top = bottom = 0;  // not a safe area a game can live in
+    const double scale =
+        std::min((width - left - right) / layout.width, (height - top - bottom) / layout.height);
+    const auto pixels = [scale](double drawable) {
+        return static_cast<int>(std::lround(drawable / scale));
+    };
+    engine::Screen screen;
+    screen.width = std::max(layout.width, pixels(width));
+    screen.height = std::max(layout.height, pixels(height));
+    screen.safeLeft = pixels(left);
+    screen.safeRight = pixels(right);
+    screen.safeTop = pixels(top);
+    screen.safeBottom = pixels(bottom);
+    return screen;
+}
+
 WindowSize WindowSizeFor(engine::Screen screen, int height) {
     if (height < 1) height = 1;
     if (screen.width <= 0 || screen.height <= 0) return {height, height};

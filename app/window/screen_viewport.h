@@ -34,6 +34,30 @@ struct ScreenViewport {
     bool Contains(engine::Vector2 screen) const;
 };
 
+/// Insets of the device's safe area (notch, rounded corners, home bar) along
+/// each edge of the drawable area, in drawable pixels.
+struct SafeInsets {
+    float left = 0;
+    float right = 0;
+    float top = 0;
+    float bottom = 0;
+};
+
+/// The widest and the tallest shape of the game's screen (width / height):
+/// from a tablet's 3:4 to a tall phone's 9:21. A drawable area outside them
+/// (a landscape window) shows the game at the nearest of them, centred.
+inline constexpr float kWidestScreenAspect = 3.0f / 4.0f;
+inline constexpr float kTallestScreenAspect = 9.0f / 21.0f;
+
+/// The game's screen for a drawable area, so that the game fills it: the
+/// screen takes the area's shape (within the aspects above) and is sized so
+/// that the layout screen (`layout`, the size the game's screens are laid
+/// out for) fits whole inside its safe area, one side exactly. The result's
+/// safe-area insets are `insets` in screen pixels, less what falls outside
+/// the game's part of the area. A degenerate area gives `layout` itself.
+engine::Screen ScreenFor(int drawableWidth, int drawableHeight, SafeInsets insets = {},
+                         engine::Screen layout = {});
+
 /// The window size (in window points) that shows `screen` at its aspect
 /// with the given height; the width is rounded to the nearest point and at
 /// least 1.

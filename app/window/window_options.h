@@ -37,8 +37,6 @@ struct WindowOptions {
     /// Stop after this many frames; 0 runs until the window closes.
     int maxFrames = 0;
 
-    /// Escape closes the window. When false it reaches the game as a key.
-    bool escapeQuits = true;
     /// Send application pause when the window loses the focus (and always
     /// when it is minimised or sent to the background).
     bool pauseOnFocusLoss = true;

@@ -4,13 +4,19 @@
 
 namespace engine {
 
-RecordingAudio::RecordingAudio() : previous_(Audio::SetBackend(this)) {}
+RecordingAudio::RecordingAudio(bool passOn) : previous_(Audio::SetBackend(this)), passOn_(passOn) {}
 
 RecordingAudio::~RecordingAudio() {
     Audio::SetBackend(previous_);
 }
 
-void RecordingAudio::Play(int clip, float /*gain*/) {
+void RecordingAudio::StopAll() {
+    ++stops_;
+    if (passOn_ && previous_) previous_->StopAll();
+}
+
+void RecordingAudio::Play(int clip, float gain) {
+    if (passOn_ && previous_) previous_->Play(clip, gain);
     const auto& bank = Audio::Clips();
     std::string name = clip >= 0 && clip < static_cast<int>(bank.size())
                            ? bank[static_cast<std::size_t>(clip)].name

@@ -9,7 +9,9 @@ namespace engine {
 /// The headless backend: plays nothing and writes nothing, but keeps every
 /// clip started, by name, with the game time of the frame that started it
 /// (0 without a world), and counts the cut-offs. Installs itself while it
-/// lives and puts the previous backend back on destruction.
+/// lives and puts the previous backend back on destruction. A scenario run
+/// keeps one that also passes every request on to the device backend it
+/// replaced (`passOn`), so a windowed run is still heard.
 class RecordingAudio final : public AudioBackend {
   public:
     struct Played {
@@ -17,13 +19,13 @@ class RecordingAudio final : public AudioBackend {
         double time = 0;
     };
 
-    RecordingAudio();
+    explicit RecordingAudio(bool passOn = false);
     ~RecordingAudio() override;
     RecordingAudio(const RecordingAudio&) = delete;
     RecordingAudio& operator=(const RecordingAudio&) = delete;
 
     void Play(int clip, float gain) override;
-    void StopAll() override { ++stops_; }
+    void StopAll() override;
 
     const std::vector<Played>& played() const { return played_; }
     /// The names alone, in order.
@@ -36,6 +38,7 @@ class RecordingAudio final : public AudioBackend {
 
   private:
     AudioBackend* previous_;
+    bool passOn_;
     std::vector<Played> played_;
     int stops_ = 0;
 };

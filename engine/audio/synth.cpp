@@ -27,10 +27,10 @@ float Oscillator(Wave wave, float phase) {
     return 0;
 }
 
-/// Attack, exponential decay and the closing fall of one note at `t` seconds.
-float Envelope(const ToneNote& n, float t) {
-    float level = n.decay > 0 ? std::exp(-std::max(0.0f, t - kRiseSeconds) / n.decay) : 1.0f;
-    if (t < kRiseSeconds) level *= t / kRiseSeconds;
+/// Rise and closing fall of one note at `t` seconds (the decay runs apart,
+/// as a factor per sample).
+float Edges(const ToneNote& n, float t) {
+    float level = t < kRiseSeconds ? t / kRiseSeconds : 1.0f;
     const float toEnd = n.length - t;
     if (toEnd < kFallSeconds) {
         const float x = std::max(0.0f, toEnd) / kFallSeconds;
@@ -43,22 +43,28 @@ void RenderNote(const ToneNote& n, std::uint32_t seed, std::vector<float>& out) 
     const auto first = static_cast<std::size_t>(n.at * kAudioSampleRate);
     const auto count = static_cast<std::size_t>(n.length * kAudioSampleRate);
     const float ratio = n.fromHz > 0 && n.toHz > 0 ? n.toHz / n.fromHz : 1.0f;
+    // Pitch and decay advance by a factor per sample: no pow or exp in the loop.
+    const double glide =
+        count > 1 ? std::pow(static_cast<double>(ratio), 1.0 / static_cast<double>(count - 1))
+                  : 1.0;
+    const float fade = n.decay > 0 ? std::exp(-1.0f / (n.decay * kAudioSampleRate)) : 1.0f;
+    const auto riseSamples = static_cast<std::size_t>(kRiseSeconds * kAudioSampleRate);
+    double hz = n.fromHz;
+    float decay = 1;
     float phase = 0;
     // State-variable band-pass for the noise wave.
     float low = 0, band = 0;
     std::uint32_t rng = seed | 1u;
     for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
         const float t = static_cast<float>(i) / kAudioSampleRate;
-        const float progress =
-            count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0;
-        const float hz = n.fromHz * std::pow(ratio, progress);
         float sample;
         if (n.wave == Wave::Noise) {
             rng ^= rng << 13;
             rng ^= rng >> 17;
             rng ^= rng << 5;
             const float white = static_cast<float>(rng) / 2147483648.0f - 1.0f;
-            const float f = 2 * std::sin(std::numbers::pi_v<float> * hz / kAudioSampleRate);
+            const float f =
+                2 * std::sin(std::numbers::pi_v<float> * static_cast<float>(hz) / kAudioSampleRate);
             constexpr float damping = 0.7f;
             low += f * band;
             const float high = white - low - damping * band;
@@ -66,10 +72,12 @@ void RenderNote(const ToneNote& n, std::uint32_t seed, std::vector<float>& out) 
             sample = band;
         } else {
             sample = Oscillator(n.wave, phase);
-            phase += kTwoPi * hz / kAudioSampleRate;
+            phase += kTwoPi * static_cast<float>(hz) / kAudioSampleRate;
             if (phase > kTwoPi) phase -= kTwoPi;
         }
-        out[first + i] += sample * n.gain * Envelope(n, t);
+        out[first + i] += sample * n.gain * decay * Edges(n, t);
+        hz *= glide;
+        if (i >= riseSamples) decay *= fade;
     }
 }
 

@@ -21,9 +21,20 @@ class TweenSystem;
 
 /// Pixel size of the screen (or window). Halves and sevenths of the width are
 /// integer divisions, as the game expects.
+///
+/// The safe area is the part of the screen that no notch, rounded corner or
+/// home bar covers: the screen less an inset along each edge, in the same
+/// pixels. The front end that knows the device sets it; canvases that fit
+/// the safe area keep their elements inside it.
 struct Screen {
     int width = 1080;
     int height = 1920;
+    int safeLeft = 0;
+    int safeRight = 0;
+    int safeTop = 0;
+    int safeBottom = 0;
+
+    bool operator==(const Screen&) const = default;
 };
 
 /// The world: scenes, the frame loop, time, input, sequences and tweens.

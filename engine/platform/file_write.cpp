@@ -123,7 +123,7 @@ int RemoveStaleTemporaries(const std::string& folder) {
 }
 
 void AppendLines(FileSystem& fileSystem, const std::string& path,
-                 const std::vector<std::string>& lines) {
+                 const std::vector<std::string>& lines, const RollOver* rollOver) {
     std::string chunk;
     for (const std::string& line : lines) {
         if (line.find('\n') != std::string::npos)
@@ -144,26 +144,36 @@ void AppendLines(FileSystem& fileSystem, const std::string& path,
             Checked().insert(path);
         }
         before = fileSystem.SizeOf(file);
+        if (rollOver && before > 0 && before + chunk.size() > rollOver->atBytes) {
+            fileSystem.Close(file);
+            file = -1;
+            fileSystem.Rename(path, rollOver->toPath);
+            file = fileSystem.OpenForAppend(path);
+            before = fileSystem.SizeOf(file);
+        }
         fileSystem.Write(
             file, std::span(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size()));
         fileSystem.Sync(file);
     } catch (const std::exception& e) {
         // Whatever part of the chunk reached the file goes again; when even
         // that fails, the next append of the run checks the last line anew.
-        try {
-            if (Checked().count(path)) fileSystem.Truncate(file, before);
-        } catch (const std::exception&) {
-            Checked().erase(path);
+        if (file != -1) {
+            try {
+                if (Checked().count(path)) fileSystem.Truncate(file, before);
+            } catch (const std::exception&) {
+                Checked().erase(path);
+            }
+            CloseQuietly(fileSystem, file);
         }
-        CloseQuietly(fileSystem, file);
         throw FileError("cannot append to " + path + ": " + e.what());
     }
     // The lines are on disk: a failing close loses nothing.
     CloseQuietly(fileSystem, file);
 }
 
-void AppendLines(const std::string& path, const std::vector<std::string>& lines) {
-    AppendLines(Files(), path, lines);
+void AppendLines(const std::string& path, const std::vector<std::string>& lines,
+                 const RollOver* rollOver) {
+    AppendLines(Files(), path, lines, rollOver);
 }
 
 }  // namespace engine

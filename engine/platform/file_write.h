@@ -49,8 +49,18 @@ int RemoveStaleTemporaries(const std::string& folder);
 /// log line giving its size. All or nothing: when the write fails, what it
 /// left is cut off again, so no line is ever half written. A line must not
 /// hold a newline. Throws FileError naming `path`.
+///
+/// With `rollOver`, a file that the lines would take past `rollOver->atBytes`
+/// is first renamed to `rollOver->toPath` (replacing the generation before),
+/// and the lines start a new file: the two files together stay near twice
+/// the limit.
+struct RollOver {
+    std::uint64_t atBytes = 0;
+    std::string toPath;
+};
 void AppendLines(FileSystem& fileSystem, const std::string& path,
-                 const std::vector<std::string>& lines);
-void AppendLines(const std::string& path, const std::vector<std::string>& lines);
+                 const std::vector<std::string>& lines, const RollOver* rollOver = nullptr);
+void AppendLines(const std::string& path, const std::vector<std::string>& lines,
+                 const RollOver* rollOver = nullptr);
 
 }  // namespace engine

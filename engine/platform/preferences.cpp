@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "engine/base/log.h"
+#include "engine/base/log_text.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_read.h"
 #include "engine/platform/file_write.h"
@@ -45,7 +46,7 @@ Store& Current() {
     try {
         j = nlohmann::json::parse(file.bytes);
     } catch (const std::exception& e) {
-        Log::Error("Preferences file " + path + " is unreadable (" + e.what() +
+        Log::Error("Preferences file " + path + " is unreadable (" + LogSafe(e.what()) +
                    "); starting empty");
         return store;
     }
@@ -67,8 +68,8 @@ Store& Current() {
             else
                 throw std::runtime_error("unknown type \"" + type + "\"");
         } catch (const std::exception& e) {
-            Log::Error("Preferences file " + path + ": entry \"" + key + "\" is dropped (" +
-                       e.what() + ")");
+            Log::Error("Preferences file " + path + ": entry " + Quoted(key) + " is dropped (" +
+                       LogSafe(e.what()) + ")");
         }
     }
     return store;

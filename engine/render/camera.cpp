@@ -21,10 +21,17 @@ float Camera::aspect() const {
     return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
 }
 
+float Camera::tanHalfViewHeight() const {
+    const float tanHalf = std::tan(fieldOfView * 0.5f * kDegToRad);
+    const int height = world().screen().height;
+    if (fieldOfViewHeight <= 0 || height <= 0) return tanHalf;
+    return tanHalf * static_cast<float>(height) / static_cast<float>(fieldOfViewHeight);
+}
+
 Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const {
     const Transform& t = transform();
     const Vector3 view = t.rotation().Inverse() * (worldPoint - t.position());
-    const float tanHalf = std::tan(fieldOfView * 0.5f * kDegToRad);
+    const float tanHalf = tanHalfViewHeight();
     const float depth = view.z;
     const float ndcX = view.x / (depth * tanHalf * aspect());
     const float ndcY = view.y / (depth * tanHalf);
@@ -38,7 +45,7 @@ Vector3 Camera::ViewDirectionAtDepthOne(Vector2 screen) const {
     const auto h = static_cast<float>(pixelHeight());
     const float ndcX = w > 0 ? screen.x / w * 2 - 1 : 0;
     const float ndcY = h > 0 ? screen.y / h * 2 - 1 : 0;
-    const float tanHalf = std::tan(fieldOfView * 0.5f * kDegToRad);
+    const float tanHalf = tanHalfViewHeight();
     return {ndcX * tanHalf * aspect(), ndcY * tanHalf, 1};
 }
 

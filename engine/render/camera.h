@@ -21,12 +21,20 @@ class Camera : public Component {
     static constexpr const char* kMainCameraTag = "MainCamera";
 
     float fieldOfView = 60;  ///< vertical, degrees
+    /// The screen height in pixels that `fieldOfView` spans, about the
+    /// screen's centre; 0 spans the whole height. With it set, a screen of
+    /// any shape sees the scene at the same size in pixels: a taller one
+    /// shows more above and below, a wider one more at the sides, and the
+    /// middle stays where a screen of that height put it.
+    int fieldOfViewHeight = 0;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
 
     /// Screen width / height; 1 while the screen has no height.
     float aspect() const;
+    /// tan(half the vertical angle the whole screen height spans).
+    float tanHalfViewHeight() const;
     int pixelWidth() const;
     int pixelHeight() const;
 

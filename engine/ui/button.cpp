@@ -5,7 +5,9 @@
 namespace engine {
 
 void Button::Click() {
-    if (IsInteractable()) onClick.Raise();
+    if (!IsInteractable()) return;
+    onClick.Raise();
+    onAnyClick.Raise();
 }
 
 void Button::OnPointerDown(const UIPointerEvent& /*event*/) {

@@ -12,6 +12,8 @@ namespace engine {
 class Button : public Selectable, public UIPointerDownHandler, public UIPointerUpHandler {
   public:
     Event<> onClick;
+    /// Raised after any button's onClick (interface sounds listen here).
+    static inline Event<> onAnyClick;
 
     /// Clicks from code (keyboard, tests): raises onClick when interactable.
     void Click();

@@ -19,6 +19,9 @@ Rect RectTransform::rect() const {
     if (const Canvas* canvas = object().GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
         const Screen& s = world().screen();
         size = {static_cast<float>(s.width), static_cast<float>(s.height)};
+        if (canvas->fitSafeArea)
+            size = {static_cast<float>(std::max(0, s.width - s.safeLeft - s.safeRight)),
+                    static_cast<float>(std::max(0, s.height - s.safeTop - s.safeBottom))};
     } else if (const RectTransform* parent = parentRect()) {
         const Rect outer = parent->rect();
         size.x += outer.width * (anchorMax.x - anchorMin.x);

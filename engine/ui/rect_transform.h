@@ -29,7 +29,7 @@ struct Rect {
 /// right); the element's size is the stretch between its anchors plus
 /// `sizeDelta`. An element whose parent has no RectTransform is a root: its
 /// rectangle is just `sizeDelta`, except on a root Canvas, whose rectangle
-/// is the screen.
+/// is the screen (or its safe area, see Canvas::fitSafeArea).
 ///
 /// The position lives in the object's Transform (its local position is the
 /// pivot in the parent's local space); `anchoredPosition` is that position

@@ -51,11 +51,10 @@ Object* HitObject(World& world, Vector2 at) {
 
 void UIPointerRouter::Update(World& world) {
     // Canvases fit themselves when enabled; refit them all only when the
-    // screen changes size (a window resize), not every frame.
+    // screen changes (a window resize, a new safe area), not every frame.
     const Screen& screen = world.screen();
-    if (screen.width != fittedWidth_ || screen.height != fittedHeight_) {
-        fittedWidth_ = screen.width;
-        fittedHeight_ = screen.height;
+    if (!(screen == fitted_)) {
+        fitted_ = screen;
         UI::RootCanvases(world, canvases_);
         for (Canvas* canvas : canvases_) canvas->FitToScreen();
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/loop/world.h"
 #include "engine/math/vector.h"
 #include "engine/scene/handle.h"
 
@@ -21,8 +22,7 @@ class UIPointerRouter {
 
   private:
     std::vector<Canvas*> canvases_;  // reused on every refit
-    int fittedWidth_ = -1;           // screen size the canvases were last fitted to
-    int fittedHeight_ = -1;
+    Screen fitted_{-1, -1};          // the screen the canvases were last fitted to
     Ref<Object> down_;
     Ref<Object> drag_;
     Ref<Object> up_;

@@ -5,6 +5,7 @@
 
 #include "engine/loop/random.h"
 #include "game/game_flow/game_state_manager.h"
+#include "game/quiz/game_sounds.h"
 
 void EnemySelectionController::OnStart() {
     // The slots show heads before the first roulette.
@@ -56,6 +57,7 @@ engine::Routine EnemySelectionController::ChangeSequence() {
     do {
         co_await engine::WaitSeconds{0.25};
         ChangeSelectedEnemy();
+        GameSounds::Play("roulette");
         --rollCount;
     } while (rollCount > 0);
     co_await engine::WaitSeconds{0.8};

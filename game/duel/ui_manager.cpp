@@ -11,6 +11,7 @@
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
 #include "game/quiz/level_events.h"
+#include "game/quiz/game_sounds.h"
 #include "game/quiz/level_resume.h"
 #include "game/quiz/swipe_manager.h"
 #include "game/quiz/vibration_controller.h"
@@ -136,6 +137,7 @@ void UIManager::OnStateChangeLevelCompleteCallback() {
     ShowOnly(StageCompleteCanvas);
     StopYesNoUIActivation();
     PlayHaptic(engine::HapticType::Success);
+    GameSounds::Play("won");
     SendProgression(EventManager::ProgressionTypes::COMPLETE);
 }
 
@@ -143,6 +145,7 @@ void UIManager::OnStateChangeLevelFailCallback() {
     ShowOnly(StageFailCanvas);
     StopYesNoUIActivation();
     PlayHaptic(engine::HapticType::Failure);
+    GameSounds::Play("lost");
     SendProgression(EventManager::ProgressionTypes::FAIL);
 }
 
@@ -274,5 +277,6 @@ void UIManager::RemoveCoins() {
 }
 
 void UIManager::ReachBehaviour(engine::Object& moneyObject) {
+    GameSounds::Play("coin");
     world().Destroy(moneyObject);
 }

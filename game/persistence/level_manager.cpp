@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/log.h"
+#include "engine/base/log_text.h"
 #include "engine/loop/world.h"
 #include "engine/platform/resources.h"
 #include "engine/scene/scene.h"
@@ -175,7 +176,7 @@ std::string LevelManager::LevelNameFor(int levelIndex) {
             if (!remote || !remote->IsRemoveConfigActive) return listEntry;
 
             const std::optional<std::string>& current = remote->RemoteConfigData.CurrentLevelOrder;
-            DebugLog("LEVEL_ORDER_STRING = " + current.value_or(""));
+            DebugLog("LEVEL_ORDER_STRING = " + engine::LogSafe(current.value_or("")));
             if (current && !current->empty() && !IsSaneLevelOrder(*current)) {
                 engine::Log::Info("Remote level order of " + std::to_string(current->size()) +
                                   " bytes is past the bounds (" +
@@ -251,7 +252,7 @@ std::string LevelManager::RemoteEntryOrListEntry(const std::string& order, int l
     const std::string& listEntry = LevelResourcePaths[static_cast<std::size_t>(levelIndex)];
     const std::vector<std::string> entries = SplitLevelOrder(order);
     if (static_cast<std::size_t>(levelIndex) >= entries.size()) {
-        engine::Log::Info("Remote level order \"" + order + "\" has no entry " +
+        engine::Log::Info("Remote level order " + engine::Quoted(order) + " has no entry " +
                           std::to_string(levelIndex) + "; using level \"" + listEntry + "\"");
         return listEntry;
     }

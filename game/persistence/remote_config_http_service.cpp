@@ -3,9 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
+#include "engine/base/log_text.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_read.h"
 #include "engine/platform/file_write.h"
+#include "game/persistence/level_manager.h"
+#include "game/persistence/remote_config_controller.h"
 
 engine::WebRequestSettings HttpRemoteConfigService::DefaultSettings() {
     engine::WebRequestSettings settings;
@@ -44,9 +47,17 @@ void HttpRemoteConfigService::Finish() {
     std::string failure;
     switch (request_->status()) {
         case engine::WebRequestStatus::Success:
-            if (auto parsed = ParseDocument(request_->text())) {
-                values_ = std::move(parsed);
-                KeepLastGood(request_->text());
+            // A redirect is not followed, so it brings no configuration.
+            if (request_->responseCode() < 200 || request_->responseCode() > 299) {
+                failure = "the server answered " + std::to_string(request_->responseCode());
+            } else if (auto parsed = ParseDocument(request_->text())) {
+                // Only what the game accepts may become the copy it falls back to.
+                if (const std::string refusal = Refusal(*parsed); !refusal.empty()) {
+                    failure = refusal;
+                } else {
+                    values_ = std::move(parsed);
+                    KeepLastGood(request_->text());
+                }
             } else {
                 failure = "the answer is not a JSON object";
             }
@@ -56,7 +67,7 @@ void HttpRemoteConfigService::Finish() {
             break;
         case engine::WebRequestStatus::NetworkError:
         case engine::WebRequestStatus::InProgress:
-            failure = request_->error().empty() ? "no answer" : request_->error();
+            failure = request_->error().empty() ? "no answer" : engine::LogSafe(request_->error());
             break;
     }
     request_.reset();
@@ -84,6 +95,18 @@ std::optional<std::map<std::string, std::string>> HttpRemoteConfigService::Parse
     return values;
 }
 
+std::string HttpRemoteConfigService::Refusal(const std::map<std::string, std::string>& values) {
+    const auto order = values.find(RemoteConfigController::kLevelOrderKey);
+    if (order == values.end() || order->second.empty()) return "";
+    const std::string& text = order->second;
+    const std::string what = std::string("the answer's ") + RemoteConfigController::kLevelOrderKey;
+    if (!LevelManager::IsSaneLevelOrder(text))
+        return what + " of " + std::to_string(text.size()) + " bytes is past the bounds (" +
+               std::to_string(LevelManager::kMaxLevelOrderBytes) + " bytes, " +
+               std::to_string(LevelManager::kMaxLevelOrderEntries) + " entries)";
+    return "";
+}
+
 std::string HttpRemoteConfigService::LastGoodPath() const {
     return engine::PersistentDataFolder() + "/" + kLastGoodFileName;
 }
@@ -109,6 +132,10 @@ std::map<std::string, std::string> HttpRemoteConfigService::LoadLastGood() const
     auto parsed = ParseDocument(file.bytes);
     if (!parsed) {
         engine::Log::Info("Remote config: " + path + " is not a JSON object; ignoring it");
+        return {};
+    }
+    if (const std::string refusal = Refusal(*parsed); !refusal.empty()) {
+        engine::Log::Info("Remote config: " + path + ": " + refusal + "; ignoring it");
         return {};
     }
     return *parsed;

@@ -14,7 +14,8 @@
 /// The fetch starts with the first registration and runs off the main
 /// thread; Poll delivers its outcome. A good answer is kept in the data
 /// folder's "remote_config_last_good.json"; when a later fetch fails (no
-/// answer, a timeout, an error status, a cut-off or unreadable answer) one
+/// answer, a timeout, a status other than 2xx (a redirect is not followed),
+/// a cut-off or unreadable answer, or values the game refuses) one
 /// log line says why and the last good document is used instead, or no
 /// values at all without one. Either way the configuration then counts as
 /// updated and every registration is called once.
@@ -41,6 +42,9 @@ class HttpRemoteConfigService : public IRemoteConfigService {
     /// The values of `document` when it is a JSON object; nullopt otherwise.
     static std::optional<std::map<std::string, std::string>> ParseDocument(
         const std::string& document);
+    /// Why the game would refuse these values (a level order past its
+    /// bounds); empty when it accepts them.
+    static std::string Refusal(const std::map<std::string, std::string>& values);
     std::string LastGoodPath() const;
     void KeepLastGood(const std::string& document) const;
     std::map<std::string, std::string> LoadLastGood() const;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/base/log.h"
+#include "engine/base/log_text.h"
 #include "engine/compat/std_compat.h"
 #include "engine/loop/world.h"
 #include "engine/platform/device_memory.h"
@@ -67,8 +68,8 @@ void QualitySettingsAndroid::QualitySettingOnEnable() {
 
     float t[3];
     if (!ParseRamThresholds(manager->AndroidRamValues(), t)) {
-        engine::Log::Info("Quality thresholds \"" + manager->AndroidRamValues() +
-                          "\" are not three numbers; using " + kBuiltInThresholds);
+        engine::Log::Info("Quality thresholds " + engine::Quoted(manager->AndroidRamValues()) +
+                          " are not three numbers; using " + kBuiltInThresholds);
         ParseRamThresholds(kBuiltInThresholds, t);
     }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/transform.h"
 #include "game/game_flow/game_state_adapter.h"
 #include "game/game_flow/game_state_manager.h"
+#include "game/quiz/game_sounds.h"
 #include "game/util/number_format.h"
 
 namespace {
@@ -100,7 +101,9 @@ engine::Routine CategorySelector::RotateInTime(float initialSpeed) {
         // In the last frame the speed may be a little below 0: the wheel
         // turns back that little.
         transform().Rotate({0, 0, speed});
+        const QuestionCategory before = _selectedCategory;
         SetSelectedCategory(transform().eulerAngles().z);
+        if (_selectedCategory != before) GameSounds::Play("wheel");
         SetCategoryText();
     }
     FinishSpin();

@@ -11,6 +11,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
+#include "game/quiz/game_sounds.h"
 #include "game/quiz/swipe_manager.h"
 #include "game/util/object_activation.h"
 
@@ -23,6 +24,7 @@ const std::string& BaseMap() {
 }
 
 constexpr float kStackStep = 0.0005f;
+constexpr int kKeySwipeFrames = 8;
 constexpr float kMaxTiltDegrees = 25.0f;
 constexpr float kReturnSeconds = 0.5f;
 constexpr float kFlyOutSeconds = 2.5f;
@@ -78,21 +80,55 @@ const engine::Camera* Swipeable::MainCamera() {
 }
 
 engine::Vector3 Swipeable::GetMousePosition() {
+    return WorldPointAt(PointerScreenPosition());
+}
+
+engine::Vector3 Swipeable::WorldPointAt(engine::Vector3 screen) {
     const engine::Camera* camera = MainCamera();
     if (!camera) return transform().position();
     const float depth = camera->WorldToScreenPoint(transform().position()).z;
-    const engine::Vector2 p = world().input().pointerPosition();
-    return camera->ScreenToWorldPoint({p.x, p.y, depth});
+    return camera->ScreenToWorldPoint({screen.x, screen.y, depth});
+}
+
+void Swipeable::PressAt(engine::Vector3 screen) {
+    _initialTouchPosition = screen;
+    _initialMousePosition = WorldPointAt(screen);
+    GameSounds::Play("pickup");
+}
+
+void Swipeable::DragTo(engine::Vector3 screen) {
+    SetPositionOnDrag(WorldPointAt(screen));
+    SetRotationOnDrag(screen);
 }
 
 void Swipeable::OnPointerPress() {
-    _initialTouchPosition = PointerScreenPosition();
-    _initialMousePosition = GetMousePosition();
+    PressAt(PointerScreenPosition());
 }
 
 void Swipeable::OnPointerDrag() {
-    SetPositionOnDrag(GetMousePosition());
-    SetRotationOnDrag(PointerScreenPosition());
+    DragTo(PointerScreenPosition());
+}
+
+void Swipeable::SwipeWithKey(bool yes) {
+    if (!IsTouchable()) return;
+    StartRoutine(KeySwipe(yes));
+}
+
+engine::Routine Swipeable::KeySwipe(bool yes) {
+    // A finger pressing meanwhile must not take the card over.
+    SetColliderActivate(false);
+    const engine::Camera* camera = MainCamera();
+    const engine::Vector3 centre =
+        camera ? camera->WorldToScreenPoint(transform().position()) : engine::Vector3{};
+    const engine::Vector3 at{centre.x, centre.y, 0};
+    PressAt(at);
+    // Half as far again as the threshold, in a quick even drag.
+    const float reach = (yes ? 1.5f : -1.5f) * _realeasedThreshold;
+    for (int frame = 1; frame <= kKeySwipeFrames; ++frame) {
+        co_await engine::NextFrame{};
+        DragTo({at.x + reach * static_cast<float>(frame) / kKeySwipeFrames, at.y, 0});
+    }
+    OnPointerRelease();
 }
 
 void Swipeable::SetPositionOnDrag(engine::Vector3 mousePosition) {
@@ -141,6 +177,7 @@ void Swipeable::OnPointerRelease() {
     SetTextActivation(false, false);
     SetColliderActivate(false);
     if (_releasePoint < _realeasedThreshold) {
+        GameSounds::Play("putback");
         ResetPosition();
         ResetRotation();
         ClearDragColours();
@@ -168,6 +205,7 @@ void Swipeable::SetPositionAccepted() {
     const bool right = t.position().x > 0;
     const float lx = t.localPosition().x;
     world().tweens().LocalMove(t, {right ? lx + 1 : lx - 1, 0, 0}, kFlyOutSeconds);
+    GameSounds::Play(right ? "swipe-yes" : "swipe-no");
     SwipeManager::OnSwipeCard.Raise((right && _answer) || (!right && !_answer));
 }
 

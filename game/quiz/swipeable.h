@@ -6,6 +6,7 @@
 #include "engine/physics/pointer_handler.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/routines/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
@@ -67,6 +68,15 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
     /// Drag distance in pixels of the last drag update.
     float ReleasePoint() const { return _releasePoint; }
 
+    /// True while the card can be pressed (its collider is on).
+    bool IsTouchable() const { return _collider && _collider->enabled(); }
+    /// Answers the card from the keyboard: it is pressed at its centre on the
+    /// screen, dragged past the release threshold to the right (yes) or the
+    /// left (no) over a few frames and let go, through the same steps as a
+    /// finger's drag, so every rule of a drag holds. Nothing happens unless
+    /// the card can be pressed; from the press on it cannot be again.
+    void SwipeWithKey(bool yes);
+
     void OnPointerPress() override;
     void OnPointerDrag() override;
     void OnPointerRelease() override;
@@ -81,6 +91,12 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
     /// The pointer in the world, in the plane parallel to the screen through
     /// the card (main camera). Without a main camera: the card's own position.
     engine::Vector3 GetMousePosition();
+    /// The world point under screen point `screen` in that plane.
+    engine::Vector3 WorldPointAt(engine::Vector3 screen);
+    /// A press and one drag update at a screen point, the pointer's or a key's.
+    void PressAt(engine::Vector3 screen);
+    void DragTo(engine::Vector3 screen);
+    engine::Routine KeySwipe(bool yes);
     /// The main camera, looked up again only when the one kept is gone or
     /// switched off: a drag runs every frame, and the kept one is a single
     /// handle check.

@@ -15,23 +15,60 @@ std::string AnalyticsLog::Path() const {
     return path_.empty() ? engine::PersistentDataFolder() + "/" + kFileName : path_;
 }
 
-void AnalyticsLog::Append(nlohmann::json event) {
+namespace {
+
+double Now() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    event["time"] =
-        static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) /
-        1000.0;
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) /
+           1000.0;
+}
+
+/// "analytics.jsonl" rolls over to "analytics.1.jsonl".
+std::string RolledPathOf(const std::string& path) {
+    const std::string suffix = ".jsonl";
+    if (path.size() > suffix.size() &&
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return path.substr(0, path.size() - suffix.size()) + ".1" + suffix;
+    return path + ".1";
+}
+
+}  // namespace
+
+void AnalyticsLog::Append(nlohmann::json event) {
+    event["time"] = Now();
+    if (buffered_.size() >= kMaxBuffered) {
+        buffered_.pop_front();
+        ++dropped_;
+    }
     buffered_.push_back(event.dump());
 }
 
 void AnalyticsLog::Flush() {
-    if (buffered_.empty()) return;
+    if (buffered_.empty() && dropped_ == 0) return;
+    std::vector<std::string> lines;
+    lines.reserve(buffered_.size() + 1);
+    if (dropped_ > 0)
+        lines.push_back(nlohmann::json{
+            {"service", "AnalyticsLog"},
+            {"kind", "dropped"},
+            {"count", dropped_},
+            {"time", Now()}}.dump());
+    lines.insert(lines.end(), buffered_.begin(), buffered_.end());
+    const std::string path = Path();
+    const engine::RollOver rollOver{kRollOverBytes, RolledPathOf(path)};
     try {
         // All or nothing: a failed append leaves no part of a line behind,
         // so the lines stay buffered for the next flush and none is doubled.
-        engine::AppendLines(Path(), buffered_);
+        engine::AppendLines(path, lines, &rollOver);
         buffered_.clear();
+        dropped_ = 0;
+        failing_ = false;
     } catch (const engine::FileError& e) {
-        engine::Log::Info(std::string("Analytics log ") + e.what());
+        if (!failing_)
+            engine::Log::Info(std::string("Analytics log ") + e.what() +
+                              "; events wait in memory (at most " + std::to_string(kMaxBuffered) +
+                              ")");
+        failing_ = true;
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,12 @@
 /// "analytics.jsonl" of the data folder. Lines are buffered in memory and
 /// appended on Flush (and on destruction) with one write, so that what has
 /// been flushed survives a crash of the game later on. Only a crash in the
-/// middle of a flush can leave a torn last line; ReadAnalyticsLog skips it.
+/// middle of a flush can leave a torn last line; ReadAnalyticsLog skips it,
+/// and the next run's first flush cuts it off. The file is bounded: at
+/// kRollOverBytes it becomes "analytics.1.jsonl" (one older generation kept),
+/// and at most kMaxBuffered events wait in memory while it cannot be written
+/// (the oldest go first; the next flush writes how many went as a line of
+/// its own, {"service": "AnalyticsLog", "kind": "dropped", "count": N}).
 /// Shared by both analytics backends, so their lines keep their order.
 /// Main thread only.
 class AnalyticsLog {
@@ -16,6 +23,10 @@ class AnalyticsLog {
     static constexpr const char* kFileName = "analytics.jsonl";
     /// ReadAnalyticsLog reads files up to this size.
     static constexpr std::size_t kMaxReadBytes = std::size_t{64} << 20;
+    /// The older generation, beside the file ("<name>.1.jsonl").
+    static constexpr const char* kRolledFileName = "analytics.1.jsonl";
+    static constexpr std::uint64_t kRollOverBytes = std::uint64_t{1} << 20;
+    static constexpr std::size_t kMaxBuffered = 1000;
 
     /// Appends to the data folder's file, resolved at every flush.
     AnalyticsLog() = default;
@@ -28,15 +39,20 @@ class AnalyticsLog {
     /// Buffers one event; "time" (seconds since the epoch) is added.
     void Append(nlohmann::json event);
     /// Appends the buffered lines to the file. A failed write is logged with
-    /// the file's path and the lines stay buffered for the next flush.
+    /// the file's path (once, until a flush succeeds again) and the lines
+    /// stay buffered for the next flush.
     void Flush();
 
     std::string Path() const;
     std::size_t Buffered() const { return buffered_.size(); }
+    /// Events dropped since the last line that counted them was written.
+    std::size_t Dropped() const { return dropped_; }
 
   private:
     std::string path_;
-    std::vector<std::string> buffered_;
+    std::deque<std::string> buffered_;
+    std::size_t dropped_ = 0;
+    bool failing_ = false;
 };
 
 /// Every whole event of the file at `path`, in order. A last line without its

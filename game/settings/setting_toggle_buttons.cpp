@@ -1,5 +1,6 @@
 #include "game/settings/setting_toggle_buttons.h"
 
+#include "engine/audio/audio.h"
 #include "game/persistence/global_variables.h"
 
 namespace {
@@ -34,6 +35,8 @@ void ToggleButtonAudio::OnOnSelected() {
 
 void ToggleButtonAudio::OnOffSelected() {
     Store(&SettingsData::Sounds, false);
+    // Off means silent now, voices already sounding included.
+    engine::Audio::StopAll();
 }
 
 void ToggleButtonVibration::OnEnable() {

@@ -3,16 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/base/log.h"
 #include "engine/scene/object.h"
 #include "game/tiles/level_editor.h"
 #include "game/tiles/tiles.h"
 
 namespace {
-
-using Json = nlohmann::json;
 
 /// Counts a read as in flight for as long as its sequence lives, however it
 /// ends (finished, failed, or stopped with its object).
@@ -26,20 +22,6 @@ class InFlight {
   private:
     int& count_;
 };
-
-/// The text of one cell: the service sends texts; a number or a flag is
-/// taken as written.
-bool CellText(const Json& cell, std::string& text) {
-    if (cell.is_string()) {
-        text = cell.get<std::string>();
-        return true;
-    }
-    if (cell.is_number() || cell.is_boolean()) {
-        text = cell.dump();
-        return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -76,54 +58,23 @@ engine::Routine ReadGoogleSheet::Fetch() {
     co_await engine::WaitFor{*request};
 
     if (request->status() != engine::WebRequestStatus::Success) {
-        fail(request->error());
+        fail(sheet_service::FailureText(*request, secrets));
         co_return;
     }
-    Json answer;
-    try {
-        answer = Json::parse(request->text());
-    } catch (const Json::parse_error& e) {
-        fail(std::string("the sheet's answer is not JSON: ") + e.what());
+    // Read while parsed and bounded, so no answer builds more than a grid of
+    // the largest size; the service leaves "values" out of a sheet without
+    // cells.
+    std::optional<sheet_service::SheetCells> cells =
+        sheet_service::ReadSheetCells(request->text(), why);
+    if (!cells) {
+        fail(why);
         co_return;
     }
-    if (!answer.is_object()) {
-        fail("the sheet's answer is not a JSON object");
-        co_return;
-    }
-
-    // The service leaves "values" out of a sheet without cells.
-    static const Json kNoRows = Json::array();
-    const auto values = answer.find("values");
-    const Json& rows = values == answer.end() ? kNoRows : *values;
-    if (!rows.is_array()) {
-        fail("the sheet's \"values\" is not a list of rows");
-        co_return;
-    }
-    std::string data;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (!rows[r].is_array()) {
-            fail("row " + std::to_string(r) + " of the sheet is not a list of cells");
-            co_return;
-        }
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            std::string text;
-            if (!CellText(rows[r][c], text)) {
-                fail("row " + std::to_string(r) + ", cell " + std::to_string(c) +
-                     " of the sheet is not a text");
-                co_return;
-            }
-            data += text;
-            data += '/';
-        }
-    }
-    const int rowCount = static_cast<int>(rows.size());
-    const int columnCount = rows.empty() ? 0 : static_cast<int>(rows[0].size());
-    engine::Log::Info(std::to_string(rowCount) + "  " + std::to_string(columnCount));
-    if (!data.empty()) data.pop_back();
-    SheetData = data;
-    if (rows.empty()) co_return;  // nothing to build
-    RowCount = rowCount;
-    ColumnCount = columnCount;
+    engine::Log::Info(std::to_string(cells->rows) + "  " + std::to_string(cells->columns));
+    SheetData = std::move(cells->data);
+    if (cells->rows == 0) co_return;  // nothing to build
+    RowCount = cells->rows;
+    ColumnCount = cells->columns;
 
     LevelEditor* editor = object().GetComponent<LevelEditor>();
     if (!editor) {

@@ -21,10 +21,57 @@ std::string Trimmed(std::string text) {
 
 using Json = nlohmann::json;
 
+/// The cells as the service sent them, joined with "/", bounded as a tile
+/// grid is; the same calls as content::TileGridReader's.
+class RawCells {
+  public:
+    void Cell(std::string_view text) {
+        if (rows_ >= content::kMaxTileCount)
+            Fail("expected at most " + std::to_string(content::kMaxTileCount) +
+                 " rows, found another row");
+        if (column_ >= content::kMaxTileCount)
+            Fail("expected at most " + std::to_string(content::kMaxTileCount) + " columns, found " +
+                 content::Quoted(text));
+        if (cells_ > 0) data_ += '/';
+        data_.append(text);
+        ++cells_;
+        ++column_;
+    }
+    void EndRow() {
+        if (rows_ >= content::kMaxTileCount)
+            Fail("expected at most " + std::to_string(content::kMaxTileCount) +
+                 " rows, found another row");
+        if (rows_ == 0) columns_ = column_;
+        ++rows_;
+        column_ = 0;
+    }
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw content::TileGridError(content::CellName(rows_, column_) + ": " + what);
+    }
+    int rows() const { return rows_; }
+    SheetCells Take() { return {std::move(data_), rows_, columns_}; }
+
+  private:
+    std::string data_;
+    std::size_t cells_ = 0;
+    int rows_ = 0;
+    int columns_ = 0;
+    int column_ = 0;
+};
+
 /// Walks the values answer as it is parsed: the top object's "values" member
 /// is a list of rows, each a list of cells; every other member is skipped
-/// unread. Each cell goes straight to the grid reader.
+/// unread. Each cell goes straight to `Grid` (the tile grid reader, or the
+/// raw cells), which may refuse it.
+template <class Grid>
 class SheetSax : public nlohmann::json_sax<Json> {
+    using typename nlohmann::json_sax<Json>::number_integer_t;
+    using typename nlohmann::json_sax<Json>::number_unsigned_t;
+    using typename nlohmann::json_sax<Json>::number_float_t;
+    using typename nlohmann::json_sax<Json>::string_t;
+    using typename nlohmann::json_sax<Json>::binary_t;
+
+  public:
   public:
     bool null() override { return Scalar("null"); }
     bool boolean(bool value) override { return Scalar(value ? "true" : "false"); }
@@ -54,7 +101,7 @@ class SheetSax : public nlohmann::json_sax<Json> {
         return Refuse("the sheet's answer is not JSON: " + content::Escaped(reason, 200));
     }
 
-    content::TileGridReader grid;
+    Grid grid;
     std::string error;
 
   private:
@@ -161,16 +208,27 @@ std::string ServiceReason(const std::string& body) {
     return body.substr(0, kParsed);
 }
 
-}  // namespace
-
-std::optional<content::TileGridReader> ReadSheetGrid(std::string_view body, std::string& error) {
-    SheetSax sax;
+template <class Grid>
+std::optional<Grid> WalkSheet(std::string_view body, std::string& error) {
+    SheetSax<Grid> sax;
     const bool whole = Json::sax_parse(body.begin(), body.end(), &sax);
     if (!whole || !sax.error.empty()) {
         error = sax.error.empty() ? "the sheet's answer is not JSON" : sax.error;
         return std::nullopt;
     }
     return std::move(sax.grid);
+}
+
+}  // namespace
+
+std::optional<content::TileGridReader> ReadSheetGrid(std::string_view body, std::string& error) {
+    return WalkSheet<content::TileGridReader>(body, error);
+}
+
+std::optional<SheetCells> ReadSheetCells(std::string_view body, std::string& error) {
+    std::optional<RawCells> cells = WalkSheet<RawCells>(body, error);
+    if (!cells) return std::nullopt;
+    return cells->Take();
 }
 
 std::string FailureText(const engine::WebRequest& request, std::span<const std::string> secrets) {

@@ -68,6 +68,18 @@ std::string ValuesUrl(const std::string& host, const std::string& sheetId,
 /// The grid has no rows for a sheet without cells.
 std::optional<content::TileGridReader> ReadSheetGrid(std::string_view body, std::string& error);
 
+/// The cells of a values answer as the service sent them, for the sheet
+/// reader: `data` holds their texts joined with "/" row by row, `columns`
+/// the first row's cell count. Bounded as ReadSheetGrid is (at most 1,000
+/// rows, 1,000 cells a row) while it is parsed, but the texts are not
+/// checked: the grid builder reads them.
+struct SheetCells {
+    std::string data;
+    int rows = 0;
+    int columns = 0;
+};
+std::optional<SheetCells> ReadSheetCells(std::string_view body, std::string& error);
+
 /// Why `request` (done, not a success) failed, for one "ERROR: " line: its
 /// error text and, for an HTTP error status, the service's reason: the
 /// "message" of the service's JSON error ({"error": {"message": ...}} or

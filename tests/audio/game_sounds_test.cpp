@@ -66,8 +66,8 @@ class GameSoundsPlay : public ::testing::Test {
         GameSounds::StopAll();
         GlobalVariables::GameData.reset();
     }
-    engine::RecordingAudio audio;  // before the world: outlives its teardown
     testing_support::FixtureWorld w;
+    engine::RecordingAudio& audio = w.audio;
 };
 
 TEST_F(GameSoundsPlay, TheSoundsSettingIsReadOnEveryPlay) {

@@ -92,3 +92,26 @@ TEST_F(Cameras, MainIsTheFirstActiveEnabledCameraTaggedMainCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the field of view tied to a screen height, a taller or wider screen
+// sees the same things at the same pixels from its centre, and more around.
+TEST_F(Cameras, AFieldOfViewHeightKeepsTheViewsScaleOnAnyScreen) {
+    camera.fieldOfViewHeight = 1920;
+    const Vector3 point{1, -2, 10};
+    const Vector3 onLayout = camera.WorldToScreenPoint(point);
+    for (const engine::Screen& screen : {engine::Screen{1080, 2520}, engine::Screen{1440, 1920}}) {
+        w.world.screen() = screen;
+        const Vector3 p = camera.WorldToScreenPoint(point);
+        EXPECT_NEAR(p.x - screen.width / 2.0f, onLayout.x - 540, 1e-3f) << screen.width;
+        EXPECT_NEAR(p.y - screen.height / 2.0f, onLayout.y - 960, 1e-3f) << screen.height;
+        ExpectNear(camera.ScreenToWorldPoint(p), point, 1e-4f, "and back");
+    }
+    // Without it the field of view spans whatever height the screen has.
+    camera.fieldOfViewHeight = 0;
+    w.world.screen() = {1080, 2520};
+    EXPECT_NEAR(camera.WorldToScreenPoint({0, kHalfH10, 10}).y, 2520, 1e-2f);
+}
+
+}  // namespace

@@ -137,3 +137,63 @@ TEST_F(RectTransforms, ContainsScreenPointFollowsRotationAndScale) {
 }
 
 }  // namespace
+
+namespace {
+
+// A phone turned or a window resized: the elements below a canvas keep
+// their place relative to their anchors, however deep they sit.
+TEST_F(RectTransforms, ElementsKeepTheirAnchoredPlacesWhenTheScreenChanges) {
+    engine::RectTransform& corner =
+        Element(root, {1, 1}, {1, 1}, {0.5f, 0.5f}, {300, 100}, {-170, -60});  // top right
+    engine::RectTransform& centre =
+        Element(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}, {0, -140});
+    engine::RectTransform& strip = Element(root, {0, 0}, {1, 0}, {0.5f, 0}, {-40, 120}, {0, 30});
+    // Inside the strip, anchored to its right end.
+    engine::RectTransform& tip =
+        Element(strip.object(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {80, 80}, {-10, 0});
+    // A screen switched off meanwhile catches up when it shows again.
+    engine::Object& hidden = w.world.CreateObject("hidden");
+    engine::AddScreenCanvas(hidden);
+    engine::RectTransform& bottomLeft =
+        Element(hidden, {0, 0}, {0, 0}, {0.5f, 0.5f}, {150, 150}, {110, 110});
+    hidden.SetActive(false);
+
+    w.world.screen() = {1440, 2520};
+    w.Frame();
+    hidden.SetActive(true);
+    w.Frame();
+    ExpectRect(corner.screenRect(), {1440 - 320, 2520 - 110, 300, 100}, "top right");
+    ExpectRect(centre.screenRect(), {620, 1260 - 240, 200, 200}, "centre");
+    ExpectRect(strip.screenRect(), {20, 30, 1400, 120}, "stretched along the bottom");
+    ExpectRect(tip.screenRect(), {1440 - 20 - 10 - 80, 30 + 20, 80, 80}, "inside the strip");
+    ExpectRect(bottomLeft.screenRect(), {35, 35, 150, 150}, "shown again");
+    // And back: the same places as at the start.
+    w.world.screen() = {1080, 1920};
+    w.Frame();
+    ExpectRect(corner.screenRect(), {1080 - 320, 1920 - 110, 300, 100}, "top right again");
+    EXPECT_FLOAT_EQ(centre.anchoredPosition().y, -140);
+}
+
+TEST_F(RectTransforms, ASafeAreaCanvasKeepsItsElementsClearOfTheInsets) {
+    engine::Object& safeRoot = w.world.CreateObject("safe");
+    engine::Canvas& safe = engine::AddScreenCanvas(safeRoot);
+    safe.fitSafeArea = true;
+    engine::RectTransform& top = Element(safeRoot, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {400, 100}, {});
+    engine::RectTransform& bottom =
+        Element(safeRoot, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {400, 100}, {});
+    engine::Screen notched{1080, 2340};
+    notched.safeTop = 130;
+    notched.safeBottom = 90;
+    notched.safeLeft = 10;
+    w.world.screen() = notched;
+    w.Frame();
+    ExpectRect(safeRoot.GetComponent<engine::RectTransform>()->screenRect(),
+               {10, 90, 1070, 2340 - 220}, "the safe area");
+    EXPECT_FLOAT_EQ(top.screenRect().max().y, 2340 - 130);
+    EXPECT_FLOAT_EQ(bottom.screenRect().y, 90);
+    // The plain canvas still covers the whole screen.
+    ExpectRect(root.GetComponent<engine::RectTransform>()->screenRect(), {0, 0, 1080, 2340},
+               "whole screen");
+}
+
+}  // namespace

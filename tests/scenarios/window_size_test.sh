@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The window opens at the size asked for with --window-size, and its
-# screenshot has that size, for phone, tablet and desktop shapes. Runs on a
-# virtual display; without xvfb-run it says so and passes (CTest skips it).
+# The window opens at the size asked for with --window-size, its screenshot
+# has that size, and the game fills it: no black bar along any edge, on
+# phone, tablet and landscape shapes. Runs on a virtual display; without
+# xvfb-run it says so and CTest skips it.
 # Usage: window_size_test.sh WINDOW_GAME
 set -uo pipefail
 game=$1
@@ -13,26 +14,46 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# png_size FILE: "WIDTHxHEIGHT" from the PNG header (big-endian words at 16 and 20).
-png_size() {
-  local w h
-  w=$(od -An -tu1 -j16 -N4 "$1" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4}')
-  h=$(od -An -tu1 -j20 -N4 "$1" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4}')
-  echo "${w}x${h}"
+# word FILE OFFSET: the little-endian 32-bit word at OFFSET of a BMP file.
+word() {
+  od -An -tu1 -j"$2" -N4 "$1" | awk '{print $1 + $2*256 + $3*65536 + $4*16777216}'
 }
 
-for size in 360x640 390x844 768x1024 1280x720; do
-  shot=$work/$size.png
+# pixel FILE X Y: "R G B" of the pixel at X, Y (from the top left) of a
+# 32-bit BMP, whose rows run from the bottom up.
+pixel() {
+  local data width height
+  data=$(word "$1" 10)
+  width=$(word "$1" 18)
+  height=$(word "$1" 22)
+  od -An -tu1 -j$((data + ((height - 1 - $3) * width + $2) * 4)) -N3 "$1" |
+    awk '{print $3, $2, $1}'
+}
+
+for size in 360x640 390x844 412x915 768x1024 1280x720; do
+  shot=$work/$size.bmp
   if ! xvfb-run -a -s "-screen 0 1600x1200x24" "$game" --window-size "$size" \
       --data-dir "$work/data-$size" --screenshot "$shot" --screenshot-after 3 >/dev/null 2>&1; then
     echo "$size: the window program failed" >&2
     failures=$((failures + 1))
     continue
   fi
-  got=$(png_size "$shot")
+  got="$(word "$shot" 18)x$(word "$shot" 22)"
   if [[ $got != "$size" ]]; then
     echo "$size: the screenshot is $got" >&2
     failures=$((failures + 1))
+    continue
   fi
+  w=${size%x*} h=${size#*x}
+  # Just inside each edge's middle and the corners: the backdrop (or, beside
+  # a landscape game, its colour), never the black of an unpainted bar.
+  for at in "1 $((h / 2))" "$((w - 2)) $((h / 2))" "$((w / 2)) 1" "$((w / 2)) $((h - 2))" \
+            "1 1" "$((w - 2)) $((h - 2))"; do
+    # shellcheck disable=SC2086
+    if [[ $(pixel "$shot" $at) == "0 0 0" ]]; then
+      echo "$size: black at $at" >&2
+      failures=$((failures + 1))
+    fi
+  done
 done
 exit $((failures > 0))

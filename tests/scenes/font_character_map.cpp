@@ -20,7 +20,8 @@ class Reader {
         if (at > bytes_.size() || bytes_.size() - at < n)
             throw std::runtime_error("the font ends inside a table");
         std::uint32_t v = 0;
-        for (std::size_t i = 0; i < n; ++i) v = (v << 8) | static_cast<unsigned char>(bytes_[at + i]);
+        for (std::size_t i = 0; i < n; ++i)
+            v = (v << 8) | static_cast<unsigned char>(bytes_[at + i]);
         return v;
     }
     const std::string& bytes_;
@@ -102,8 +103,10 @@ void FontCharacterMap::Read(const std::string& font) {
 }
 
 bool FontCharacterMap::Has(char32_t c) const {
-    const auto after = std::upper_bound(ranges_.begin(), ranges_.end(), std::make_pair(c, U'\U0010FFFF'));
-    return after != ranges_.begin() && std::prev(after)->first <= c && c <= std::prev(after)->second;
+    const auto after =
+        std::upper_bound(ranges_.begin(), ranges_.end(), std::make_pair(c, U'\U0010FFFF'));
+    return after != ranges_.begin() && std::prev(after)->first <= c &&
+           c <= std::prev(after)->second;
 }
 
 std::size_t FontCharacterMap::size() const {
@@ -116,8 +119,11 @@ std::vector<char32_t> CodePoints(const std::string& utf8) {
     std::vector<char32_t> out;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                                 : (lead >> 3) == 0x1E ? 4 : 0;
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
         if (length == 0 || utf8.size() - i < length) return {};
         char32_t c = length == 1 ? lead : lead & (0x7F >> length);
         for (std::size_t k = 1; k < length; ++k) {

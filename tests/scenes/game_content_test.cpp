@@ -125,8 +125,8 @@ TEST_F(GameContentTest, EveryPictureIsOneCharacterOfTheEmojiFont) {
         const std::vector<char32_t> characters =
             scene_test::CodePoints(texture.substr(std::string_view("emoji:").size()));
         ASSERT_EQ(characters.size(), 1u);
-        EXPECT_TRUE(font.Has(characters[0])) << "U+" << std::hex << std::uppercase
-                                             << static_cast<std::uint32_t>(characters[0]);
+        EXPECT_TRUE(font.Has(characters[0]))
+            << "U+" << std::hex << std::uppercase << static_cast<std::uint32_t>(characters[0]);
     }
 }
 
@@ -149,7 +149,8 @@ TEST(FontCharacterMapTest, RefusesWhatIsNoFont) {
 
 TEST(CodePointsTest, DecodesUtf8AndRefusesBrokenText) {
     EXPECT_EQ(scene_test::CodePoints("A🍎é"), (std::vector<char32_t>{U'A', U'\U0001F34E', U'é'}));
-    EXPECT_EQ(scene_test::CodePoints("🏳️‍🌈").size(), 4u);  // flag, selector, joiner, rainbow
+    EXPECT_EQ(scene_test::CodePoints("🏳️‍🌈").size(),
+              4u);  // flag, selector, joiner, rainbow
     for (const char* broken : {"\xF0\x9F\x8D", "\xC0\xAF", "\xED\xA0\x80", "\x80"})
         EXPECT_TRUE(scene_test::CodePoints(broken).empty()) << broken;
 }

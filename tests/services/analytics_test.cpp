@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/services/analytics_log.h"
@@ -147,6 +152,83 @@ TEST(AnalyticsLogTest, AFolderThatCannotBeWrittenKeepsTheLinesAndNamesTheFile) {
     std::filesystem::create_directory(w.dataFolder() / "missing");
     log.Flush();
     EXPECT_EQ(ReadAnalyticsLog(path).size(), 1u);
+}
+
+// A crash mid-line last run must not glue the next event to the torn one.
+TEST(AnalyticsLogTest, TheNextRunCutsATornLineBeforeItsFirstEvent) {
+    testing_support::FixtureWorld w;
+    const std::string path = (w.dataFolder() / "analytics.jsonl").string();
+    std::ofstream(path, std::ios::binary) << "{\"a\":1}\n{\"a\":";
+    AnalyticsLog log(path);
+    log.Append({{"kind", "custom"}});
+    log.Flush();
+    const std::vector<nlohmann::json> events = ReadAnalyticsLog(path);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1]["kind"], "custom");
+    EXPECT_EQ(w.log.Count("torn last line"), 1);
+}
+
+TEST(AnalyticsLogTest, TheFileRollsOverAtItsLimitKeepingOneOlderGeneration) {
+    testing_support::FixtureWorld w;
+    const std::filesystem::path folder = w.dataFolder();
+    AnalyticsLog log((folder / AnalyticsLog::kFileName).string());
+    const std::string padding(1000, 'p');
+    std::size_t written = 0;
+    // Over three megabytes of events, flushed a level at a time.
+    while (written < 3 * AnalyticsLog::kRollOverBytes) {
+        for (int i = 0; i < 100; ++i) log.Append({{"kind", "custom"}, {"name", padding}});
+        log.Flush();
+        written += 100 * (padding.size() + 40);
+    }
+    const auto size = [&](const char* name) { return std::filesystem::file_size(folder / name); };
+    EXPECT_LE(size(AnalyticsLog::kFileName), AnalyticsLog::kRollOverBytes);
+    EXPECT_LE(size(AnalyticsLog::kRolledFileName), AnalyticsLog::kRollOverBytes);
+    EXPECT_GT(size(AnalyticsLog::kRolledFileName), AnalyticsLog::kRollOverBytes / 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+    EXPECT_FALSE(ReadAnalyticsLog((folder / AnalyticsLog::kRolledFileName).string()).empty());
+    EXPECT_TRUE(w.log.lines().empty());
+}
+
+// A FIFO, a link or a folder at the name: never blocks, never writes through,
+// says so once however many events come, and keeps at most the cap in memory.
+TEST(AnalyticsLogTest, AnUnwritableFileIsLoggedOnceAndTheEventsWaitingAreCapped) {
+    const std::pair<const char*, void (*)(const std::filesystem::path&)> cases[] = {
+        {"a FIFO", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0644); }},
+        {"a link",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p.parent_path() / "other") << "mine\n";
+             std::filesystem::create_symlink(p.parent_path() / "other", p);
+         }},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        testing_support::FixtureWorld w;
+        const std::filesystem::path path = w.dataFolder() / AnalyticsLog::kFileName;
+        make(path);
+        AnalyticsLog log(path.string());
+        for (std::size_t i = 0; i < AnalyticsLog::kMaxBuffered + 250; ++i) {
+            log.Append({{"kind", "custom"}, {"value", i}});
+            if (i % 100 == 0) log.Flush();
+        }
+        EXPECT_EQ(log.Buffered(), AnalyticsLog::kMaxBuffered);
+        EXPECT_EQ(log.Dropped(), 250u);
+        EXPECT_EQ(w.log.Count(path.string()), 1);
+        if (std::filesystem::exists(w.dataFolder() / "other")) {
+            std::ifstream in(w.dataFolder() / "other");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine\n");
+        }
+
+        // Once the file can be written, the count comes first, then the newest events.
+        std::filesystem::remove(path);
+        log.Flush();
+        const std::vector<nlohmann::json> events = ReadAnalyticsLog(path.string());
+        ASSERT_EQ(events.size(), AnalyticsLog::kMaxBuffered + 1);
+        EXPECT_EQ(events[0]["kind"], "dropped");
+        EXPECT_EQ(events[0]["count"], 250);
+        EXPECT_EQ(events[1]["value"], 250);
+        EXPECT_EQ(log.Dropped(), 0u);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/recording_audio.h"
 #include "engine/base/log.h"
 #include "engine/input/scripted_touches.h"
 #include "engine/loop/random.h"
@@ -15,7 +16,7 @@
 namespace testing_support {
 
 /// A world for behaviour tests: fixed frame time (1/60 s), a captured log,
-/// recorded haptics, a fresh temporary data folder, a fixed random seed and a
+/// recorded haptics and sounds, a fresh temporary data folder, a fixed random seed and a
 /// scripted pointer. Anything the scene's components write into must be
 /// declared before the fixture, so that it outlives the world's teardown.
 ///
@@ -33,6 +34,7 @@ class FixtureWorld {
     FixtureWorld& operator=(const FixtureWorld&) = delete;
 
     RecordingHaptics haptics;  // before the world: outlives its teardown
+    engine::RecordingAudio audio;
     engine::LogCapture log;
     engine::World world;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <string>
@@ -128,6 +129,9 @@ TEST_F(ReadGoogleSheetTest, FailuresLogOneErrorLineWithoutTheKeyAndChangeNothing
         const char* line;  // the start of the one error line
     };
     const std::string big(100 * 1024, ' ');
+    std::string tall = R"({"values": [)";
+    for (int r = 0; r < 1001; ++r) tall += r ? ",[]" : "[]";
+    tall += "]}";
     reader->Service.limits.totalTimeoutSeconds = 1;  // the slow server takes 5
     const Case cases[] = {
         {"invalid key",
@@ -143,7 +147,9 @@ TEST_F(ReadGoogleSheetTest, FailuresLogOneErrorLineWithoutTheKeyAndChangeNothing
          "ERROR: the sheet's \"values\" is not a list of rows"},
         {"cell not a text",
          {200, R"({"values": [["1,0,0", {"x": 1}]]})"},
-         "ERROR: row 0, cell 1 of the sheet is not a text"},
+         "ERROR: B1: expected a text, found an object"},
+        // Refused while parsed, before a grid of its size is built.
+        {"too many rows", {200, tall}, "ERROR: A1001: expected at most 1000 rows, found another row"},
         {"truncated",
          {200, Sheet({{"1,0,0", "1,0,0"}}).body, "application/json", 0, 10},
          "ERROR: transfer closed with "},
@@ -232,6 +238,8 @@ TEST_F(ReadGoogleSheetTest, KeyAndHostSettings) {
     EXPECT_EQ(GridCodeNames(), "4,0,0") << "the key comes from the environment";
     ::unsetenv(SheetServiceSettings::kKeyVariable);
 
+    const std::string fifo = folder.Path("fifo.key");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* what;
         std::string host, keyFile;
@@ -243,6 +251,10 @@ TEST_F(ReadGoogleSheetTest, KeyAndHostSettings) {
         {"missing key file", server.Url(), folder.Path("none.key"),
          "ERROR: the key file " + folder.Path("none.key") +
              ": cannot open: No such file or directory"},
+        {"a FIFO for a key file, refused without blocking", server.Url(), fifo,
+         "ERROR: the key file " + fifo + ": not a regular file"},
+        {"a key file past 4 KiB", server.Url(), folder.Write("big.key", std::string(4097, 'k')),
+         "ERROR: the key file " + folder.Path("big.key") + ": larger than 4096 bytes"},
         {"empty key file", server.Url(), folder.Write("empty.key", " \n"),
          "ERROR: the key file " + folder.Path("empty.key") + " holds no access key"},
         {"plain http elsewhere", "http://example.org", keyFile,

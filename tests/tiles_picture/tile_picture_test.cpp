@@ -137,11 +137,10 @@ TEST(TilePictureTest, CarsCarryTheirColoursLetter) {
 TEST(TilePictureTest, RulerAndLegendAreDrawn) {
     const Picture picture = tiles_tool::DrawTileLevel(Level(30, 30, {}), 512);
     const PictureLayout layout = tiles_tool::LayoutPicture(30, 30, 512);
-    // Ink above column A, left of row 1, and in the legend strip.
-    EXPECT_GT(CountNear(picture, layout.left + layout.tile / 2, layout.top / 2.0, 3, colors::kInk),
-              3);
-    EXPECT_GT(CountNear(picture, layout.left / 2.0, layout.top + layout.tile / 2, 3, colors::kInk),
-              3);
+    // Ink just above column A, just left of row 1 (the glyphs are 7 pixels
+    // high at this size), and in the legend strip.
+    EXPECT_GT(CountNear(picture, layout.left + layout.tile / 2, layout.top - 6, 3, colors::kInk), 3);
+    EXPECT_GT(CountNear(picture, layout.left - 5, layout.top + layout.tile / 2, 3, colors::kInk), 3);
     int legendInk = 0;
     for (int y = layout.legendTop; y < 512; ++y)
         for (int x = 0; x < 512; ++x) legendInk += At(picture, x, y) == colors::kInk;

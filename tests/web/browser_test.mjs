@@ -4,11 +4,14 @@
 // game's console lines, checks a screenshot shows the game, takes the save
 // file out of the browser's storage, reloads (progress kept) and reloads
 // offline (the service worker serves the files); then plays one of the
-// project's scenario scripts in a fresh page.
+// project's scenario scripts in a fresh page, and, given the headless game,
+// records a level played by touch (?record=1) and replays the recording
+// headless to the same end.
 //
 // Usage: node browser_test.mjs --site DIR [--chromium PATH] [--out DIR]
-//        [--save-tool PATH] [--level-seconds N] [--script NAME]
-import { writeFile, mkdir } from 'node:fs/promises';
+//        [--save-tool PATH] [--game PATH] [--level-seconds N] [--script NAME]
+import { writeFile, mkdir, mkdtemp, rm } from 'node:fs/promises';
+import os from 'node:os';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { act, lastState, load, openPhone, playLevel, serve, sleep, waitForLine } from './driver.mjs';
@@ -52,6 +55,11 @@ const server = await serve(path.resolve(args.site));
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 const phone = await openPhone(args.chromium);
 const { browser, context, page, lines, cdp } = phone;
+// Vibrations are recorded, not felt (a desktop browser has no motor).
+await page.addInitScript(() => {
+  window.quizVibrations = [];
+  navigator.vibrate = (pattern) => { window.quizVibrations.push(pattern); return true; };
+});
 try {
   const first = await load(page, lines, url);
   check(first.first !== null, `first frame (${first.first})`);
@@ -68,6 +76,11 @@ try {
   for (const s of stateLines) if (s === order[at]) at++;
   check(at === order.length, 'trail runs main menu > ... > playing > level complete');
   check(stateLines.includes('BETTING'), 'the bet step came before playing');
+  const sound = await page.evaluate(() => window.quizSound.state());
+  check(sound.running && sound.clips === 12 && sound.plays > 0,
+        `Web Audio started on the first touch and played the game's sounds (${JSON.stringify(sound)})`);
+  const vibrations = await page.evaluate(() => window.quizVibrations);
+  check(vibrations.length > 0, `the answers vibrated (${JSON.stringify(vibrations.slice(0, 4))})`);
   const won = lastState(lines);
   check(won?.state === 'LEVEL_COMPLETE' && won.money > start.money,
         `level won and money grew (${start?.money} -> ${won?.money})`);
@@ -119,6 +132,19 @@ try {
   check(await waitForLine(lines, /^quizduel: state CATEGORY/, beforeClick, 5000) !== null,
         'a mouse click on Play starts the level');
 
+  // And on with the keyboard: Space confirms the bet, Escape opens the
+  // settings and closes them again.
+  const keyed = async (key, state, what) => {
+    const from = lines.length;
+    await page.keyboard.press(key);
+    check(await waitForLine(lines, new RegExp(`^quizduel: state ${state}`), from, 5000) !== null, what);
+  };
+  check(await waitForLine(lines, /^quizduel: state BETTING/, beforeClick, 8000) !== null,
+        'the roulette ends in the bet');
+  await keyed('Space', 'PLAYING', 'Space confirms the bet');
+  await keyed('Escape', 'SETTINGS', 'Escape opens the settings');
+  await keyed('Escape', 'PLAYING', 'Escape closes the settings');
+
   // Offline, the service worker has the files.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await context.setOffline(true);
@@ -138,6 +164,38 @@ try {
     check(end !== null && end.includes('scenario passed'), `${scriptName} in the browser: ${end}`);
   } finally {
     await scripted.browser.close();
+  }
+
+  // ?record=1: a level played by touch is recorded; the link offered at its
+  // end downloads a script that the headless game replays to the same end.
+  if (args.game) {
+    const rec = await openPhone(args.chromium);
+    const data = await mkdtemp(path.join(os.tmpdir(), 'quizduel-replay-'));
+    try {
+      await load(rec.page, rec.lines, `${url}?record=1&seed=7`);
+      await playLevel(rec.page, rec.cdp, levelSeconds);
+      const offered = await waitForLine(rec.lines, /^quizduel: recording offered/, 0, 10000);
+      check(offered !== null, 'the recording is offered when the level ends');
+      const text = await rec.page.evaluate(async () => {
+        const link = document.getElementById('recording');
+        return link ? (await fetch(link.href)).text() : '';
+      });
+      const file = path.join(out, 'web-recording.scenario');
+      await writeFile(file, text);
+      let replay = '';
+      try {
+        replay = execFileSync(args.game, ['--headless', '--seed', '7', '--data-dir', data,
+                                          '--script', file], { stdio: ['ignore', 'pipe', 'pipe'] })
+            .toString();
+      } catch (e) {
+        replay = `${e.stdout || ''}${e.stderr || ''}`;
+      }
+      const last = replay.trim().split('\n').pop();
+      check(/^scenario passed/.test(last), `the browser's recording replays headless: ${last}`);
+    } finally {
+      await rec.browser.close();
+      await rm(data, { recursive: true, force: true });
+    }
   }
 } finally {
   await browser.close();

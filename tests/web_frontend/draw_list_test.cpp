@@ -105,8 +105,9 @@ TEST_F(DrawLists, BackgroundThenRenderersFarToNearThenTheUIInCanvasPixels) {
                        DrawList::kQuad, DrawList::kQuad, DrawList::kText};
     for (std::size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i].op, ops[i]) << "command " << i;
 
-    // The screen area in the camera's colour, and everything clipped to it.
-    EXPECT_EQ(c[0].args, (std::vector<float>{80, 0, 540, 960, 0.25f, 0.5f, 0.75f, 1}));
+    // The whole canvas in the camera's colour (the sides past the screen
+    // too), and everything clipped to the screen area.
+    EXPECT_EQ(c[0].args, (std::vector<float>{0, 0, 700, 960, 0.25f, 0.5f, 0.75f, 1}));
     EXPECT_EQ(c[1].args, (std::vector<float>{80, 0, 540, 960}));
     // Far (green) before near (red); no texture.
     EXPECT_EQ(c[2].args[0], -1);

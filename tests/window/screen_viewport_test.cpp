@@ -86,3 +86,57 @@ TEST(ScreenViewport, WindowSizeFollowsTheScreenAspect) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's screen takes the drawable area's shape so that the game fills
+// it: the 1080 x 1920 layout always fits, one side exactly.
+TEST(ScreenFor, FillsPortraitAreasAndCentresTheWidestShapeInLandscape) {
+    struct Case {
+        const char* what;
+        int width, height;
+        app_window::SafeInsets insets;
+        engine::Screen expected;
+        bool fills;  // the viewport covers the whole area
+    } cases[] = {
+        {"9:16 phone", 360, 640, {}, {1080, 1920}, true},
+        {"tall phone", 390, 844, {}, {1080, 2337}, true},
+        {"taller phone", 412, 915, {}, {1080, 2399}, true},
+        {"tablet 3:4", 768, 1024, {}, {1440, 1920}, true},
+        {"landscape: 3:4 in the middle", 1280, 720, {}, {1440, 1920}, false},
+        {"past 9:21: the tallest shape", 360, 900, {}, {1080, 2520}, false},
+        {"high-DPI is the same shape", 1170, 2532, {}, {1080, 2337}, true},
+        {"notch and home bar: the safe area holds the layout",
+         1170,
+         2532,
+         {0, 0, 141, 102},
+         {1080, 2337, 0, 0, 130, 94},
+         true},
+        {"landscape: side insets fall in the margins",
+         1280,
+         720,
+         {140, 140, 0, 60},
+         {1571, 2095, 0, 0, 0, 175},
+         false},
+        {"an inset past half the area is ignored", 390, 844, {0, 0, 500, 0}, {1080, 2337}, true},
+        {"nothing to draw on", 0, 844, {}, {1080, 1920}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::Screen s = app_window::ScreenFor(c.width, c.height, c.insets);
+        EXPECT_EQ(s.width, c.expected.width);
+        EXPECT_EQ(s.height, c.expected.height);
+        EXPECT_EQ(s.safeLeft, c.expected.safeLeft);
+        EXPECT_EQ(s.safeRight, c.expected.safeRight);
+        EXPECT_EQ(s.safeTop, c.expected.safeTop);
+        EXPECT_EQ(s.safeBottom, c.expected.safeBottom);
+        EXPECT_GE(s.width - s.safeLeft - s.safeRight, 1080);
+        EXPECT_GE(s.height - s.safeTop - s.safeBottom, 1920);
+        if (c.width <= 0) continue;
+        const ScreenViewport v = ScreenViewport::Fit(s, c.width, c.height);
+        const bool fills = v.offsetX < 1 && v.offsetY < 1;
+        EXPECT_EQ(fills, c.fills) << v.offsetX << " " << v.offsetY;
+    }
+}
+
+}  // namespace

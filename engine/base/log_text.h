@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// How much of one piece of outside text a log line quotes.
+inline constexpr std::size_t kLogQuoteLimit = 200;
+
+/// Outside text (a server's answer, a file's content, a name taken from
+/// either) made fit for one log line: control characters, backslashes,
+/// double quotes and bytes that are not UTF-8 become "\xNN", so no escape
+/// code reaches a terminal and no newline forges a line of its own. Only the
+/// first `limit` bytes are kept (never half a character), and a cut is
+/// marked with "..." and the full size.
+std::string LogSafe(std::string_view text, std::size_t limit = kLogQuoteLimit);
+
+/// LogSafe in double quotes.
+std::string Quoted(std::string_view text, std::size_t limit = kLogQuoteLimit);
+
+/// A URL as a log line may show it: scheme, host, port and path, never the
+/// user info (user:password@), the query or the fragment; made LogSafe.
+std::string LogSafeUrl(std::string_view url);
+
+}  // namespace engine
