@@ -204,8 +204,11 @@ void GameAssembly::BuildKeyboard() {
     keys->Deck = out.deck;
     keys->MainButtons = {out.playButton, out.spinButton, out.betButton, out.nextButton,
                          out.retryButton};
-    keys->SettingsCloseButtons = {out.settings.closeButton};
-    keys->SettingsOpenButtons = {out.settings.openButton};
+    // Escape opens the player's settings (the development ones where the
+    // player's gear is not shown) and closes whichever is open.
+    keys->SettingsCloseButtons = {out.playerSettings.closeButton, out.settings.closeButton};
+    keys->SettingsOpenButtons = {out.playerSettings.gameButton, out.playerSettings.mainMenuButton,
+                                 out.settings.openButton};
 }
 
 GameSceneObjects BuildGameScene(engine::Scene& scene, const content::GameContent& content,

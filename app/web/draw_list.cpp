@@ -39,11 +39,19 @@ void DrawList::PushColor(engine::Color c) {
     for (float v : {c.r, c.g, c.b, c.a}) numbers_.push_back(engine::Clamp01(v));
 }
 
-bool DrawList::Build(engine::World& world, const app_window::ScreenViewport& viewport) {
+bool DrawList::Build(engine::World& world, const app_window::ScreenViewport& fullViewport,
+                     float sceneScale) {
     numbers_.swap(previousNumbers_);
     texts_.swap(previousTexts_);
     numbers_.clear();
     texts_.clear();
+    // The scene's canvas: the page's scaled by the render scale.
+    if (!(sceneScale > 0 && sceneScale < 1)) sceneScale = 1;
+    app_window::ScreenViewport viewport = fullViewport;
+    viewport.scale *= sceneScale;
+    viewport.offsetX *= sceneScale;
+    viewport.offsetY *= sceneScale;
+    numbers_.insert(numbers_.end(), {float(kScene), sceneScale});
     const float areaW = static_cast<float>(viewport.screenWidth) * viewport.scale;
     const float areaH = static_cast<float>(viewport.screenHeight) * viewport.scale;
     engine::Camera* camera = engine::Camera::Main(world);
@@ -72,13 +80,19 @@ bool DrawList::Build(engine::World& world, const app_window::ScreenViewport& vie
         }
     }
 
+    // The UI at the page's full size, clipped to the screen again.
+    numbers_.push_back(float(kSceneEnd));
+    const float fullW = static_cast<float>(fullViewport.screenWidth) * fullViewport.scale;
+    const float fullH = static_cast<float>(fullViewport.screenHeight) * fullViewport.scale;
+    numbers_.insert(numbers_.end(),
+                    {float(kClip), fullViewport.offsetX, fullViewport.offsetY, fullW, fullH});
     engine::UI::GraphicsInDrawOrder(world, graphics_);
     for (engine::Graphic* g : graphics_) {
         if (g->color.a <= 0) continue;
         if (auto* image = engine::ComponentCast<engine::Image>(g))
-            PaintImage(*image, viewport);
+            PaintImage(*image, fullViewport);
         else if (auto* text = engine::ComponentCast<engine::Text>(g))
-            PaintText(*text, viewport);
+            PaintText(*text, fullViewport);
     }
     return numbers_ != previousNumbers_ || texts_ != previousTexts_;
 }

@@ -27,6 +27,7 @@
 #include "engine/base/log.h"
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
+#include "engine/render/quality_levels.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device_memory.h"
 #include "engine/platform/target_frame_rate.h"
@@ -159,7 +160,10 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     scenes::RegisterScenes(game->world, content, options, boot);
     game->world.LoadSceneNow(scenes::kBootSceneBuildIndex);
     game->world.SetDrawHook(
-        [](engine::World& w) { game->drawChanged = game->draw.Build(w, game->viewport); });
+        [](engine::World& w) {
+            game->drawChanged =
+                game->draw.Build(w, game->viewport, engine::QualityLevels::CurrentRenderScale());
+        });
     return 0;
 }
 

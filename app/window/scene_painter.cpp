@@ -64,8 +64,16 @@ bool ScenePainter::Paint(engine::World& world, const ScreenViewport& viewport, b
         ToSdlColor(camera ? camera->backgroundColor : engine::Color::Black());
     frame_.SetBackdrop({area.x, area.y, area.w, area.h, background.r, background.g, background.b});
 
-    if (faces_.Gather(world, viewport))
+    // The 3D scene at the render scale, into its own target when there is one.
+    const ScreenViewport sceneViewport =
+        sceneTarget_ ? ScreenViewport::Fit(world.screen(), sceneWidth_, sceneHeight_) : viewport;
+    sceneArea_ = {static_cast<int>(std::lround(sceneViewport.offsetX)),
+                  static_cast<int>(std::lround(sceneViewport.offsetY)),
+                  static_cast<int>(std::lround(sceneViewport.screenWidth * sceneViewport.scale)),
+                  static_cast<int>(std::lround(sceneViewport.screenHeight * sceneViewport.scale))};
+    if (faces_.Gather(world, sceneViewport))
         for (const FaceItem& item : faces_.items()) PaintFace(item, faces_.projector());
+    frame_.EndScene();
 
     engine::UI::GraphicsInDrawOrder(world, graphics_);
     for (engine::Graphic* g : graphics_) {
@@ -95,12 +103,31 @@ void ScenePainter::Draw(const DrawList& frame) {
     SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect area{b.x, b.y, b.width, b.height};
+    const std::vector<DrawList::Batch>& batches = frame.batches();
+    const auto drawBatches = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const DrawList::Batch& batch = batches[i];
+            SDL_RenderGeometry(renderer_,
+                               static_cast<SDL_Texture*>(const_cast<void*>(batch.texture)),
+                               reinterpret_cast<const SDL_Vertex*>(frame.vertices(batch)),
+                               static_cast<int>(batch.vertexCount), frame.indices(batch),
+                               static_cast<int>(batch.indexCount));
+        }
+    };
+    std::size_t uiFrom = 0;
+    if (sceneTarget_ && SDL_SetRenderTarget(renderer_, sceneTarget_) == 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetClipRect(renderer_, &sceneArea_);
+        drawBatches(0, frame.sceneBatchCount());
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, sceneTarget_, nullptr, nullptr);
+        uiFrom = frame.sceneBatchCount();
+    }
     SDL_RenderSetClipRect(renderer_, &area);
-    for (const DrawList::Batch& batch : frame.batches())
-        SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(const_cast<void*>(batch.texture)),
-                           reinterpret_cast<const SDL_Vertex*>(frame.vertices(batch)),
-                           static_cast<int>(batch.vertexCount), frame.indices(batch),
-                           static_cast<int>(batch.indexCount));
+    drawBatches(uiFrom, batches.size());
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

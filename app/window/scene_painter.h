@@ -59,6 +59,16 @@ class ScenePainter {
     /// picture after a resize or an expose, or for a screenshot). True when
     /// it drew: the caller presents then, and only then.
     bool Paint(engine::World& world, const ScreenViewport& viewport, bool force);
+    /// Below full render scale: the 3D scene is drawn into `target` (a
+    /// render target of `width` x `height`, the drawable area times the
+    /// scale) and stretched over the window, while the UI is drawn at the
+    /// window's full resolution over it, so labels stay sharp. nullptr: the
+    /// scene is drawn straight into the window. Not owned.
+    void SetSceneTarget(SDL_Texture* target, int width, int height) {
+        sceneTarget_ = target;
+        sceneWidth_ = width;
+        sceneHeight_ = height;
+    }
 
   private:
     std::vector<engine::Graphic*> graphics_;  // reused every frame
@@ -77,6 +87,10 @@ class ScenePainter {
     void AddQuadIndices(int a, int b, int c, int d);
 
     SDL_Renderer* renderer_;
+    SDL_Texture* sceneTarget_ = nullptr;
+    int sceneWidth_ = 0;
+    int sceneHeight_ = 0;
+    SDL_Rect sceneArea_{};  // the screen's area in the scene target
     TextureCache& textures_;
     TextCache& texts_;
 
