@@ -225,7 +225,10 @@ int main(int argc, char** argv) {
                 return false;
             };
         }
+        frontend::PointerFeed feed(world.screen());
+        window.pointerFeed = &feed;
         if (script) {
+            script->UseFeed(feed);
             window.beforeFrame = [&script](engine::World& w) { script->BeforeFrame(w); };
             window.closeRequested = [&script] { return script->finished(); };
         }
@@ -242,10 +245,7 @@ int main(int argc, char** argv) {
         if (recorder) {
             // The replay's frames: each recorded line lands on its own frame.
             window.fixedFrameTime = scenario::kReplayFrameSeconds;
-            window.beforeFrame = [before = window.beforeFrame, &recorder](engine::World& w) {
-                if (before) before(w);
-                recorder->BeforeFrame(w);
-            };
+            window.frameInput = [&recorder](engine::World& w) { recorder->BeforeFrame(w); };
             window.onTextTyped = [&recorder](engine::World& w, const std::string& text) {
                 recorder->Typed(w, text);
             };

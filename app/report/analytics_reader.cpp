@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/report/report_data.h"
+#include "app/sim/money_quantile.h"
 
 namespace report {
 namespace {
@@ -20,7 +21,7 @@ constexpr std::string_view kCoinsPrefix = "Coins - Level ";
 
 struct Accumulated {
     LevelFigures figures;
-    std::map<std::int64_t, std::uint64_t> money;
+    sim::MoneyHistogram money;
 };
 
 // Which player a file belongs to and its place among that player's files:
@@ -47,17 +48,6 @@ PlayerFile Classify(const std::string& path) {
         f.player = folder + "/" + p.stem().string();
     }
     return f;
-}
-
-std::int64_t Quantile(const std::map<std::int64_t, std::uint64_t>& h, std::uint64_t total,
-                      double share) {
-    std::uint64_t rank = static_cast<std::uint64_t>(share * static_cast<double>(total));
-    if (static_cast<double>(rank) < share * static_cast<double>(total)) ++rank;
-    rank = std::max<std::uint64_t>(rank, 1);
-    std::uint64_t seen = 0;
-    for (const auto& [money, n] : h)
-        if ((seen += n) >= rank) return money;
-    return h.empty() ? 0 : h.rbegin()->first;
 }
 
 class Reader {
@@ -138,14 +128,10 @@ class Reader {
     void Finish() {
         for (auto& [level, a] : levels_) {
             a.figures.level = level;
-            std::uint64_t total = 0;
-            for (const auto& [m, n] : a.money) total += n;
-            a.figures.hasMoney = total > 0;
-            if (total > 0) {
-                a.figures.moneyQ1 = Quantile(a.money, total, 0.25);
-                a.figures.moneyMedian = Quantile(a.money, total, 0.5);
-                a.figures.moneyQ3 = Quantile(a.money, total, 0.75);
-            }
+            a.figures.hasMoney = !a.money.empty();
+            a.figures.moneyQ1 = sim::MoneyQuantile(a.money, 0.25);
+            a.figures.moneyMedian = sim::MoneyQuantile(a.money, 0.5);
+            a.figures.moneyQ3 = sim::MoneyQuantile(a.money, 0.75);
             data_.levels.push_back(a.figures);
         }
     }

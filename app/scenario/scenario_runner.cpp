@@ -143,6 +143,17 @@ bool ScenarioRunner::WaitForGameScene(engine::World& world) {
 }
 
 bool ScenarioRunner::BeforeFrame(engine::World& world) {
+    const bool more = Play(world);
+    // A feed of the runner's own is applied here; a front end's with its
+    // real input, right after this.
+    if (!sharedFeed_) {
+        ownFeed_.SetScreen(world.screen());
+        ownFeed_.Apply(world.input());
+    }
+    return more;
+}
+
+bool ScenarioRunner::Play(engine::World& world) {
     if (finished_) return false;
     const double now = world.time().time;
     if (!endTime_) endTime_ = now + timeLimit_;
@@ -269,7 +280,7 @@ ScenarioRunner::Progress ScenarioRunner::StartPath(engine::Vector2 from, engine:
                                                    double seconds, engine::World& world) {
     pathStarted_ = true;
     path_ = {from, to, world.time().time, seconds, false};
-    world.input().PressPointer(from);
+    feed().MouseDown(from);
     return Progress::NeedsFrame;
 }
 
@@ -278,11 +289,11 @@ ScenarioRunner::Progress ScenarioRunner::ContinuePath(engine::World& world) {
     const double elapsed = world.time().time - path_.start;
     if (path_.seconds > 0 && elapsed + kTimeSlack < path_.seconds) {
         const float f = static_cast<float>(elapsed / path_.seconds);
-        world.input().MovePointer({path_.from.x + (path_.to.x - path_.from.x) * f,
-                                   path_.from.y + (path_.to.y - path_.from.y) * f});
+        feed().MouseMove({path_.from.x + (path_.to.x - path_.from.x) * f,
+                          path_.from.y + (path_.to.y - path_.from.y) * f});
         return Progress::NeedsFrame;
     }
-    world.input().ReleasePointer(path_.to);
+    feed().MouseUp(path_.to);
     path_.released = true;
     return Progress::NeedsFrame;
 }
@@ -319,13 +330,13 @@ ScenarioRunner::Progress ScenarioRunner::Begin(const Step& step, engine::World& 
         case Kind::Drag:
             return StartPath(at(0), at(2), n.size() > 4 ? n[4] : kDefaultDragSeconds, world);
         case Kind::Press:
-            input.PressPointer(at(0));
+            feed().MouseDown(at(0));
             return Progress::NeedsFrame;
         case Kind::Move:
-            input.MovePointer(at(0));
+            feed().MouseMove(at(0));
             return Progress::NeedsFrame;
         case Kind::Release:
-            input.ReleasePointer(at(0));
+            feed().MouseUp(at(0));
             return Progress::NeedsFrame;
         case Kind::Key: {
             const engine::Key key = *KeyByName(step.text);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frontend/pointer_feed.h"
 #include "app/scenario/scenario_script.h"
 #include "engine/base/log.h"
 #include "engine/loop/world.h"
@@ -39,6 +40,12 @@ class ScenarioRunner {
     /// The game scene just built: what the script's actions and checks use.
     void Attach(const scenes::GameSceneObjects& objects) { game_ = objects; }
 
+    /// The front end's pointer feed: the script's touches go in there beside
+    /// the real ones, and reach the engine the same way, when the front end
+    /// applies the feed after BeforeFrame. Without one the runner applies a
+    /// feed of its own at the end of BeforeFrame.
+    void UseFeed(frontend::PointerFeed& feed) { sharedFeed_ = &feed; }
+
     /// For a world without a game scene (tests of the runner itself): the
     /// script starts on the first frame.
     void StartWithoutGameScene() { ready_ = true; }
@@ -73,6 +80,8 @@ class ScenarioRunner {
         std::string notReady;
     };
 
+    bool Play(engine::World& world);
+    frontend::PointerFeed& feed() { return sharedFeed_ ? *sharedFeed_ : ownFeed_; }
     bool WaitForGameScene(engine::World& world);
     Progress Begin(const Step& step, engine::World& world);
     Progress Continue(const Step& step, engine::World& world);
@@ -94,6 +103,8 @@ class ScenarioRunner {
 
     std::string fileName_;
     Script script_;
+    frontend::PointerFeed* sharedFeed_ = nullptr;
+    frontend::PointerFeed ownFeed_;
     std::optional<scenes::GameSceneObjects> game_;
     std::size_t index_ = 0;
     bool ready_ = false;    // the game scene is up: the script runs

@@ -36,22 +36,6 @@ void Tally::Add(const PlayerResult& player) {
     }
 }
 
-std::int64_t MoneyQuantile(const std::map<std::int64_t, std::uint64_t>& histogram, double share) {
-    std::uint64_t total = 0;
-    for (const auto& [money, players] : histogram) total += players;
-    if (total == 0) return 0;
-    // Rank ceil(share * total), at least 1, in integers where it matters.
-    std::uint64_t rank = static_cast<std::uint64_t>(share * static_cast<double>(total));
-    if (static_cast<double>(rank) < share * static_cast<double>(total)) ++rank;
-    if (rank == 0) rank = 1;
-    std::uint64_t seen = 0;
-    for (const auto& [money, players] : histogram) {
-        seen += players;
-        if (seen >= rank) return money;
-    }
-    return histogram.rbegin()->first;
-}
-
 std::string Tally::LevelsCsv() const {
     std::string out = kLevelsHeader;
     for (const auto& [level, l] : levels_) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/money_quantile.h"
+
 namespace sim {
 
 /// One level as one player met it.
@@ -43,7 +45,7 @@ class Tally {
   public:
     struct Level {
         std::uint64_t reached = 0, attempts = 0, wins = 0, fails = 0, gaveUp = 0;
-        std::map<std::int64_t, std::uint64_t> money;  ///< money on reaching -> players
+        MoneyHistogram money;  ///< money on reaching -> players
     };
 
     void Add(const PlayerResult& player);
@@ -63,10 +65,6 @@ class Tally {
   private:
     std::map<int, Level> levels_;
 };
-
-/// The smallest money with at least `share` of a level's players at or
-/// below it (the nearest-rank quantile); 0 for an empty histogram.
-std::int64_t MoneyQuantile(const std::map<std::int64_t, std::uint64_t>& histogram, double share);
 
 /// Writes `text` to `path` whole or not at all: a temporary beside it,
 /// then a rename. Throws std::runtime_error naming the file.

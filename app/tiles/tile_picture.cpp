@@ -50,6 +50,11 @@ constexpr Glyph kGlyphs[] = {
     {'8', {14, 17, 17, 14, 17, 17, 14}}, {'9', {14, 17, 17, 15, 1, 2, 12}},
 };
 
+/// 3 x 5 car letters for cars too small for the 5 x 7 ones (bit 2 is the
+/// left column), in CarColors order: B, R, P, O.
+constexpr std::uint8_t kSmallCarLetters[4][5] = {
+    {6, 5, 6, 5, 6}, {6, 5, 6, 5, 5}, {6, 5, 6, 4, 4}, {2, 5, 5, 5, 2}};
+
 const Glyph* GlyphOf(char c) {
     for (const Glyph& g : kGlyphs)
         if (g.c == c) return &g;
@@ -167,7 +172,8 @@ void DrawTile(Canvas& canvas, const TileBox& box, const content::TileCode& code,
             break;
     }
     if (code.tileType == 2) {
-        const int inset = std::max(1, static_cast<int>(std::lround(side * 0.12)));
+        // A small car fills its tile, leaving room for its small letter.
+        const int inset = side >= 10 ? std::max(1, static_cast<int>(std::lround(side * 0.12))) : 0;
         const TileBox car{box.x0 + inset, box.y0 + inset, box.x1 - inset, box.y1 - inset};
         canvas.Fill(car.x0, car.y0, car.x1, car.y1, colors::kCars[code.carColor]);
         if (outlined) canvas.Frame(car.x0, car.y0, car.x1, car.y1, colors::kInk);
@@ -184,6 +190,14 @@ void DrawTile(Canvas& canvas, const TileBox& box, const content::TileCode& code,
             else
                 canvas.Text(car.cx() - (5 * scale) / 2, car.cy() - (7 * scale) / 2, letter, scale,
                             LetterColor(code.carColor));
+        } else if (car.width() >= 5 && car.height() >= 7 && !(code.locked && !lockInCorner)) {
+            // Too small for the letter: its 3 x 5 form, so the colour is never
+            // the only tell.
+            const int x0 = car.cx() - 1, y0 = car.cy() - 2;
+            for (int row = 0; row < 5; ++row)
+                for (int col = 0; col < 3; ++col)
+                    if (kSmallCarLetters[code.carColor][row] & (4 >> col))
+                        canvas.Set(x0 + col, y0 + row, LetterColor(code.carColor));
         }
     } else if (code.tileType == 3) {
         const double r = side * 0.42;

@@ -13,16 +13,16 @@
 #include <optional>
 #include <string>
 
+#include "app/frontend/pointer_feed.h"
+#include "app/frontend/screen_viewport.h"
 #include "app/scenario/scenario_names.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/scenario/scenario_script.h"
 #include "app/scenario/script_recorder.h"
-#include "app/web/draw_list.h"
+#include "app/web/canvas_commands.h"
 #include "app/web/folder_watch.h"
 #include "app/web/test_probe.h"
 #include "app/web/web_feedback.h"
-#include "app/window/pointer_feed.h"
-#include "app/window/screen_viewport.h"
 #include "content/content_loader.h"
 #include "engine/base/log.h"
 #include "engine/loop/random.h"
@@ -55,9 +55,9 @@ struct Game {
     app_web::WebAudio audio;
     app_web::WebHaptics haptics;
     engine::World world;
-    app_window::PointerFeed feed;
-    app_window::ScreenViewport viewport;
-    app_web::DrawList draw;
+    frontend::PointerFeed feed;
+    frontend::ScreenViewport viewport;
+    app_web::CanvasCommands draw;
     app_web::FolderWatch dataWatch{kDataFolder};
     app_web::TestProbe probe;
     std::string probeLine;
@@ -71,7 +71,7 @@ struct Game {
     bool drawChanged = true;
     int canvasWidth = 1;
     int canvasHeight = 1;
-    app_window::SafeInsets insets;  // the page's safe area, canvas pixels
+    frontend::SafeInsets insets;  // the page's safe area, canvas pixels
 };
 
 Game* game = nullptr;
@@ -98,10 +98,10 @@ void FitScreen() {
     // The game's screen takes the canvas's shape, so the game fills the
     // phone, and keeps its buttons inside the safe area.
     const engine::Screen screen =
-        app_window::ScreenFor(game->canvasWidth, game->canvasHeight, game->insets);
+        frontend::ScreenFor(game->canvasWidth, game->canvasHeight, game->insets);
     if (!(screen == game->world.screen())) game->world.screen() = screen;
-    game->viewport = app_window::ScreenViewport::Fit(game->world.screen(), game->canvasWidth,
-                                                     game->canvasHeight);
+    game->viewport =
+        frontend::ScreenViewport::Fit(game->world.screen(), game->canvasWidth, game->canvasHeight);
     game->feed.SetScreen(game->world.screen());
 }
 
@@ -141,14 +141,16 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     GameSounds::Install();  // the page takes its copy of the clips as the game starts
     game = new Game;        // lives as long as the page
     game->feed.SetScreen(game->world.screen());
-    if (scriptText && *scriptText)
+    if (scriptText && *scriptText) {
         game->script = std::make_unique<scenario::ScenarioRunner>(
             scriptName ? scriptName : "script", scenario::ParseScript(scriptText));
+        game->script->UseFeed(game->feed);
+    }
     // As the desktop game starts: by default the player's build, no debug
     // controls, the remote configuration from the data folder's file.
     scenes::GameSceneOptions options;
-    options.buildType = development ? LevelManager::BuildTypes::DEVELOPMENT
-                                    : LevelManager::BuildTypes::RELEASE;
+    options.buildType =
+        development ? LevelManager::BuildTypes::DEVELOPMENT : LevelManager::BuildTypes::RELEASE;
     options.debugControls = development != 0;
     options.onGameSceneBuilt = [](const scenes::GameSceneObjects& objects) {
         game->probe.Attach(objects);
@@ -211,7 +213,7 @@ EMSCRIPTEN_KEEPALIVE void quiz_resize(int width, int height, float left, float t
 EMSCRIPTEN_KEEPALIVE void quiz_pointer(int kind, int finger, float x, float y) {
     if (!game) return;
     const engine::Vector2 at = game->viewport.ToScreen({x, y});
-    app_window::PointerFeed& f = game->feed;
+    frontend::PointerFeed& f = game->feed;
     if (finger < 0) {
         if (kind == 0) f.MouseDown(at);
         if (kind == 1) f.MouseMove(at);
@@ -288,7 +290,8 @@ EMSCRIPTEN_KEEPALIVE int quiz_pause(int paused) {
 EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
     if (!game) return 0;
     FitScreen();  // the game may change its screen size
-    game->feed.Apply(game->world.input());
+    // A script's touches go into the page's feed and reach the engine with
+    // the real ones; a recording reads the frame's input once it is all in.
     if (game->script) {
         // A script plays on game time in even frames, as it does headless.
         seconds = scenario::kReplayFrameSeconds;
@@ -297,6 +300,7 @@ EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
             game->script.reset();
         }
     }
+    game->feed.Apply(game->world.input());
     if (game->recorder) {
         seconds = scenario::kReplayFrameSeconds;
         game->recorder->BeforeFrame(game->world);

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
+#include "app/frontend/pointer_feed.h"
+#include "app/frontend/screen_viewport.h"
 #include "app/window/key_map.h"
-#include "app/window/pointer_feed.h"
 #include "app/window/scene_painter.h"
-#include "app/window/screen_viewport.h"
 #include "app/window/sdl_audio.h"
 #include "app/window/sdl_haptics.h"
 #include "app/window/text_cache.h"
@@ -48,7 +48,11 @@ bool EndsWithPng(const std::string& path) {
 class Session {
   public:
     Session(engine::World& world, const WindowOptions& options)
-        : world_(world), options_(options), feed_(world.screen()) {}
+        : world_(world),
+          options_(options),
+          feed_(options.pointerFeed ? *options.pointerFeed : ownFeed_) {
+        feed_.SetScreen(world.screen());
+    }
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -74,7 +78,8 @@ class Session {
 
     engine::World& world_;
     const WindowOptions& options_;
-    PointerFeed feed_;
+    frontend::PointerFeed ownFeed_;
+    frontend::PointerFeed& feed_;  // the options' feed, or ownFeed_
 
     bool sdlStarted_ = false;
     bool ttfStarted_ = false;
@@ -91,7 +96,7 @@ class Session {
     int scaledWidth_ = 0;
     int scaledHeight_ = 0;
 
-    ScreenViewport viewport_;
+    frontend::ScreenViewport viewport_;
     int windowWidth_ = 1;  // window points
     int windowHeight_ = 1;
     int drawableWidth_ = 1;  // renderer pixels (more than points on high-DPI screens)
@@ -125,7 +130,7 @@ Session::~Session() {
 }
 
 bool Session::Open() {
-    // Fingers drive the primary pointer through PointerFeed; SDL's own
+    // Fingers drive the primary pointer through the pointer feed; SDL's own
     // finger-to-mouse copies would press it twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -145,7 +150,7 @@ bool Session::Open() {
         engine::Log::Error(std::string("Window: SDL_ttf could not start: ") + TTF_GetError());
     imageStarted_ = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
 
-    WindowSize size = WindowSizeFor(world_.screen(), options_.windowHeight);
+    frontend::WindowSize size = frontend::WindowSizeFor(world_.screen(), options_.windowHeight);
     if (options_.windowWidth > 0) size.width = options_.windowWidth;
     window_ =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -191,10 +196,10 @@ void Session::RefreshViewport() {
     }
     // The game's screen takes the window's shape, so the game fills it (a
     // landscape window shows the widest portrait screen in its middle).
-    const engine::Screen screen = ScreenFor(drawableWidth_, drawableHeight_);
+    const engine::Screen screen = frontend::ScreenFor(drawableWidth_, drawableHeight_);
     if (!(screen == world_.screen())) world_.screen() = screen;
-    const ScreenViewport fresh =
-        ScreenViewport::Fit(world_.screen(), drawableWidth_, drawableHeight_);
+    const frontend::ScreenViewport fresh =
+        frontend::ScreenViewport::Fit(world_.screen(), drawableWidth_, drawableHeight_);
     if (fresh.scale != viewport_.scale) texts_->Clear();
     viewport_ = fresh;
     feed_.SetScreen(world_.screen());
@@ -337,12 +342,6 @@ void Session::HandleEvent(const SDL_Event& e) {
                 feed_.MouseMove(WindowPointToScreen(static_cast<float>(e.motion.x),
                                                     static_cast<float>(e.motion.y)));
             break;
-        case SDL_MOUSEWHEEL: {
-            float notches = e.wheel.preciseY;
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            feed_.Wheel(notches);
-            break;
-        }
         case SDL_FINGERDOWN:
             feed_.FingerDown(e.tfinger.fingerId, NormalizedToScreen(e.tfinger.x, e.tfinger.y));
             break;
@@ -418,7 +417,7 @@ bool Session::Paint(engine::World& w, bool force) {
     const int height = std::max(1, static_cast<int>(static_cast<float>(drawableHeight_) * scale));
     const bool sameTarget = scaledTarget_ && scaledWidth_ == width && scaledHeight_ == height;
     SDL_Texture* target = scale < 1 ? ScaledTarget(width, height) : nullptr;
-    painter_->SetSceneTarget(target, width, height);
+    painter_->SetSceneTarget(target, scale);
     // A new target starts empty: the frame is drawn whole into it.
     return painter_->Paint(w, viewport_, force || (target && !sameTarget));
 }
@@ -440,9 +439,9 @@ void Session::Run() {
     // The window rests while the screen is still: a frame that drew nothing
     // new is not presented, and the next one waits for input or for the
     // game's next timed event. Frames are not waited for while a screenshot
-    // is pending (it counts frames) or another input source feeds every
-    // frame (it may press at any frame); unchanged frames are still neither
-    // drawn nor presented then.
+    // is pending (it counts frames), another input source feeds every frame
+    // (it may press at any frame) or a recording reads every frame's input;
+    // unchanged frames are still neither drawn nor presented then.
     bool resting = false;
     while (running_) {
         // Every frame: some window systems resize without telling us first.
@@ -450,7 +449,9 @@ void Session::Run() {
         SyncTextInput();
         SDL_Event e;
         const bool screenshotPending = !options_.screenshotPath.empty() && !screenshotTaken_;
-        if (resting && !screenshotPending && !options_.beforeFrame && Rest(e)) HandleEvent(e);
+        if (resting && !screenshotPending && !options_.beforeFrame && !options_.frameInput &&
+            Rest(e))
+            HandleEvent(e);
         while (running_ && SDL_PollEvent(&e)) HandleEvent(e);
         if (!running_) break;
         if (minimised_ || background_) {
@@ -478,11 +479,14 @@ void Session::Run() {
                              ? options_.fixedFrameTime
                              : std::min(static_cast<float>(elapsed), options_.maxFrameTime);
 
-        feed_.Apply(world_.input());
         ++frames;
         screenshotDue_ = !options_.screenshotPath.empty() && !screenshotTaken_ &&
                          frames >= std::max(1, options_.screenshotAfterFrames);
+        // Another input source first: a script's touches go into the feed
+        // and reach the engine with the real ones.
         if (options_.beforeFrame) options_.beforeFrame(world_);
+        feed_.Apply(world_.input());
+        if (options_.frameInput) options_.frameInput(world_);
         world_.Step(dt);
         if (drew_) SDL_RenderPresent(renderer_);
         resting = !drew_;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "app/frontend/pointer_feed.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -57,9 +58,16 @@ struct WindowOptions {
     /// Close the window once the screenshot is saved.
     bool quitAfterScreenshot = true;
 
-    /// Runs before every step, after the window's own input: another input
-    /// source (a scripted player) can add to the frame's input here.
+    /// The pointer feed the window's pointer and finger events go into;
+    /// null: one of the window's own. Another input source that shares it
+    /// (a scenario script) puts its touches there in beforeFrame.
+    frontend::PointerFeed* pointerFeed = nullptr;
+    /// Runs before every step, before the feed is applied: another input
+    /// source (a script, a scripted player) adds to the frame's input here.
     std::function<void(engine::World&)> beforeFrame;
+    /// Runs before every step once all of the frame's input is in (a
+    /// recording reads it here).
+    std::function<void(engine::World&)> frameInput;
     /// Asked after every frame: true closes the window (a finished script).
     std::function<bool()> closeRequested;
 

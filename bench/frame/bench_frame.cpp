@@ -116,7 +116,11 @@ BENCHMARK(BM_PlainVirtualCalls);
 }  // namespace
 
 // The playing frame of the real game scene is compared with the plain loop:
-// the engine's own share of a frame must stay small.
+// the engine's own share of a frame must stay small. A pointer held still is
+// no event, so holding the card costs no more than not touching at all.
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv, {{"BM_GameScenePlaying", "BM_PlainVirtualCalls", 1.5}});
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"BM_GameScenePlaying", "BM_PlainVirtualCalls", 1.5},
+         {"BM_GameScenePointer/pointer:1", "BM_GameScenePointer/pointer:0", 1.0}});
 }

@@ -44,16 +44,24 @@ content::GameContent EightCards() {
 /// The held drag with twenty coins flying and the bar easing.
 class PlayingScene {
   public:
-    PlayingScene() : scene_(EightCards(), "playing") {
-        // A few rounds as measured, so that every container has its size.
+    /// What the pointer does in each frame: sways on the held card, rests
+    /// on it, or is up (the card let go before the frames are measured).
+    enum class Pointer { Swaying, HeldStill, None };
+
+    explicit PlayingScene(Pointer pointer = Pointer::Swaying)
+        : scene_(EightCards(), "playing"), pointer_(pointer) {
+        if (pointer_ == Pointer::None) scene_.Release();
+        // A few rounds as measured, so that every container has its size
+        // (and a let-go card is back in the deck).
         for (int i = 0; i < 4 * kFramesPerBurst; ++i) BurstDue() ? Burst() : Frame();
     }
 
     void Frame() {
-        scene_.Sway();
+        if (pointer_ == Pointer::Swaying) scene_.Sway();
         scene_.Step();
+        ++frame_;
     }
-    bool BurstDue() const { return scene_.frame() % kFramesPerBurst == 0; }
+    bool BurstDue() const { return frame_ % kFramesPerBurst == 0; }
 
     /// Twenty fresh coins and a new easing of the bar, as a right answer
     /// brings them, and the frame in which the new coins start; the coins of
@@ -73,6 +81,8 @@ class PlayingScene {
 
   private:
     bench::HeldCardScene scene_;
+    Pointer pointer_;
+    int frame_ = 0;
 };
 
 void BM_GameScenePlaying(benchmark::State& state) {
@@ -95,5 +105,25 @@ void BM_GameScenePlaying(benchmark::State& state) {
     state.counters["dragging"] = scene.Dragging() ? 1 : 0;
 }
 BENCHMARK(BM_GameScenePlaying);
+
+/// The same playing frame, coins and bar and all, with the pointer held
+/// still on the top card (pointer:1) or not down at all (pointer:0, the card
+/// let go and settled first). A still pointer is no event: the routers and
+/// the UI ray cast rest, so holding costs no more than not touching.
+void BM_GameScenePointer(benchmark::State& state) {
+    const bool held = state.range(0) != 0;
+    PlayingScene scene(held ? PlayingScene::Pointer::HeldStill : PlayingScene::Pointer::None);
+    for (auto _ : state) {
+        if (scene.BurstDue()) {
+            state.PauseTiming();
+            scene.Burst();
+            state.ResumeTiming();
+        }
+        scene.Frame();
+    }
+    state.counters["dragging"] = scene.Dragging() ? 1 : 0;
+    state.counters["coins"] = scene.FlyingCoins();
+}
+BENCHMARK(BM_GameScenePointer)->ArgName("pointer")->Arg(0)->Arg(1);
 
 }  // namespace

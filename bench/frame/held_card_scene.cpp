@@ -48,7 +48,7 @@ HeldCardScene::HeldCardScene(content::GameContent content, const std::string& ta
 }
 
 HeldCardScene::~HeldCardScene() {
-    world_.input().ReleasePointer(press_);
+    if (world_.input().GetPointer()) world_.input().ReleasePointer(press_);
     ClearLevelEventsForTests();
     Singleton<SwipeManager>::ResetForTests();
     Singleton<ScoreManager>::ResetForTests();
@@ -61,6 +61,10 @@ float HeldCardScene::Sway() {
     const float phase = static_cast<float>(frame_++) * 0.2f;
     world_.input().MovePointer({press_.x + 60.0f * std::sin(phase), press_.y});
     return phase;
+}
+
+void HeldCardScene::Release() {
+    world_.input().ReleasePointer(world_.input().pointerPosition());
 }
 
 bool HeldCardScene::Dragging() const {

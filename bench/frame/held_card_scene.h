@@ -28,6 +28,8 @@ class HeldCardScene {
     /// Moves the held pointer within the release threshold (the card follows
     /// without ever being let go) for the next frame; returns the sway's phase.
     float Sway();
+    /// Lets go of the held card (in the next frame's input).
+    void Release();
     /// Runs one frame.
     void Step() { world_.Step(kFrameTime); }
     bool Dragging() const;

@@ -125,7 +125,7 @@ void World::StopRoutinesOf(Component& c) {
 }
 
 void World::OnComponentGone(Component& c) {
-    if (Scene* scene = c.object().scene()) scene->index_.NoteChanged(c);
+    if (Scene* scene = c.object().scene()) scene->index_.Removed(c);
     if (c.created_) {
         --createdCount_;
         bool listed = false;
@@ -410,6 +410,7 @@ void World::KeepAcrossLoads(Object& object) {
     if (!moved) return;
     Transform::MoveToScene(root, kept_.get());
     kept_->roots_.push_back(std::move(moved));
+    kept_->index_.SubtreeJoined(root);
 }
 
 Scene& World::DefaultScene() {

@@ -26,7 +26,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
     c.object_ = this;
     c.sequence_ = host_.nextSequence_++;
     components_.push_back(std::move(component));
-    if (scene_) scene_->index_.NoteChanged(c);
+    if (scene_) scene_->index_.Added(c);
     host_.OnAttached(c);
 }
 
@@ -105,8 +105,8 @@ std::unique_ptr<Object> Object::Detach() {
     auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
     if (it == list.end()) return nullptr;
     std::unique_ptr<Object> self = std::move(*it);
+    if (scene_) scene_->index_.SubtreeLeft(*this);
     list.erase(it);
-    ComponentIndex::NoteReordered();
     return self;
 }
 

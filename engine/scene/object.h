@@ -122,6 +122,7 @@ class Object : public Trackable {
     friend class World;
     friend class Scene;
     friend class Component;
+    friend class ComponentIndex;
 
     void Attach(std::unique_ptr<Component> component);
     /// The list that owns this object: its parent's children, or its scene's

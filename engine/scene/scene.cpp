@@ -5,6 +5,8 @@
 namespace engine {
 
 Scene::~Scene() {
+    // Everything goes: no list needs to follow the objects out one by one.
+    index_.Clear();
     roots_.clear();
 }
 

@@ -170,6 +170,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         owner_.parent_ = nullptr;
         owner_.scene_->roots_.push_back(std::move(self));
     }
+    if (Scene* scene = owner_.scene_) scene->index_.SubtreeJoined(owner_);
 
     MarkStale();
     if (worldPositionStays) {
@@ -193,10 +194,12 @@ void Transform::SetSiblingIndex(std::size_t index) {
     const std::size_t from = GetSiblingIndex();
     index = std::min(index, list.size() - 1);
     if (from == index) return;
-    ComponentIndex::NoteReordered();
+    Scene* scene = owner_.scene_;
+    if (scene) scene->index_.SubtreeLeft(owner_);
     std::unique_ptr<Object> self = std::move(list[from]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    if (scene) scene->index_.SubtreeJoined(owner_);
 }
 
 void Transform::SetAsLastSibling() {
@@ -204,7 +207,6 @@ void Transform::SetAsLastSibling() {
 }
 
 void Transform::MoveToScene(Object& o, Scene* scene) {
-    ComponentIndex::NoteReordered();
     o.scene_ = scene;
     for (auto& c : o.children_) MoveToScene(*c, scene);
 }

@@ -74,18 +74,26 @@ void UIPointerRouter::Update(World& world) {
         Deliver<UIPointerDownHandler>(down_.Get(), handlers_,
                                       [&](auto& h) { h.OnPointerDown(event); });
     } else if (holding_ && !(at == last_)) {
-        // A move in the frame of the release still drags first.
-        const UIPointerEvent event{at, at - last_, pressPosition_, HitObject(world, at)};
+        // A move in the frame of the release still drags first. The ray
+        // cast is made only for an event someone receives: a press that
+        // found no drag handler (a card held in the 3D scene) drags nothing
+        // and costs nothing here.
+        const Vector2 delta = at - last_;
         last_ = at;
-        Deliver<UIDragHandler>(drag_.Get(), handlers_, [&](auto& h) { h.OnDrag(event); });
+        if (Object* target = drag_.Get()) {
+            const UIPointerEvent event{at, delta, pressPosition_, HitObject(world, at)};
+            Deliver<UIDragHandler>(target, handlers_, [&](auto& h) { h.OnDrag(event); });
+        }
     }
 
     if (input.GetPointerUp() && holding_) {
         holding_ = false;
-        const UIPointerEvent event{at, at - last_, pressPosition_, HitObject(world, at)};
         Object* target = up_.Get();
         down_ = drag_ = up_ = nullptr;
-        Deliver<UIPointerUpHandler>(target, handlers_, [&](auto& h) { h.OnPointerUp(event); });
+        if (target) {
+            const UIPointerEvent event{at, at - last_, pressPosition_, HitObject(world, at)};
+            Deliver<UIPointerUpHandler>(target, handlers_, [&](auto& h) { h.OnPointerUp(event); });
+        }
     }
 }
 

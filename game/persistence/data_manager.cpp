@@ -1,5 +1,6 @@
 #include "game/persistence/data_manager.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -9,6 +10,14 @@
 namespace Dovra::SaveLoadManager {
 
 void WriteGameDataFile(FileSystem& fileSystem, const std::string& path, const GameData& gameData) {
+    // What the reader would refuse is never written over a save it can read.
+    if (const auto& order = gameData.Settings.RemoteLevelOrder;
+        order && (order->size() > kMaxRemoteLevelOrderBytes ||
+                  static_cast<std::size_t>(std::count(order->begin(), order->end(), '/')) >=
+                      kMaxRemoteLevelOrderNames))
+        throw SaveFileError("cannot save " + path + ": its RemoteLevelOrder of " +
+                            std::to_string(order->size()) +
+                            " bytes is past the bounds a save may hold");
     const std::vector<std::uint8_t> bytes = WriteGameDataStream(gameData);
     // The reader stops at this size: a longer file would not read back, so
     // it is never written and the previous save stays.

@@ -113,13 +113,29 @@ void SaveLoadController::SaveGameDataOrLog() {
     }
 }
 
-void SaveLoadController::ResetAllProgress() {
+bool SaveLoadController::ResetAllProgress() {
+    const std::shared_ptr<GameData> old = _gameData;
+    const std::shared_ptr<GameData> oldGlobal = GlobalVariables::GameData;
+    const bool oldHeld = _saveFileHeld;
     _gameData = CreateInitialGameData(true);
     GlobalVariables::GameData = _gameData;
     // The player chose to drop progress: an unreadable file may go now.
     _saveFileHeld = false;
-    SaveGameData();
+    try {
+        SaveGameData();
+    } catch (const std::exception& e) {
+        // A full disk or a read-only folder: the old save stays on disk, so
+        // the old progress stays in play too, rather than a reset that comes
+        // undone at the next start.
+        _gameData = old;
+        GlobalVariables::GameData = oldGlobal;
+        _saveFileHeld = oldHeld;
+        engine::Log::Info(std::string("Game Data Saving Error = ") + e.what() +
+                          "; all progress is kept as it was");
+        return false;
+    }
     engine::Preferences::DeleteAll();
+    return true;
 }
 
 void SaveLoadController::OnApplicationPause(bool paused) {

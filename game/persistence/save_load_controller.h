@@ -59,8 +59,11 @@ class SaveLoadController : public engine::Component {
     /// True while the save file could not be read and is kept from writes.
     bool IsSaveFileHeld() const { return _saveFileHeld; }
     /// Fresh data with the camera defaults of the current settings; saved at
-    /// once, and every key of the preference store is deleted.
-    void ResetAllProgress();
+    /// once, and every key of the preference store is deleted. When the save
+    /// cannot be written (a full disk, a read-only folder) nothing is reset:
+    /// one "Game Data Saving Error = " line, the old graph stays in play and
+    /// false is returned.
+    bool ResetAllProgress();
     /// SaveGameData for the save points that have no caller to tell: a
     /// failure writes one "Game Data Saving Error = " line and the game goes on
     /// with the graph in memory (the next save point tries again).

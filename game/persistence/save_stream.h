@@ -22,6 +22,11 @@ namespace Dovra::SaveLoadManager {
 inline constexpr std::string_view kGameLibraryName =
     "QuizDuel, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
+/// Bounds of the RemoteLevelOrder a save may hold when read: a longer one
+/// makes the stream unreadable as a save (the game keeps the file aside).
+inline constexpr std::size_t kMaxRemoteLevelOrderBytes = 64 * 1024;
+inline constexpr std::size_t kMaxRemoteLevelOrderNames = 1000;
+
 /// The stream cannot be read as a saved game. what() names the problem and the
 /// byte offset where it was found ("at byte 57: ...").
 class SaveFormatError : public std::runtime_error {

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "game/persistence/save_members.h"
 #include "game/persistence/save_stream.h"
 #include "game/persistence/save_stream_layout.h"
 
@@ -273,7 +275,7 @@ class Parser {
             Fail(kRootIdOffset, "root object " + std::to_string(rootId_) + " is not in the stream");
         if (root->kind != static_cast<std::uint8_t>(SavedClass::GameData))
             Fail(root->offset, "the root object is a " + KindName(root->kind) + ", not a GameData");
-        BuildGameData(*root, out);
+        Fill(*root, out);
         return true;
     }
 
@@ -711,8 +713,24 @@ class Parser {
                                           ", a " + KindName(target->kind) + ", expected a " +
                                           KindName(wanted));
                 }
+                if (wanted == kStringObject) CheckLevelOrderBounds(*target);
             }
         }
+    }
+
+    // The one string of a save is its RemoteLevelOrder. No game writes one
+    // past these bounds; a longer one is not a save of ours.
+    void CheckLevelOrderBounds(const ParsedObject& text) const {
+        const std::string_view order(reinterpret_cast<const char*>(in_.begin()) + text.first,
+                                     text.length);
+        const auto names =
+            static_cast<std::size_t>(std::count(order.begin(), order.end(), '/')) + 1;
+        if (order.size() > kMaxRemoteLevelOrderBytes || names > kMaxRemoteLevelOrderNames)
+            Fail(text.offset, "RemoteLevelOrder of " + std::to_string(order.size()) +
+                                  " bytes and " + std::to_string(names) +
+                                  " names is past the bounds (" +
+                                  std::to_string(kMaxRemoteLevelOrderBytes) + " bytes, " +
+                                  std::to_string(kMaxRemoteLevelOrderNames) + " names)");
     }
 
     // Building trusts the checks above: every reference resolves to its class.
@@ -731,59 +749,35 @@ class Parser {
     const ParsedObject& Target(const ParsedObject& object, std::size_t member) const {
         return *Find(static_cast<std::int32_t>(SlotOf(object, member).value));
     }
-    Vector3DataType V3(const ParsedObject& object, std::size_t member) const {
-        const ParsedObject& v = Target(object, member);
-        return {F(v, 0), F(v, 1), F(v, 2)};
-    }
 
-    void BuildGameData(const ParsedObject& root, GameData& out) const {
-        const ParsedObject& settings = Target(root, 0);
-        const ParsedObject& player = Target(root, 1);
-        out.LevelNumber = I(root, 2);
-
-        SettingsData& s = out.Settings;
-        s.Sounds = B(settings, 0);
-        s.Vibration = B(settings, 1);
-        s.CameraMoveMin = F(settings, 2);
-        s.CameraMoveMax = F(settings, 3);
-        s.FreeCameraCameraMoveFactor = F(settings, 4);
-        s.FreeCameraCameraMoveFactorDefault = F(settings, 5);
-        s.FreeCameraMoveFactor = F(settings, 6);
-        s.FreeCameraMoveFactorDefault = F(settings, 7);
-        s.FreeCameraSpeed = F(settings, 8);
-        s.FreeCameraSpeedDefault = F(settings, 9);
-        s.FreeCameraPositionOffset = V3(settings, 10);
-        s.FreeCameraPositionOffsetDefault = V3(settings, 11);
-        s.FreeCameraAngles = V3(settings, 12);
-        s.FreeCameraAnglesDefault = V3(settings, 13);
-        s.TargetCameraPosOffset = V3(settings, 14);
-        s.TargetCameraPosOffsetDefault = V3(settings, 15);
-        s.TargetCameraLookOffset = V3(settings, 16);
-        s.TargetCameraLookOffsetDefault = V3(settings, 17);
-        s.TargetCameraFollowSpeed = F(settings, 18);
-        s.TargetCameraFollowSpeedDefault = F(settings, 19);
-        s.TargetCameraLookSpeed = F(settings, 20);
-        s.TargetCameraLookSpeedDefault = F(settings, 21);
-        if (SlotOf(settings, 22).state == SlotState::Null) {
-            s.RemoteLevelOrder.reset();
-        } else {
-            const ParsedObject& text = Target(settings, 22);
-            const char* chars = reinterpret_cast<const char*>(in_.begin()) + text.first;
-            // Kept byte for byte: rejecting odd UTF-8 here would throw away a whole save.
-            if (s.RemoteLevelOrder) {
-                s.RemoteLevelOrder->assign(chars, text.length);
+    /// Fills `out` from `object` by walking the member tables.
+    template <class Owner>
+    void Fill(const ParsedObject& object, Owner& out) const {
+        members::ForEachMember(out, [&](std::size_t i, std::string_view, auto& value) {
+            using T = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                value = B(object, i);
+            } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                value = I(object, i);
+            } else if constexpr (std::is_same_v<T, float>) {
+                value = F(object, i);
+            } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+                if (SlotOf(object, i).state == SlotState::Null) {
+                    value.reset();
+                    return;
+                }
+                const ParsedObject& text = Target(object, i);
+                const char* chars = reinterpret_cast<const char*>(in_.begin()) + text.first;
+                // Kept byte for byte: rejecting odd UTF-8 here would throw away a whole save.
+                if (value) {
+                    value->assign(chars, text.length);
+                } else {
+                    value.emplace(chars, text.length);
+                }
             } else {
-                s.RemoteLevelOrder.emplace(chars, text.length);
+                Fill(Target(object, i), value);
             }
-        }
-
-        PlayerData& p = out.Player;
-        p.Money = I(player, 0);
-        p.PlayerPosition = V3(player, 1);
-        const ParsedObject& rotation = Target(player, 2);
-        p.PlayerRotation = {F(rotation, 0), F(rotation, 1), F(rotation, 2), F(rotation, 3)};
-        p.PlayerSpeed = F(player, 3);
-        p.TutorialFinished = B(player, 4);
+        });
     }
 
     struct IdEntry {

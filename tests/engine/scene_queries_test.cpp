@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,93 @@ TEST(SceneQueries, FollowTheWalkOrderThroughEveryChange) {
         EXPECT_EQ(Queried(scene, true), Walked(scene, true)) << c.change;
     }
     EXPECT_EQ(Queried(scene, true), (std::vector<std::string>{"b1", "a/child1"}));
+}
+
+// The lists are kept up to date in place, change by change: a long random
+// run of every kind of change must leave each list what a fresh walk finds.
+TEST(SceneQueries, ARandomRunOfChangesKeepsEveryListInWalkOrder) {
+    testing_support::FixtureWorld w;
+    engine::World& world = w.world;
+    std::mt19937 random(20);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    std::vector<engine::Ref<engine::Object>> objects;
+    auto alive = [&] {
+        std::erase_if(objects, [](const auto& r) { return !r || r->IsPendingDestroy(); });
+        return !objects.empty();
+    };
+    int names = 0;
+    auto named = [&] { return "n" + std::to_string(names++); };
+    for (int i = 0; i < 4; ++i) objects.emplace_back(&world.CreateObject("root"));
+    // Asked first, so that every list exists before the changes begin.
+    (void)Queried(*world.activeScene(), true);
+    (void)world.keptScene().FindComponents<Named>(true);
+    (void)world.activeScene()->FindComponents<Marked>(true);
+
+    auto walkedMarked = [](const engine::Scene& scene) {
+        std::vector<const engine::Component*> out;
+        std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
+            for (const auto& c : o.components())
+                if (dynamic_cast<const Marked*>(c.get())) out.push_back(c.get());
+            for (const auto& child : o.children()) walk(*child);
+        };
+        for (const auto& root : scene.roots()) walk(*root);
+        return out;
+    };
+
+    for (int step = 0; step < 3000; ++step) {
+        if (!alive()) objects.emplace_back(&world.CreateObject("root"));
+        engine::Object& o = *objects[pick(objects.size())];
+        const std::size_t kind = pick(11);
+        switch (kind) {
+            case 0:
+                o.AddComponent<Named>(named());
+                break;
+            case 1:
+                o.AddComponent<Marked>(named());
+                break;
+            case 2:
+                o.AddComponent<Other>();
+                break;
+            case 3:
+                objects.emplace_back(&o.CreateChild("child"));
+                break;
+            case 4:
+                objects.emplace_back(&world.CreateObject("root"));
+                break;
+            case 5: {
+                engine::Object& to = *objects[pick(objects.size())];
+                if (!to.transform().IsChildOf(o.transform()) && to.scene() == o.scene())
+                    o.transform().SetParent(pick(4) == 0 ? nullptr : &to.transform());
+                break;
+            }
+            case 6:
+                o.transform().SetSiblingIndex(pick(4));
+                break;
+            case 7:
+                o.SetActive(!o.activeSelf());
+                break;
+            case 8:
+                if (pick(3) == 0)
+                    world.DestroyImmediate(o);
+                else if (!o.components().empty())
+                    world.Destroy(*o.components()[pick(o.components().size())]);
+                break;
+            case 9:
+                if (pick(8) == 0) world.KeepAcrossLoads(o);
+                break;
+            case 10:
+                world.Step(1.0f / 60);
+                break;
+        }
+        for (const engine::Scene* scene : {world.activeScene(), &world.keptScene()}) {
+            ASSERT_EQ(Queried(*scene, true), Walked(*scene, true))
+                << "step " << step << ", change " << kind;
+            ASSERT_EQ(Queried(*scene, false), Walked(*scene, false)) << "step " << step;
+            std::vector<const engine::Component*> marked;
+            for (Marked* m : scene->FindComponents<Marked>(true)) marked.push_back(m);
+            ASSERT_EQ(marked, walkedMarked(*scene)) << "step " << step << ", change " << kind;
+        }
+    }
 }
 
 TEST(SceneQueries, ObjectsKeptAcrossLoadsMoveToTheKeptScene) {

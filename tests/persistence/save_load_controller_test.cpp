@@ -20,6 +20,7 @@
 #include "game/persistence/save_load_controller.h"
 #include "tests/persistence/power_cut_file_system.h"
 #include "tests/support/fixture_world.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ class FailingWrites : public FileSystem {
 /// A world with one save/load controller and the three camera sources, each
 /// with distinct values so a value copied into the wrong field shows.
 struct SaveScene {
-    explicit SaveScene(bool withCameras = true, FileSystem* fileSystem = nullptr) {
+    explicit SaveScene(bool withCameras = true, FileSystem* fileSystem = nullptr,
+                       std::string folder = "") {
         GlobalVariables::GameData.reset();
         running.SetPosOffset({-1, -2, -3});
         running.SetLookOffset({40, 50, 60});
@@ -76,9 +78,9 @@ struct SaveScene {
         follow->Speed = 7.5f;
 
         engine::Object& holder = w.world.CreateObject("Save");
-        saver = fileSystem
-                    ? holder.AddComponent<SaveLoadController>(*fileSystem, w.dataFolder().string())
-                    : holder.AddComponent<SaveLoadController>();
+        saver = fileSystem ? holder.AddComponent<SaveLoadController>(
+                                 *fileSystem, folder.empty() ? w.dataFolder().string() : folder)
+                           : holder.AddComponent<SaveLoadController>();
         if (withCameras) {
             saver->FreeCameraParentController = parent;
             saver->FreeCameraCameraFollow = follow;
@@ -236,6 +238,34 @@ TEST(SaveLoadControllerTest, ResetRestoresCameraDefaultsAndEmptiesThePreferenceS
     EXPECT_EQ(*scene.Saved(), fresh);
     EXPECT_FALSE(engine::Preferences::HasKey("CurrentLevel"));
     EXPECT_FALSE(engine::Preferences::HasKey("other"));
+}
+
+// RESET PROGRESS where the save cannot be written: no crash, the old save and
+// the old progress stay, one line says why.
+TEST(SaveLoadControllerTest, AResetThatCannotBeSavedKeepsTheOldProgress) {
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "a read-only folder" : "a full disk");
+        testing_support::SmallDisk disk;
+        if (!disk.available()) GTEST_SKIP() << disk.reason();
+        SaveScene scene(true, &RealFileSystem(), disk.path());
+        scene.w.Frame();
+        GlobalVariables::GameData->LevelNumber = 12;
+        scene.saver->SaveGameData();
+        engine::Preferences::SetInt("CurrentLevel", 12);
+        if (readOnly) {
+            if (!disk.MakeReadOnly()) GTEST_SKIP() << "no read-only remount here";
+        } else {
+            disk.Fill();
+        }
+        scene.w.log.Clear();
+
+        EXPECT_FALSE(scene.saver->ResetAllProgress());
+        EXPECT_EQ(GlobalVariables::GameData->LevelNumber, 12);
+        EXPECT_EQ(ReadGameDataFile(RealFileSystem(), disk.Path("GameData.dovra"))->LevelNumber, 12);
+        EXPECT_EQ(scene.w.log.Count("Game Data Saving Error = "), 1);
+        EXPECT_EQ(engine::Preferences::GetInt("CurrentLevel"), 12);
+        EXPECT_NO_THROW(scene.w.Frames(2));
+    }
 }
 
 TEST(SaveLoadControllerTest, UntouchedRigOrMissingReferencesGiveTheRigDefaults) {

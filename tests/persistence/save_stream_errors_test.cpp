@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "game/persistence/save_stream.h"
 #include "save_test_support.h"
@@ -192,6 +193,35 @@ TEST(SaveStreamErrorsTest, RejectsCorruptedStreamsWithTheOffendingByte) {
 
 // .NET reads any non-zero boolean byte as true; a file another writer left
 // with Sounds = 2 is a good save, not a reason to start over.
+// A RemoteLevelOrder past the bounds makes the save unreadable (it is kept
+// aside by the game), whatever wrote it.
+TEST(SaveStreamErrorsTest, ARemoteLevelOrderPastTheBoundsIsNotASave) {
+    std::string thousand = "1";
+    for (int i = 1; i < 1000; ++i) thousand += "/1";
+    const std::pair<std::string, bool> cases[] = {
+        {std::string(kMaxRemoteLevelOrderBytes, 'a'), true},
+        {std::string(kMaxRemoteLevelOrderBytes + 1, 'a'), false},
+        {thousand, true},
+        {thousand + "/1", false},
+    };
+    for (const auto& [order, readable] : cases) {
+        GameData g = save_test::DistinctGameData();
+        g.Settings.RemoteLevelOrder = order;
+        const Bytes bytes = WriteGameDataStream(g);
+        if (readable) {
+            EXPECT_EQ(ReadGameDataStream(bytes)->Settings.RemoteLevelOrder, order);
+        } else {
+            try {
+                ReadGameDataStream(bytes);
+                ADD_FAILURE() << order.size() << " bytes read";
+            } catch (const SaveFormatError& e) {
+                EXPECT_NE(std::string(e.what()).find("past the bounds"), std::string::npos);
+                EXPECT_LT(std::string(e.what()).size(), 300u) << "the message quotes no order";
+            }
+        }
+    }
+}
+
 TEST(SaveStreamErrorsTest, AnyNonZeroBooleanByteReadsAsTrue) {
     const Bytes plain = Plain();
     for (const char* patched : {"02000000 0201 00002041", "02000000 ff01 00002041"}) {

@@ -108,17 +108,21 @@ TEST(TilePictureTest, LocksAndExitsShowAtEverySize) {
 }
 
 TEST(TilePictureTest, CarsCarryTheirColoursLetter) {
-    // One car of each colour; the letters differ where the colours do.
+    // One car of each colour; the letters differ where the colours do, on
+    // large tiles and on tiles of eight pixels.
+    for (const int columns : {4, 60}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
     const Picture picture = tiles_tool::DrawTileLevel(
-        Level(4, 1, {{0, 0, "2,0,0"}, {0, 1, "2,1,0"}, {0, 2, "2,2,0"}, {0, 3, "2,3,0"}}), 512);
-    const PictureLayout layout = tiles_tool::LayoutPicture(4, 1, 512);
+        Level(columns, 1, {{0, 0, "2,0,0"}, {0, 1, "2,1,0"}, {0, 2, "2,2,0"}, {0, 3, "2,3,0"}}),
+        512);
+    const PictureLayout layout = tiles_tool::LayoutPicture(columns, 1, 512);
     std::vector<std::string> shapes;
     for (int c = 0; c < 4; ++c) {
         // The letter's pixels within the car, as a pattern.
         const Rgb letter = c == 3 ? colors::kInk : Rgb{255, 255, 255};
-        const int x0 = static_cast<int>(layout.left + (c + 0.3) * layout.tile);
-        const int y0 = static_cast<int>(layout.top + 0.3 * layout.tile);
-        const int span = static_cast<int>(0.4 * layout.tile);
+        const int x0 = static_cast<int>(layout.left + (c + 0.2) * layout.tile);
+        const int y0 = static_cast<int>(layout.top + 0.2 * layout.tile);
+        const int span = static_cast<int>(0.6 * layout.tile) + 1;
         std::string shape;
         int count = 0;
         for (int y = y0; y < y0 + span; ++y)
@@ -127,11 +131,12 @@ TEST(TilePictureTest, CarsCarryTheirColoursLetter) {
                 shape += on ? '#' : '.';
                 count += on;
             }
-        EXPECT_GT(count, 20) << "car " << c << " has a letter";
+        EXPECT_GT(count, columns > 4 ? 5 : 20) << "car " << c << " has a letter";
         shapes.push_back(shape);
     }
     for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b) EXPECT_NE(shapes[a], shapes[b]) << a << " and " << b;
+    }
 }
 
 TEST(TilePictureTest, RulerAndLegendAreDrawn) {

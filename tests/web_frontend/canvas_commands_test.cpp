@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/web/draw_list.h"
+#include "app/web/canvas_commands.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using app_web::DrawList;
+using app_web::CanvasCommands;
 
 struct Command {
     int op;
@@ -34,25 +34,25 @@ std::vector<Command> Commands(const std::vector<float>& n) {
         const int op = static_cast<int>(n[i]);
         std::size_t length = 0;
         switch (op) {
-            case DrawList::kRect:
+            case CanvasCommands::kRect:
                 length = 8;
                 break;
-            case DrawList::kClip:
+            case CanvasCommands::kClip:
                 length = 4;
                 break;
-            case DrawList::kQuad:
+            case CanvasCommands::kQuad:
                 length = 17;
                 break;
-            case DrawList::kFan:
+            case CanvasCommands::kFan:
                 length = 5 + 2 * static_cast<std::size_t>(n[i + 6]) + 8 + 1;
                 break;
-            case DrawList::kText:
+            case CanvasCommands::kText:
                 length = 15;
                 break;
-            case DrawList::kScene:
+            case CanvasCommands::kScene:
                 length = 1;
                 break;
-            case DrawList::kSceneEnd:
+            case CanvasCommands::kSceneEnd:
                 length = 0;
                 break;
             default:
@@ -67,14 +67,13 @@ std::vector<Command> Commands(const std::vector<float>& n) {
     return out;
 }
 
-class DrawLists : public testing::Test {
+class CanvasCommandLists : public testing::Test {
   protected:
     testing_support::FixtureWorld w;
-    DrawList list;
+    CanvasCommands list;
     // The game's 1080 x 1920 screen in a 700 x 960 canvas: half size, with
     // 80-pixel bars left and right.
-    app_window::ScreenViewport viewport =
-        app_window::ScreenViewport::Fit(w.world.screen(), 700, 960);
+    frontend::ScreenViewport viewport = frontend::ScreenViewport::Fit(w.world.screen(), 700, 960);
 
     engine::Camera& AddCamera() {
         auto& eye = w.world.CreateObject("eye");
@@ -85,7 +84,7 @@ class DrawLists : public testing::Test {
     }
 };
 
-TEST_F(DrawLists, BackgroundThenRenderersFarToNearThenTheUIInCanvasPixels) {
+TEST_F(CanvasCommandLists, BackgroundThenRenderersFarToNearThenTheUIInCanvasPixels) {
     AddCamera();
     for (float z : {5.0f, 10.0f}) {  // the near one first: the list must reorder
         auto& card = w.world.CreateObject(z < 6 ? "near" : "far");
@@ -107,9 +106,9 @@ TEST_F(DrawLists, BackgroundThenRenderersFarToNearThenTheUIInCanvasPixels) {
     list.Build(w.world, viewport);
     auto c = Commands(list.numbers());
     ASSERT_EQ(c.size(), 9u);
-    const int ops[] = {DrawList::kScene, DrawList::kRect,     DrawList::kClip,
-                       DrawList::kQuad,  DrawList::kQuad,     DrawList::kSceneEnd,
-                       DrawList::kClip,  DrawList::kQuad,     DrawList::kText};
+    const int ops[] = {CanvasCommands::kScene, CanvasCommands::kRect,     CanvasCommands::kClip,
+                       CanvasCommands::kQuad,  CanvasCommands::kQuad,     CanvasCommands::kSceneEnd,
+                       CanvasCommands::kClip,  CanvasCommands::kQuad,     CanvasCommands::kText};
     for (std::size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i].op, ops[i]) << "command " << i;
     // At full render scale; the UI clipped to the screen area again.
     EXPECT_EQ(c[0].args, (std::vector<float>{1}));
@@ -137,7 +136,7 @@ TEST_F(DrawLists, BackgroundThenRenderersFarToNearThenTheUIInCanvasPixels) {
 
 // Below full render scale only the 3D scene is drawn smaller (on a canvas of
 // the page's size times the scale): the UI keeps the page's full size.
-TEST_F(DrawLists, TheRenderScaleShrinksTheSceneOnly) {
+TEST_F(CanvasCommandLists, TheRenderScaleShrinksTheSceneOnly) {
     AddCamera();
     auto& card = w.world.CreateObject("card");
     card.transform().SetPosition({0, 0, 5});
@@ -158,13 +157,14 @@ TEST_F(DrawLists, TheRenderScaleShrinksTheSceneOnly) {
     // The backdrop, the clip and the card's corners at half the canvas pixels.
     EXPECT_EQ(half[1].args[2], full[1].args[2] * 0.5f);
     EXPECT_EQ(half[2].args, (std::vector<float>{40, 0, 270, 480}));
-    ASSERT_EQ(half[3].op, DrawList::kQuad);
+    ASSERT_EQ(half[3].op, CanvasCommands::kQuad);
     for (std::size_t k = 5; k < 13; ++k) EXPECT_FLOAT_EQ(half[3].args[k], full[3].args[k] * 0.5f);
     // The UI as at full scale.
+    ASSERT_EQ(half[4].op, CanvasCommands::kSceneEnd);
     for (std::size_t i = 4; i < half.size(); ++i) EXPECT_EQ(half[i].args, full[i].args) << i;
 }
 
-TEST_F(DrawLists, SayWhetherTheyDifferFromTheLastOne) {
+TEST_F(CanvasCommandLists, SayWhetherTheyDifferFromTheLastOne) {
     auto& canvasObject = w.world.CreateObject("canvas");
     engine::AddScreenCanvas(canvasObject);
     auto& labelObject = canvasObject.CreateChild("label");
@@ -198,7 +198,7 @@ TEST_F(DrawLists, SayWhetherTheyDifferFromTheLastOne) {
     }
 }
 
-TEST_F(DrawLists, FilledImagesAreCutByTheirFill) {
+TEST_F(CanvasCommandLists, FilledImagesAreCutByTheirFill) {
     auto& canvasObject = w.world.CreateObject("canvas");
     engine::AddScreenCanvas(canvasObject);
     auto& bar = canvasObject.CreateChild("bar");
@@ -214,9 +214,9 @@ TEST_F(DrawLists, FilledImagesAreCutByTheirFill) {
     };
     using M = engine::Image::FillMethod;
     const Case cases[] = {
-        {M::Horizontal, 0.25f, DrawList::kQuad, {250, 580, 250, 380, 300, 380, 300, 580}},
-        {M::Vertical, 0.5f, DrawList::kQuad, {250, 580, 250, 480, 450, 480, 450, 580}},
-        {M::Radial360, 0.5f, DrawList::kFan, {}},
+        {M::Horizontal, 0.25f, CanvasCommands::kQuad, {250, 580, 250, 380, 300, 380, 300, 580}},
+        {M::Vertical, 0.5f, CanvasCommands::kQuad, {250, 580, 250, 480, 450, 480, 450, 580}},
+        {M::Radial360, 0.5f, CanvasCommands::kFan, {}},
         {M::Horizontal, 0.0f, 0, {}},
     };
     for (const Case& k : cases) {
@@ -233,7 +233,7 @@ TEST_F(DrawLists, FilledImagesAreCutByTheirFill) {
         }
         ASSERT_EQ(c.size(), 6u);
         EXPECT_EQ(c[5].op, k.op);
-        if (k.op == DrawList::kQuad)
+        if (k.op == CanvasCommands::kQuad)
             EXPECT_EQ(std::vector<float>(c[5].args.begin() + 5, c[5].args.begin() + 13), k.corners);
         else  // half a turn: the centre and the spokes from straight down round to straight up
             EXPECT_EQ(c[5].args[5], 2 + 32);

@@ -1,4 +1,4 @@
-#include "app/window/scene_faces.h"
+#include "app/frontend/scene_faces.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 
-namespace app_window {
+namespace frontend {
 namespace {
 
 using engine::Vector2;
@@ -112,4 +112,4 @@ void SceneFaces::Queue(engine::Renderer& renderer) {
     }
 }
 
-}  // namespace app_window
+}  // namespace frontend

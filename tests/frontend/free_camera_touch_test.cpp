@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/window/pointer_feed.h"
+#include "app/frontend/pointer_feed.h"
 #include "game/camera/camera_follow.h"
 #include "game/camera/camera_manager.h"
 #include "game/camera/camera_parent_controller.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-using app_window::PointerFeed;
+using frontend::PointerFeed;
 
 /// The free camera scene fed the way the window feeds it: finger events with
 /// the window system's ids, handed over once per frame by the pointer feed.

@@ -1,9 +1,9 @@
-#include "app/window/screen_viewport.h"
+#include "app/frontend/screen_viewport.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace app_window {
+namespace frontend {
 
 ScreenViewport ScreenViewport::Fit(engine::Screen screen, int drawableWidth, int drawableHeight) {
     ScreenViewport v;
@@ -73,4 +73,4 @@ WindowSize WindowSizeFor(engine::Screen screen, int height) {
     return {std::max(1, static_cast<int>(w)), height};
 }
 
-}  // namespace app_window
+}  // namespace frontend

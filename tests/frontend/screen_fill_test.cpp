@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window/screen_viewport.h"
+#include "app/frontend/screen_viewport.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -181,7 +181,7 @@ TEST_P(ScreenFill, EveryScreenFitsWithNothingCutOrOverlapping) {
     for (const Part& p : ShownParts(true)) laidOut[p.name] = FromAnchor(p, layout);
     const auto [width, height] = GetParam();
     // Opened at the layout size, then resized: the layout follows at once.
-    screen() = app_window::ScreenFor(width, height);
+    screen() = frontend::ScreenFor(width, height);
     w.Frame();
     ExpectLaidOut("main menu");
     Tap(game.playButton);

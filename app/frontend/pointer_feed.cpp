@@ -1,8 +1,8 @@
-#include "app/window/pointer_feed.h"
+#include "app/frontend/pointer_feed.h"
 
 #include <algorithm>
 
-namespace app_window {
+namespace frontend {
 
 bool PointerFeed::OnScreen(engine::Vector2 p) const {
     return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(screen_.width) &&
@@ -151,4 +151,4 @@ void PointerFeed::Apply(engine::Input& input) {
     wheel_ = 0;
 }
 
-}  // namespace app_window
+}  // namespace frontend

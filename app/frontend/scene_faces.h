@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/window/screen_viewport.h"
+#include "app/frontend/screen_viewport.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
@@ -10,7 +10,7 @@ class Renderer;
 class World;
 }  // namespace engine
 
-namespace app_window {
+namespace frontend {
 
 /// The main camera's values captured once per frame for projecting many
 /// points: the camera's own projection (see Camera::WorldToScreenPoint)
@@ -74,4 +74,4 @@ class SceneFaces {
     float lightIntensity_ = 0;
 };
 
-}  // namespace app_window
+}  // namespace frontend

@@ -1,10 +1,10 @@
-#include "app/window/draw_list.h"
+#include "app/window/vertex_batches.h"
 
 #include <cstring>
 
 namespace app_window {
 
-void DrawList::Clear() {
+void VertexBatches::Clear() {
     backdrop_ = {};
     vertices_.clear();
     indices_.clear();
@@ -12,8 +12,8 @@ void DrawList::Clear() {
     sceneBatches_ = 0;
 }
 
-void DrawList::Add(const void* texture, const Vertex* vertices, std::size_t vertexCount,
-                   const int* indices, std::size_t indexCount) {
+void VertexBatches::Add(const void* texture, const Vertex* vertices, std::size_t vertexCount,
+                        const int* indices, std::size_t indexCount) {
     if (vertexCount == 0 || indexCount == 0) return;
     if (batches_.size() == sceneBatches_ || batches_.back().texture != texture)
         batches_.push_back({texture, vertices_.size(), 0, indices_.size(), 0});
@@ -25,7 +25,7 @@ void DrawList::Add(const void* texture, const Vertex* vertices, std::size_t vert
     batch.indexCount += indexCount;
 }
 
-bool DrawList::SameAs(const DrawList& other) const {
+bool VertexBatches::SameAs(const VertexBatches& other) const {
     if (!(backdrop_ == other.backdrop_) || vertices_.size() != other.vertices_.size() ||
         indices_.size() != other.indices_.size() || batches_.size() != other.batches_.size() ||
         sceneBatches_ != other.sceneBatches_)

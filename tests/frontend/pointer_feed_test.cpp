@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "app/window/pointer_feed.h"
+#include "app/frontend/pointer_feed.h"
 
 namespace {
 
-using app_window::PointerFeed;
 using engine::TouchPhase;
 using engine::Vector2;
+using frontend::PointerFeed;
 
 /// What one frame of input showed of the primary pointer.
 struct PointerFrame {

@@ -7,7 +7,7 @@
 #include "engine/loop/world.h"
 #include "engine/math/vector.h"
 
-namespace app_window {
+namespace frontend {
 
 /// Turns the window's pointer and finger events into the engine's per-frame
 /// input. Positions are game screen pixels (see ScreenViewport). No SDL here,
@@ -96,4 +96,4 @@ class PointerFeed {
     float wheel_ = 0;
 };
 
-}  // namespace app_window
+}  // namespace frontend

@@ -2,7 +2,7 @@
 #include "engine/loop/world.h"
 #include "engine/math/vector.h"
 
-namespace app_window {
+namespace frontend {
 
 /// Where the game's screen sits in the window's drawable area: scaled
 /// uniformly to fit and centred, with bars along the sides that do not fit.
@@ -67,4 +67,4 @@ struct WindowSize {
 };
 WindowSize WindowSizeFor(engine::Screen screen, int height);
 
-}  // namespace app_window
+}  // namespace frontend

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "app/window/screen_viewport.h"
+#include "app/frontend/screen_viewport.h"
 
 namespace {
 
-using app_window::ScreenViewport;
 using engine::Vector2;
+using frontend::ScreenViewport;
 
 constexpr engine::Screen kPortrait{1080, 1920};
 
@@ -78,7 +78,7 @@ TEST(ScreenViewport, WindowSizeFollowsTheScreenAspect) {
         {{0, 0}, 600, 600, 600},                                     // no aspect: square
     };
     for (const Case& c : cases) {
-        const app_window::WindowSize size = app_window::WindowSizeFor(c.screen, c.height);
+        const frontend::WindowSize size = frontend::WindowSizeFor(c.screen, c.height);
         EXPECT_EQ(size.width, c.width)
             << c.screen.width << "x" << c.screen.height << " @" << c.height;
         EXPECT_EQ(size.height, c.expectedHeight);
@@ -95,7 +95,7 @@ TEST(ScreenFor, FillsPortraitAreasAndCentresTheWidestShapeInLandscape) {
     struct Case {
         const char* what;
         int width, height;
-        app_window::SafeInsets insets;
+        frontend::SafeInsets insets;
         engine::Screen expected;
         bool fills;  // the viewport covers the whole area
     } cases[] = {
@@ -123,7 +123,7 @@ TEST(ScreenFor, FillsPortraitAreasAndCentresTheWidestShapeInLandscape) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const engine::Screen s = app_window::ScreenFor(c.width, c.height, c.insets);
+        const engine::Screen s = frontend::ScreenFor(c.width, c.height, c.insets);
         EXPECT_EQ(s.width, c.expected.width);
         EXPECT_EQ(s.height, c.expected.height);
         EXPECT_EQ(s.safeLeft, c.expected.safeLeft);

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Balance simulator figures: players and levels a second in one process and
+# in one process a core, the simulator's memory at two population sizes, a
+# million players extrapolated beside the floor the game's frames set, and
+# the time and memory of `quizduel-sim merge` and `quizduel-report` for a
+# million players' shards and for 100 MB of analytics lines.
+# Usage: bench/balance.sh [PLAYERS [BUILD_DIR]]   (PLAYERS default 10000)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+players=${1:-10000}
+build=${2:-build/release}
+sim=$build/app/sim/quizduel-sim
+report=$build/app/report/quizduel-report
+game=$build/app/game/quizduel
+frame_bench=$build/bench/frame/bench_frame
+cores=$(nproc)
+echo "machine: $cores cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+population=(--levels-max 30 --accuracy 0.75,0.1 --quit-after-fails 3 --seed 1 --quiet)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Runs a command under /usr/bin/time: sets secs and mb (the command's own
+# peak resident memory; for the simulator that is the coordinating process,
+# the one that grows with the population if anything does).
+measure() {
+  /usr/bin/time -f '%e %M' -o "$work/time" "$@"
+  read -r secs kb <"$work/time"
+  mb=$(awk -v k="$kb" 'BEGIN { printf "%.0f", k / 1024 }')
+}
+levels_of() { awk -F, 'NR > 1 { n += $4 } END { print n }' "$1/players.csv"; }
+
+echo "== simulation (up to 30 levels a player, accuracy 0.75,0.1, give up after 3 fails)"
+one=$((players / 20 > 100 ? players / 20 : 100))
+measure "$sim" --players "$one" --jobs 1 "${population[@]}" --out "$work/one"
+levels=$(levels_of "$work/one")
+awk -v p="$one" -v l="$levels" -v s="$secs" -v m="$mb" 'BEGIN {
+  printf "1 process:       %6d players in %6.1f s: %7.1f players/s, %7.0f levels/s, coordinator peak %d MB\n", p, s, p / s, l / s, m }'
+one_level_rate=$(awk -v l="$levels" -v s="$secs" 'BEGIN { print l / s }')
+
+measure "$sim" --players "$((players / 10))" --jobs "$cores" "${population[@]}" --out "$work/tenth"
+small_mb=$mb
+measure "$sim" --players "$players" --jobs "$cores" "${population[@]}" --out "$work/all"
+levels=$(levels_of "$work/all")
+awk -v p="$players" -v l="$levels" -v s="$secs" -v m="$mb" -v c="$cores" 'BEGIN {
+  printf "%2d processes:    %6d players in %6.1f s: %7.1f players/s, %7.0f levels/s, coordinator peak %d MB\n", c, p, s, p / s, l / s, m }'
+awk -v p="$players" -v s="$secs" -v l="$levels" 'BEGIN {
+  minutes = 1000000 * s / p / 60
+  printf "a million players (%.1f levels each), extrapolated: %.0f minutes on this machine as loaded now (goal: under 45 on 15 cores): %s\n",
+    l / p, minutes, minutes < 45 ? "met" : "not met" }'
+awk -v p="$players" -v l="$levels" -v r="$one_level_rate" -v c="$cores" 'BEGIN {
+  minutes = 1000000 * l / p / (r * c) / 60
+  printf "  at the 1-process rate times %d cores (a machine to itself): %.0f minutes\n", c, minutes }'
+
+echo "memory: coordinator peak $small_mb MB for $((players / 10)) players, $mb MB for $players players"
+measure "$game" --headless --levels 30 --seed 1 --data-dir :memory: >/dev/null 2>&1
+echo "memory: one player's game of 30 levels, alone in a process: peak $mb MB (a player's process is a fork sharing the loaded content)"
+# The floor: a level's frames at the cost of the playing-frame benchmark.
+if [ -x "$frame_bench" ]; then
+  ns=$("$frame_bench" --benchmark_filter='^BM_GameScenePlaying$' --benchmark_format=csv 2>/dev/null |
+    awk -F, '/BM_GameScenePlaying/ { print $3 }')
+  "$game" --headless --levels 100 --seed 1 --data-dir "$work/floor" >"$work/floor.txt" 2>/dev/null
+  seconds=$(awk '/LEVEL_COMPLETE|LEVEL_FAIL/ { t = $1 } END { print t }' "$work/floor.txt")
+  awk -v ns="$ns" -v t="$seconds" -v r="$one_level_rate" 'BEGIN {
+    frames = t * 60 / 100
+    floor = 1e9 / (ns * frames)
+    printf "frames floor: %.0f frames a level at %.0f ns a playing frame = %.0f levels/s in one process; the simulator plays %.0f (%.0f%% of it)\n",
+      frames, ns, floor, r, 100 * r / floor }'
+fi
+
+echo "== merge and report of a million players"
+python3 - "$work/shards" <<'PY'
+import json, os, sys
+root = sys.argv[1]
+players, shards, levels = 1_000_000, 4, 30
+for s in range(shards):
+    d = os.path.join(root, f"shard-{s}")
+    os.makedirs(d)
+    with open(os.path.join(d, "players.csv"), "w") as f:
+        f.write("player,accuracy,last_level,levels_played,wins,fails,money,gave_up\n")
+        f.writelines(f"{i},0.7500,{1 + i % levels},{i % 40},{i % 30},{i % 7},{100 + 20 * (i % 150)},{i % 2}\n"
+                     for i in range(s, players, shards))
+    mine = len(range(s, players, shards))
+    with open(os.path.join(d, "levels.csv"), "w") as f, open(os.path.join(d, "money_histograms.csv"), "w") as h:
+        f.write("level,reached,attempts,wins,fails,win_rate,money_mean,money_q1,money_median,money_q3,gave_up\n")
+        h.write("level,money,players\n")
+        for level in range(1, levels + 1):
+            reached = mine * (levels + 1 - level) // levels
+            buckets = [(100 + 10 * k, reached // 400 + (1 if k < reached % 400 else 0)) for k in range(400)]
+            f.write(f"{level},{reached},{reached + reached // 10},{reached},{reached // 10},0.9091,0,0,0,0,{reached // 50}\n")
+            h.writelines(f"{level},{m},{n}\n" for m, n in buckets if n)
+    with open(os.path.join(d, "run.json"), "w") as f:
+        json.dump({"format": "quizduel-sim 1", "players": players, "levels_max": levels, "accuracy_mean": 0.75,
+                   "accuracy_sd": 0.1, "quit_after_fails": 3, "seed": 1, "shards": [f"{s}/{shards}"],
+                   "players_done": mine, "complete": True}, f, indent=2)
+PY
+measure "$sim" merge "$work"/shards/shard-* --out "$work/million"
+echo "merge of 4 shards of 1,000,000 players: $secs s, peak $mb MB"
+measure "$report" "$work/million/levels.csv" --out "$work/million.html"
+awk -v s="$secs" -v m="$mb" 'BEGIN {
+  printf "report of 1,000,000 players'"'"' levels.csv: %s s, peak %d MB (goal: under 5 s and 200 MB): %s\n", s, m, s < 5 && m < 200 ? "met" : "not met" }'
+
+echo "== report of 100 MB of analytics lines"
+for seed in 1 2 3 4 5 6 7 8; do
+  "$game" --headless --levels 150 --accuracy 0.7 --seed "$seed" --data-dir "$work/play/seed$seed" >/dev/null 2>&1
+done
+bytes=0 copies=0
+while [ "$bytes" -lt 100000000 ]; do
+  for seed in 1 2 3 4 5 6 7 8; do
+    mkdir -p "$work/logs/p$copies-$seed"
+    ln "$work/play/seed$seed/analytics.jsonl" "$work/logs/p$copies-$seed/analytics.jsonl"
+    bytes=$((bytes + $(stat -c %s "$work/play/seed$seed/analytics.jsonl")))
+  done
+  copies=$((copies + 1))
+done
+measure "$report" "$work/logs" --out "$work/play.html"
+awk -v b="$bytes" -v s="$secs" -v m="$mb" -v f="$((copies * 8))" 'BEGIN {
+  printf "report of %.0f MB of analytics lines (%d players): %s s (%.0f MB/s), peak %d MB\n", b / 1e6, f, s, b / 1e6 / s, m }'
