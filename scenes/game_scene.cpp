@@ -204,8 +204,7 @@ void GameAssembly::BuildKeyboard() {
     keys->Deck = out.deck;
     keys->MainButtons = {out.playButton, out.spinButton, out.betButton, out.nextButton,
                          out.retryButton};
-    // Escape opens the player's settings (the development ones where the
-    // player's gear is not shown) and closes whichever is open.
+    // The player's panel first; the development one where it is built.
     keys->SettingsCloseButtons = {out.playerSettings.closeButton, out.settings.closeButton};
     keys->SettingsOpenButtons = {out.playerSettings.gameButton, out.playerSettings.mainMenuButton,
                                  out.settings.openButton};

@@ -1,35 +1,16 @@
 #pragma once
-#include <filesystem>
 #include <functional>
-#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
 
-#include "content/tile_levels.h"
 #include "game/tiles/sheet_service.h"
+#include "game/tiles/tile_level_files.h"
 
 // The logic of the tile tool (quizduel-tiles), kept apart from its command
 // line so tests call it without running the program.
 
 namespace tiles_tool {
-
-/// The largest level file read.
-inline constexpr std::size_t kMaxLevelFileBytes = 16 * 1024 * 1024;
-
-/// Reads and checks the level file `file` (see content::ParseTileLevel): a
-/// regular file of at most kMaxLevelFileBytes, never a FIFO or a device.
-/// Throws content::ContentError naming the file and the first bad entry.
-content::TileLevel ReadLevelFile(const std::string& file);
-
-/// Writes `text` to `file` whole or not at all: into a fresh file beside it,
-/// flushed to disk, then renamed over `file`. On failure nothing is left
-/// behind and an existing `file` is unchanged; throws std::runtime_error
-/// naming `file`.
-void WriteFileAtomically(const std::filesystem::path& file, const std::string& text);
-/// The same for a text given in pieces, written one after the other.
-void WriteFileAtomically(const std::filesystem::path& file,
-                         std::initializer_list<std::string_view> pieces);
 
 /// `check FILE`: prints "FILE: C x R tiles, ok" to `out` and returns 0; or
 /// prints the first fault to `err` and returns 1.
@@ -46,7 +27,7 @@ struct FetchOptions {
     std::string out;
     /// Run with the level once its file is written (fetch --render draws it);
     /// what it throws is reported as the run's error.
-    std::function<void(const content::TileLevel&)> afterWrite;
+    std::function<void(const LevelData&)> afterWrite;
 };
 
 /// `fetch`: reads the sheet from the service (the request of ReadGoogleSheet),

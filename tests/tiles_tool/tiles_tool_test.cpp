@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "content/content_loader.h"
 #include "tests/tiles/temp_folder.h"
 
 namespace {
@@ -27,7 +28,7 @@ TEST(TilesToolTest, CheckAcceptsGoodFilesAndNamesTheFirstBadEntry) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string huge = folder.Path("Level-4.json");
     std::filesystem::resize_file(folder.Write("Level-4.json", ""),
-                                 tiles_tool::kMaxLevelFileBytes + 1);
+                                 tile_level_files::kMaxLevelFileBytes + 1);
     struct Case {
         std::string file;
         int code;
@@ -47,40 +48,6 @@ TEST(TilesToolTest, CheckAcceptsGoodFilesAndNamesTheFirstBadEntry) {
         EXPECT_EQ(out.str(), c.out);
         EXPECT_EQ(err.str(), c.err);
     }
-}
-
-TEST(TilesToolTest, AtomicWriteReplacesWholeOrLeavesEverythingAsItWas) {
-    testing_support::TempFolder folder;
-    const std::string file = folder.Write("Level-1.json", "old");
-    tiles_tool::WriteFileAtomically(file, "new text");
-    EXPECT_EQ(folder.Read("Level-1.json"), "new text");
-    EXPECT_EQ(folder.Entries(), 1u) << "no scratch file is left";
-
-    // A target that cannot be replaced (a folder of that name): nothing changes.
-    fs::create_directory(folder.path() / "Level-2.json");
-    try {
-        tiles_tool::WriteFileAtomically(folder.Path("Level-2.json"), "text");
-        ADD_FAILURE() << "replaced a folder";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(
-            std::string(e.what()).rfind(folder.Path("Level-2.json") + ": cannot be replaced", 0),
-            0u)
-            << e.what();
-    }
-    EXPECT_TRUE(fs::is_directory(folder.path() / "Level-2.json"));
-    EXPECT_EQ(folder.Entries(), 2u) << "no scratch file is left";
-}
-
-TEST(TilesToolTest, AtomicWriteIntoAMissingFolderFailsNamingTheFile) {
-    testing_support::TempFolder folder;
-    const std::string file = folder.Path("no/such/Level-1.json");
-    try {
-        tiles_tool::WriteFileAtomically(file, "text");
-        ADD_FAILURE() << "wrote into a missing folder";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(file + ": cannot be written", 0), 0u) << e.what();
-    }
-    EXPECT_EQ(folder.Entries(), 0u);
 }
 
 }  // namespace
@@ -124,7 +91,7 @@ TEST(TilesToolTest, DiffNamesTheCellsThatDiffer) {
 
 TEST(TilesToolTest, DiffOfTheCommittedLevels) {
     const std::string folder =
-        (content::DefaultContentFolder() / content::kTileLevelFolder).string();
+        (content::DefaultContentFolder() / tile_level_files::kTileLevelFolder).string();
     std::ostringstream out, err;
     EXPECT_EQ(tiles_tool::Diff(folder + "/Level-1.json", folder + "/Level-1.json", out, err), 0)
         << err.str();
