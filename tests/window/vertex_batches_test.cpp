@@ -62,10 +62,10 @@ TEST(VertexBatches, AFrameIsTheSameOnlyWhenEveryDrawIs) {
 
 // The UI after the scene never joins a scene batch, even with the same
 // texture: the scene goes to its own render-scale target.
-TEST(DrawList, TheUIStartsItsOwnBatchesAfterTheScene) {
-    app_window::DrawList list;
+TEST(VertexBatches, TheUIStartsItsOwnBatchesAfterTheScene) {
+    VertexBatches list;
     const int texture = 0;
-    const app_window::DrawList::Vertex v[3] = {};
+    const VertexBatches::Vertex v[3] = {};
     const int indices[3] = {0, 1, 2};
     list.Add(&texture, v, 3, indices, 3);
     list.Add(&texture, v, 3, indices, 3);
@@ -77,7 +77,7 @@ TEST(DrawList, TheUIStartsItsOwnBatchesAfterTheScene) {
     EXPECT_EQ(list.batches()[1].vertexCount, 6u);
 
     // Where the scene ends is part of the picture.
-    app_window::DrawList other;
+    VertexBatches other;
     other.Add(&texture, v, 3, indices, 3);
     other.EndScene();
     other.Add(&texture, v, 3, indices, 3);
