@@ -3,7 +3,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <stdexcept>
 
@@ -34,19 +33,19 @@ struct PlayerFile {
 };
 
 PlayerFile Classify(const std::string& path) {
-    static const std::regex rolled(R"((.*)\.([0-9]{1,6})\.jsonl)");
     const std::filesystem::path p(path);
-    const std::string name = p.filename().string();
-    std::smatch m;
+    const std::string folder = p.parent_path().lexically_normal().string();
+    std::string stem = p.stem().string();  // "analytics" or "analytics.2"
     PlayerFile f;
     f.path = path;
-    const std::string folder = p.parent_path().lexically_normal().string();
-    if (std::regex_match(name, m, rolled)) {
-        f.player = folder + "/" + m[1].str();
-        f.age = std::stoi(m[2].str());
-    } else {
-        f.player = folder + "/" + p.stem().string();
+    const std::size_t dot = stem.rfind('.');
+    const std::string number = dot == std::string::npos ? "" : stem.substr(dot + 1);
+    if (!number.empty() && number.size() <= 6 &&
+        number.find_first_not_of("0123456789") == std::string::npos) {
+        f.age = std::stoi(number);
+        stem.resize(dot);
     }
+    f.player = folder + "/" + stem;
     return f;
 }
 
