@@ -204,8 +204,10 @@ void GameAssembly::BuildKeyboard() {
     keys->Deck = out.deck;
     keys->MainButtons = {out.playButton, out.spinButton, out.betButton, out.nextButton,
                          out.retryButton};
-    keys->SettingsCloseButtons = {out.settings.closeButton};
-    keys->SettingsOpenButtons = {out.settings.openButton};
+    // The player's panel first; the development one where it is built.
+    keys->SettingsCloseButtons = {out.playerSettings.closeButton, out.settings.closeButton};
+    keys->SettingsOpenButtons = {out.playerSettings.gameButton, out.playerSettings.mainMenuButton,
+                                 out.settings.openButton};
 }
 
 GameSceneObjects BuildGameScene(engine::Scene& scene, const content::GameContent& content,

@@ -51,10 +51,10 @@ constexpr float kVeilBleed = 1200;
 /// A dark veil over the 3D scene behind a screen. The screen covers the safe
 /// area only; the veil reaches past it over the strips by a notch or a home
 /// bar (whatever lies off the screen is not drawn).
-void AddVeil(Object& screen) {
+void AddVeil(Object& screen, Color color = ui::kDim) {
     engine::RectTransform& veil = ui::Fill(screen, "Veil");
     veil.sizeDelta = {kVeilBleed, kVeilBleed};
-    ui::AddImage(veil.object(), ui::kDim);
+    ui::AddImage(veil.object(), color);
 }
 
 /// One slice of the wheel: a radial fill of `share` of a coloured disc,
@@ -286,7 +286,7 @@ void GameAssembly::BuildGameScreen() {
 
     // The first-play tutorial: a hand that drags the top card, and arrows.
     Object& tutorial = ui::Fill(screen, "Tutorial").object();
-    ui::AddImage(tutorial, {0, 0, 0, 0.3f});
+    AddVeil(tutorial, {0, 0, 0, 0.3f});
     Object& hand = ui::Picture(tutorial, "Hand", kCentre, {0, kDeckOffsetY - 250}, {200, 200},
                                ui::kWhite, "emoji:👆")
                        .object();

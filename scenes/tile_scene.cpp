@@ -15,6 +15,7 @@
 #include "game/tiles/level_editor.h"
 #include "game/tiles/level_generator.h"
 #include "game/tiles/read_google_sheet.h"
+#include "game/tiles/tile_level_files.h"
 #include "game/tiles/tile_template.h"
 
 namespace scenes {
@@ -26,25 +27,20 @@ constexpr const char* kQuizLevelPath = "Levels/Level-";
 constexpr float kFrameMargin = 0.6f;
 
 /// The level manager's name of a tile level: "3" for "Level-3".
-std::string ManagerName(const content::TileLevel& level) {
+std::string ManagerName(const LevelData& level) {
     return level.name.starts_with(kLevelFilePrefix) ? level.name.substr(kLevelFilePrefix.size())
                                                     : level.name;
 }
 
 }  // namespace
 
-void RegisterTileLevels(const std::vector<content::TileLevel>& levels) {
-    for (const content::TileLevel& level : levels) {
-        LevelData data;
-        data.HorizontalTileCount = level.horizontalTileCount;
-        data.VerticalTileCount = level.verticalTileCount;
-        data.LevelCodeNames = level.levelCodeNames;
-        data.name = level.name;
+void RegisterTileLevels(const std::vector<LevelData>& levels) {
+    for (const LevelData& level : levels) {
         // Where the generator looks for the level manager's name, also for a
         // file not named "Level-<name>.json" (a fetched or hand-named one).
-        engine::Resources::Add(std::string(content::kTileLevelFolder) + "/" +
+        engine::Resources::Add(std::string(tile_level_files::kTileLevelFolder) + "/" +
                                    std::string(kLevelFilePrefix) + ManagerName(level),
-                               std::move(data));
+                               LevelData(level));
     }
 }
 
@@ -60,8 +56,7 @@ void FrameTileGrid(engine::Camera& camera, int columns, int rows) {
     camera.transform().SetEulerAngles({90, 0, 0});
 }
 
-TileSceneObjects BuildTileScene(engine::Scene& scene,
-                                const std::vector<content::TileLevel>& levels) {
+TileSceneObjects BuildTileScene(engine::Scene& scene, const std::vector<LevelData>& levels) {
     engine::World& world = scene.world();
     engine::World::Build build(world);
     TileSceneObjects out;
@@ -74,9 +69,9 @@ TileSceneObjects BuildTileScene(engine::Scene& scene,
     auto* camera = cameraObject.AddComponent<engine::Camera>();
     camera->backgroundColor = {0.07f, 0.08f, 0.1f, 1};
     int columns = 1, rows = 1;
-    for (const content::TileLevel& level : levels) {
-        columns = std::max(columns, level.horizontalTileCount);
-        rows = std::max(rows, level.verticalTileCount);
+    for (const LevelData& level : levels) {
+        columns = std::max(columns, level.HorizontalTileCount);
+        rows = std::max(rows, level.VerticalTileCount);
     }
     FrameTileGrid(*camera, columns, rows);
     out.camera = camera;
@@ -100,7 +95,7 @@ TileSceneObjects BuildTileScene(engine::Scene& scene,
     engine::Object& levelObject = scene.CreateObject("LevelManager");
     levelObject.AddComponent<LogManager>();
     auto* manager = levelObject.AddComponent<LevelManager>();
-    for (const content::TileLevel& level : levels) {
+    for (const LevelData& level : levels) {
         const std::string name = ManagerName(level);
         manager->LevelResourcePaths.push_back(name);
         const std::string path = kQuizLevelPath + name;

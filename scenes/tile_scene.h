@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "content/tile_levels.h"
 #include "engine/render/camera.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/scene.h"
 #include "game/persistence/level_manager.h"
+#include "game/tiles/level_data.h"
 
 class LevelEditor;
 class LevelGenerator;
@@ -15,7 +15,7 @@ namespace scenes {
 
 /// The tile levels as level data assets "LevelScriptable/<name>" (replacing
 /// any of the same name).
-void RegisterTileLevels(const std::vector<content::TileLevel>& levels);
+void RegisterTileLevels(const std::vector<LevelData>& levels);
 
 /// The parts of a built tile scene that callers drive or look at.
 struct TileSceneObjects {
@@ -41,8 +41,7 @@ struct TileSceneObjects {
 /// none, empty quiz level templates, so the manager has something to place.
 /// Sets up fresh in-memory game data when none is loaded; nothing is saved.
 /// Runs inside a world build, so every field is set before any creation step.
-TileSceneObjects BuildTileScene(engine::Scene& scene,
-                                const std::vector<content::TileLevel>& levels);
+TileSceneObjects BuildTileScene(engine::Scene& scene, const std::vector<LevelData>& levels);
 
 /// Puts `camera` above the centre of a columns x rows grid of unit tiles,
 /// looking straight down with the far row at the top of the picture, high

@@ -16,6 +16,7 @@
 #include "game/game_flow/game_state_factory.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
+#include "game/persistence/remote_config_controller.h"
 
 namespace app {
 namespace {
@@ -60,11 +61,15 @@ void PrintSoak(int levelEnds) {
 // Also the frame a recording in the window or the browser steps by.
 constexpr float kFrameSeconds = scenario::kReplayFrameSeconds;
 
-// The boot scene may wait for a remote answer: there the frames keep to the
-// clock, so that the wait is as long as in a window.
+// While the boot scene waits for a remote answer the frames keep to the
+// clock, so that the wait (and its timeout) is as long as in a window. With
+// no answer on its way a frame takes what it takes: a start without a URL
+// never sleeps.
 void KeepToTheClockWhileBooting(const engine::World& world) {
     const engine::Scene* scene = world.activeScene();
-    if (scene && scene->buildIndex() == scenes::kBootSceneBuildIndex)
+    if (!scene || scene->buildIndex() != scenes::kBootSceneBuildIndex) return;
+    const RemoteConfigController* remote = RemoteConfigController::Instance.Get();
+    if (remote && remote->AwaitsRemoteAnswer())
         std::this_thread::sleep_for(std::chrono::duration<float>(kFrameSeconds));
 }
 

@@ -1,7 +1,10 @@
 #include "app/scenario/scenario_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+
+#include "game/quiz/game_sounds.h"
 
 namespace scenario {
 namespace {
@@ -67,6 +70,30 @@ std::string StateNames() {
         out += Dovra::GameStatesFactory::ToString(s);
     }
     return out;
+}
+
+bool IsSoundName(const std::string& name) {
+    const auto names = GameSounds::Names();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string SoundNames() {
+    std::string out;
+    for (std::string_view name : GameSounds::Names()) {
+        if (!out.empty()) out += ", ";
+        out += name;
+    }
+    return out;
+}
+
+std::string HapticName(bool vibrate, engine::HapticType type) {
+    if (vibrate) return "vibrate";
+    if (type == engine::HapticType::SoftImpact) return "soft";
+    return Lower(std::string(engine::HapticTypeName(type)));
+}
+
+bool IsHapticName(const std::string& name) {
+    return name == "vibrate" || name == "success" || name == "failure" || name == "soft";
 }
 
 }  // namespace scenario

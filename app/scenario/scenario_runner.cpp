@@ -8,7 +8,9 @@
 #include "app/scenario/output_text.h"
 #include "app/scenario/scenario_names.h"
 #include "app/scenario/scene_queries.h"
+#include "engine/audio/audio.h"
 #include "engine/platform/file_read.h"
+#include "engine/platform/haptics.h"
 #include "engine/ui/input_field.h"
 #include "game/game_flow/game_state_manager.h"
 #include "game/persistence/data_manager.h"
@@ -113,6 +115,10 @@ ScenarioRunner::ScenarioRunner(std::string fileName, Script script)
         std::fprintf(stderr, "%s%s\n", line.level == engine::LogLevel::Error ? "error: " : "",
                      line.text.c_str());
     });
+    engine::Audio::SetPlayListener([this](std::string_view name) { sounds_.emplace_back(name); });
+    engine::Haptics::SetListener([this](bool vibrate, engine::HapticType type) {
+        haptics_.push_back(HapticName(vibrate, type));
+    });
     if (script_.error) {
         finished_ = failed_ = true;
         failure_ = fileName_ + ":" + std::to_string(script_.error->line) + ": expected " +
@@ -122,6 +128,8 @@ ScenarioRunner::ScenarioRunner(std::string fileName, Script script)
 
 ScenarioRunner::~ScenarioRunner() {
     engine::Log::SetSink({});
+    engine::Audio::SetPlayListener({});
+    engine::Haptics::SetListener({});
 }
 
 void ScenarioRunner::SetTimeLimit(double seconds) {
@@ -410,6 +418,10 @@ ScenarioRunner::Progress ScenarioRunner::Continue(const Step& step, engine::Worl
             if (!v.holds) return WaitOrFail(step, world, v.expected, v.found);
             ++checks_;
             logSeen_ = log_.size();
+            if (step.kind == Kind::ExpectSound) soundsSeen_ = heardUpTo_;
+            if (step.kind == Kind::ExpectNoSound) soundsSeen_ = sounds_.size();
+            if (step.kind == Kind::ExpectHaptic) hapticsSeen_ = heardUpTo_;
+            if (step.kind == Kind::ExpectNoHaptic) hapticsSeen_ = haptics_.size();
             return Progress::Done;
     }
 }
@@ -471,9 +483,33 @@ ScenarioRunner::Verdict ScenarioRunner::Evaluate(const Step& step, engine::World
             return {false, "a log line with " + Quote(step.text),
                     logSeen_ == log_.size() ? "no new lines" : Quote(log_.back().text) + " last"};
         }
+        case Kind::ExpectSound:
+        case Kind::ExpectNoSound:
+            return Heard(step, sounds_, soundsSeen_, "sound");
+        case Kind::ExpectHaptic:
+        case Kind::ExpectNoHaptic:
+            return Heard(step, haptics_, hapticsSeen_, "haptic");
         default:
             return {true, "", ""};
     }
+}
+
+ScenarioRunner::Verdict ScenarioRunner::Heard(const Step& step,
+                                              const std::vector<std::string>& names,
+                                              std::size_t seen, const std::string& what) {
+    std::string found;
+    bool named = false;
+    for (std::size_t i = seen; i < names.size(); ++i) {
+        if (!named && names[i] == step.text) {
+            named = true;
+            heardUpTo_ = i + 1;
+        }
+        if (found.size() < 300) found += (found.empty() ? "" : ", ") + names[i];
+    }
+    if (found.empty()) found = "no " + what;
+    if (step.kind == Kind::ExpectNoSound || step.kind == Kind::ExpectNoHaptic)
+        return {seen == names.size(), "no " + what, found};
+    return {named, what + " " + step.text, found};
 }
 
 }  // namespace scenario

@@ -28,7 +28,8 @@ std::optional<std::string> ReadScriptFile(const std::string& path, std::string& 
 /// line, the expectation and the last value found.
 ///
 /// While it lives, the runner records the log (and still writes every line to
-/// standard error) for `expect log`.
+/// standard error) for `expect log`, and the sounds and haptics the game asks
+/// for (whatever plays them) for `expect sound` and `expect haptic`.
 class ScenarioRunner {
   public:
     /// `fileName` names the script in failure lines.
@@ -90,6 +91,11 @@ class ScenarioRunner {
     Progress WaitOrFail(const Step& step, engine::World& world, std::string expected,
                         std::string found);
     Verdict Evaluate(const Step& step, engine::World& world);
+    /// `expect sound|no-sound|haptic|no-haptic` over the names recorded
+    /// since index `seen` (the last passed check). A match found sets
+    /// `heardUpTo_` just past it.
+    Verdict Heard(const Step& step, const std::vector<std::string>& names, std::size_t seen,
+                  const std::string& what);
     Target FindButton(const Step& step, engine::World& world);
     Target FindField(const Step& step, engine::World& world);
     /// Starts a press at `from`, moves to `to` over `seconds`, then releases.
@@ -137,7 +143,13 @@ class ScenarioRunner {
     std::vector<Bounds> bounds_, lastBounds_;
 
     std::vector<engine::LogLine> log_;
-    std::size_t logSeen_ = 0;  // lines before this were there at the last check
+    std::size_t logSeen_ = 0;                    // lines before this were there at the last check
+    std::vector<std::string> sounds_, haptics_;  // by their script names
+    // Names before these were there at the last sound (haptic) check. A
+    // passed `expect sound` counts them as seen only up to the one it found,
+    // so the next one can find a later sound of the same action.
+    std::size_t soundsSeen_ = 0, hapticsSeen_ = 0;
+    std::size_t heardUpTo_ = 0;
 };
 
 }  // namespace scenario

@@ -217,10 +217,19 @@ class LineParser {
         ++at_;
         return End(form);
     }
+    /// One bare word that `known` accepts, into the step's text.
+    std::optional<ParseError> Named(Step::Kind kind, bool (*known)(const std::string&),
+                                    const std::string& form) {
+        step_.kind = kind;
+        if (at_ >= t_.size() || t_[at_].quoted || !known(t_[at_].text)) return Fail(form);
+        step_.text = t_[at_++].text;
+        return End(form);
+    }
     std::optional<ParseError> Expect() {
         using K = Step::Kind;
         const std::string form =
-            "expect state|money|level|cards-left|label|no-label|saved level|saved money|log";
+            "expect state|money|level|cards-left|label|no-label|saved level|saved money|log|"
+            "sound|no-sound|haptic|no-haptic";
         if (at_ >= t_.size() || t_[at_].quoted) return Fail(form);
         const std::string what = t_[at_++].text;
         if (what == "state") {
@@ -233,6 +242,19 @@ class LineParser {
         if (what == "label") return Quoted(K::ExpectLabel, "expect label \"TEXT\"");
         if (what == "no-label") return Quoted(K::ExpectNoLabel, "expect no-label \"TEXT\"");
         if (what == "log") return Quoted(K::ExpectLog, "expect log \"TEXT\"");
+        if (what == "sound")
+            return Named(K::ExpectSound, IsSoundName, "expect sound NAME (" + SoundNames() + ")");
+        if (what == "haptic")
+            return Named(K::ExpectHaptic, IsHapticName,
+                         "expect haptic KIND (success, failure, soft, vibrate)");
+        if (what == "no-sound") {
+            step_.kind = K::ExpectNoSound;
+            return End("expect no-sound");
+        }
+        if (what == "no-haptic") {
+            step_.kind = K::ExpectNoHaptic;
+            return End("expect no-haptic");
+        }
         if (what == "saved" && at_ < t_.size() && !t_[at_].quoted) {
             const std::string which = t_[at_++].text;
             if (which == "level") return Whole(K::ExpectSavedLevel, "expect saved level N");

@@ -31,6 +31,14 @@ namespace scenario {
 //   expect label "TEXT" | no-label "TEXT"
 //   expect saved level N | saved money N   read back from the save file
 //   expect log "TEXT"                  a log line since the last check holds TEXT
+//   expect sound NAME | no-sound       a sound NAME (none at all) started since
+//                                      the last sound check: pickup, putback,
+//                                      swipe-yes, swipe-no, right, wrong, coin,
+//                                      roulette, wheel, won, lost, tap; sounds
+//                                      after the one found stay for the next
+//   expect haptic KIND | no-haptic     a haptic KIND (none at all) since the last
+//                                      haptic check: success, failure, soft,
+//                                      vibrate; the same way
 // Seconds are at most kMaxScriptSeconds; a run ends, failed, after that much
 // game time.
 
@@ -68,6 +76,10 @@ struct Step {
         ExpectSavedLevel,
         ExpectSavedMoney,
         ExpectLog,
+        ExpectSound,
+        ExpectNoSound,
+        ExpectHaptic,
+        ExpectNoHaptic,
     };
     Kind kind = Kind::Wait;
     int line = 0;                 ///< 1-based line of the script

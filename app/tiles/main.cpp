@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 #ifdef QUIZ_TILES_HAS_PICTURE
     if (!fetchPng.empty())
-        fetchOptions.afterWrite = [&](const content::TileLevel& level) {
+        fetchOptions.afterWrite = [&](const LevelData& level) {
             tiles_tool::SavePng(tiles_tool::DrawTileLevel(level, fetchSize), fetchPng);
         };
 #endif

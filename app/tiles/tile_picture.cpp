@@ -17,7 +17,8 @@
 #include <string_view>
 
 #include "app/tiles/tiles_tool.h"
-#include "content/tile_code_names.h"
+#include "game/tiles/tile_code_names.h"
+#include "game/tiles/tile_level_files.h"
 
 namespace tiles_tool {
 namespace {
@@ -113,7 +114,7 @@ class Canvas {
 };
 
 /// The base colour a tile shows when it is too small for its details.
-Rgb BaseColor(const content::TileCode& code) {
+Rgb BaseColor(const tile_code_names::TileCode& code) {
     switch (code.tileType) {
         case 1:
             return colors::kOutside;
@@ -151,7 +152,7 @@ TileBox BoxOf(const PictureLayout& layout, int row, int column) {
 
 /// A tile with room for its details: the floor or board beneath, a car
 /// with its letter, a rock as a diamond, an exit with a door frame.
-void DrawTile(Canvas& canvas, const TileBox& box, const content::TileCode& code,
+void DrawTile(Canvas& canvas, const TileBox& box, const tile_code_names::TileCode& code,
               bool lockInCorner) {
     const int side = std::min(box.width(), box.height());
     const bool outlined = side >= 6;
@@ -205,8 +206,8 @@ void DrawTile(Canvas& canvas, const TileBox& box, const content::TileCode& code,
         for (int y = box.y0; y < box.y1; ++y)
             for (int x = box.x0; x < box.x1; ++x) {
                 const double d = std::abs(x + 0.5 - cx) + std::abs(y + 0.5 - cy);
-                if (d <= r) canvas.Set(x, y, outlined && d > r - 1.5 ? colors::kInk
-                                                                     : colors::kObstacle);
+                if (d <= r)
+                    canvas.Set(x, y, outlined && d > r - 1.5 ? colors::kInk : colors::kObstacle);
             }
     }
 }
@@ -284,7 +285,8 @@ void DrawLegend(Canvas& canvas, int top, int size, int scale) {
             canvas.Text(cx + scale, y, letter, scale, LetterColor(i));
         }
     });
-    entry("LOCK", swatch, [&](int sx) { DrawLock(canvas, sx + swatch / 2, y + swatch / 2, swatch); });
+    entry("LOCK", swatch,
+          [&](int sx) { DrawLock(canvas, sx + swatch / 2, y + swatch / 2, swatch); });
 }
 
 struct SurfaceDeleter {
@@ -315,20 +317,20 @@ PictureLayout LayoutPicture(int columns, int rows, int size) {
     return layout;
 }
 
-Picture DrawTileLevel(const content::TileLevel& level, int size) {
+Picture DrawTileLevel(const LevelData& level, int size) {
     if (size < kMinPictureSize || size > kMaxPictureSize)
         throw std::runtime_error("--size must be " + std::to_string(kMinPictureSize) + " to " +
                                  std::to_string(kMaxPictureSize) + " pixels, not " +
                                  std::to_string(size));
-    const int columns = level.horizontalTileCount, rows = level.verticalTileCount;
-    std::vector<content::TileCode> codes;
+    const int columns = level.HorizontalTileCount, rows = level.VerticalTileCount;
+    std::vector<tile_code_names::TileCode> codes;
     codes.reserve(static_cast<std::size_t>(columns) * rows);
     {
-        const std::string_view text = level.levelCodeNames;
+        const std::string_view text = level.LevelCodeNames;
         for (std::size_t from = 0;;) {
             const std::size_t slash = text.find('/', from);
-            const auto code = content::ReadCodeName(text.substr(from, slash - from));
-            if (!code || !content::CodeNameFault(text.substr(from, slash - from)).empty())
+            const auto code = tile_code_names::ReadCodeName(text.substr(from, slash - from));
+            if (!code || !tile_code_names::CodeNameFault(text.substr(from, slash - from)).empty())
                 throw std::runtime_error(level.name + ": not a checked level");
             codes.push_back(*code);
             if (slash == std::string_view::npos) break;
@@ -337,11 +339,12 @@ Picture DrawTileLevel(const content::TileLevel& level, int size) {
     }
     if (codes.size() != static_cast<std::size_t>(columns) * rows)
         throw std::runtime_error(level.name + ": not a checked level");
-    const auto codeAt = [&](int r, int c) -> const content::TileCode& {
+    const auto codeAt = [&](int r, int c) -> const tile_code_names::TileCode& {
         return codes[static_cast<std::size_t>(r) * columns + c];
     };
 
-    Picture picture{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
+    Picture picture{size, size,
+                    std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
     Canvas canvas(picture);
     canvas.Fill(0, 0, size, size, colors::kBackground);
     const PictureLayout layout = LayoutPicture(columns, rows, size);
@@ -370,7 +373,8 @@ Picture DrawTileLevel(const content::TileLevel& level, int size) {
         // Tiles of a few pixels or less: each pixel shows the tile under its
         // centre.
         for (int y = board.y0; y < board.y1; ++y) {
-            const int r = std::min(rows - 1, static_cast<int>((y + 0.5 - layout.top) / layout.tile));
+            const int r =
+                std::min(rows - 1, static_cast<int>((y + 0.5 - layout.top) / layout.tile));
             for (int x = board.x0; x < board.x1; ++x) {
                 const int c =
                     std::min(columns - 1, static_cast<int>((x + 0.5 - layout.left) / layout.tile));
@@ -382,7 +386,7 @@ Picture DrawTileLevel(const content::TileLevel& level, int size) {
     // grid is too large to show them.
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
-            const content::TileCode& code = codeAt(r, c);
+            const tile_code_names::TileCode& code = codeAt(r, c);
             const TileBox box = BoxOf(layout, r, c);
             if (code.tileType == 4 && layout.tile < 6)
                 DrawExitMark(canvas, box.cx(), box.cy(), layout.markSize, layout.tile >= 3);
@@ -391,7 +395,8 @@ Picture DrawTileLevel(const content::TileLevel& level, int size) {
                 // of the letter; on a small one it covers the middle.
                 if (bigTiles) {
                     const int side = static_cast<int>(std::lround(layout.tile * 0.3));
-                    const int inset = std::max(1, static_cast<int>(std::lround(box.width() * 0.12)));
+                    const int inset =
+                        std::max(1, static_cast<int>(std::lround(box.width() * 0.12)));
                     DrawLock(canvas, box.x1 - inset - 1 - (side + 1) / 2,
                              box.y0 + inset + 1 + side / 2, side);
                 } else {
@@ -404,20 +409,18 @@ Picture DrawTileLevel(const content::TileLevel& level, int size) {
 
     // The ruler: the names the error messages give, A B C ... and 1 2 3 ...
     const int glyphHeight = 7 * scale;
-    Ruler(
-        columns, layout.tile, TextWidth(content::ColumnName(columns - 1), scale) + 2 * scale,
-        [&](int c, int centre) {
-            const std::string name = content::ColumnName(c);
-            canvas.Text(layout.left + centre - TextWidth(name, scale) / 2, layout.top - 9 * scale, name,
-                        scale, colors::kInk);
-        });
-    Ruler(
-        rows, layout.tile, glyphHeight + scale,
-        [&](int r, int centre) {
-            const std::string name = std::to_string(r + 1);
-            canvas.Text(layout.left - 2 * scale - TextWidth(name, scale),
-                        layout.top + centre - glyphHeight / 2, name, scale, colors::kInk);
-        });
+    Ruler(columns, layout.tile,
+          TextWidth(tile_code_names::ColumnName(columns - 1), scale) + 2 * scale,
+          [&](int c, int centre) {
+              const std::string name = tile_code_names::ColumnName(c);
+              canvas.Text(layout.left + centre - TextWidth(name, scale) / 2, layout.top - 9 * scale,
+                          name, scale, colors::kInk);
+          });
+    Ruler(rows, layout.tile, glyphHeight + scale, [&](int r, int centre) {
+        const std::string name = std::to_string(r + 1);
+        canvas.Text(layout.left - 2 * scale - TextWidth(name, scale),
+                    layout.top + centre - glyphHeight / 2, name, scale, colors::kInk);
+    });
     DrawLegend(canvas, layout.legendTop, size, scale);
     return picture;
 }
@@ -452,7 +455,7 @@ void SavePng(const Picture& picture, const std::string& file) {
 
 int Render(const std::string& file, const std::string& png, int size, std::ostream& err) {
     try {
-        SavePng(DrawTileLevel(ReadLevelFile(file), size), png);
+        SavePng(DrawTileLevel(tile_level_files::ReadLevelFile(file), size), png);
         return 0;
     } catch (const std::exception& e) {
         err << e.what() << "\n";

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/tile_levels.h"
+#include "game/tiles/level_data.h"
 
 // Pictures of tile levels from above, for a level designer: the grid with a
 // ruler of column letters and row numbers (the names the error messages
@@ -65,7 +65,7 @@ PictureLayout LayoutPicture(int columns, int rows, int size);
 /// `level` drawn from above in a square picture of `size` pixels, the far
 /// row at the top. Throws std::runtime_error when the size is outside
 /// kMinPictureSize..kMaxPictureSize.
-Picture DrawTileLevel(const content::TileLevel& level, int size);
+Picture DrawTileLevel(const LevelData& level, int size);
 
 /// Writes `picture` as a PNG file, atomically. Throws std::runtime_error.
 void SavePng(const Picture& picture, const std::string& file);

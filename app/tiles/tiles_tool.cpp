@@ -14,17 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/file_read.h"
 #include "engine/platform/file_write.h"
 #include "engine/platform/web_request.h"
 
 namespace tiles_tool {
-
-content::TileLevel ReadLevelFile(const std::string& file) {
-    const engine::FileRead read = engine::ReadSmallFile(file, kMaxLevelFileBytes);
-    if (!read.ok()) throw content::ContentError(read.error);
-    return content::ParseTileLevel(read.bytes, file);
-}
 
 void WriteFileAtomically(const std::filesystem::path& file, const std::string& text) {
     WriteFileAtomically(file, {std::string_view(text)});
@@ -39,11 +32,11 @@ void WriteFileAtomically(const std::filesystem::path& file,
 
 int Check(const std::string& file, std::ostream& out, std::ostream& err) {
     try {
-        const content::TileLevel level = ReadLevelFile(file);
-        out << file << ": " << level.horizontalTileCount << " x " << level.verticalTileCount
+        const LevelData level = tile_level_files::ReadLevelFile(file);
+        out << file << ": " << level.HorizontalTileCount << " x " << level.VerticalTileCount
             << " tiles, ok\n";
         return 0;
-    } catch (const content::ContentError& e) {
+    } catch (const tile_level_files::LevelFileError& e) {
         err << e.what() << "\n";
         return 1;
     }
@@ -62,13 +55,13 @@ int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
     engine::WebRequestSettings limits = options.service.limits;
     limits.secrets.insert(limits.secrets.end(), secrets.begin(), secrets.end());
 
-    std::optional<content::TileGridReader> grid;
+    std::optional<tile_code_names::TileGridReader> grid;
     {
         // The request ends by its own timeouts.
-        const std::unique_ptr<engine::WebRequest> request = engine::WebRequest::Get(
-            sheet_service::ValuesUrl(options.service.host, options.sheetId, options.sheetName,
-                                     *key),
-            std::move(limits));
+        const std::unique_ptr<engine::WebRequest> request =
+            engine::WebRequest::Get(sheet_service::ValuesUrl(options.service.host, options.sheetId,
+                                                             options.sheetName, *key),
+                                    std::move(limits));
         while (!request->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (request->status() != engine::WebRequestStatus::Success)
             return failed(sheet_service::FailureText(*request, secrets));
@@ -79,16 +72,16 @@ int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
     if (grid->rows() == 0) return failed("the sheet holds no rows");
 
     // The code names are written between the file's frame, not copied into it.
-    const content::TileLevel level{"", grid->columns(), grid->rows(), grid->CodeNames()};
+    const LevelData level{grid->columns(), grid->rows(), grid->CodeNames(), ""};
     grid.reset();
-    const content::TileLevelJsonFrame frame =
-        content::TileLevelJsonAround(level.horizontalTileCount, level.verticalTileCount);
+    const tile_level_files::TileLevelJsonFrame frame =
+        tile_level_files::TileLevelJsonAround(level.HorizontalTileCount, level.VerticalTileCount);
     try {
-        WriteFileAtomically(options.out, {frame.before, level.levelCodeNames, frame.after});
+        WriteFileAtomically(options.out, {frame.before, level.LevelCodeNames, frame.after});
     } catch (const std::exception& e) {
         return failed(e.what());
     }
-    out << options.out << ": " << level.horizontalTileCount << " x " << level.verticalTileCount
+    out << options.out << ": " << level.HorizontalTileCount << " x " << level.VerticalTileCount
         << " tiles\n";
     if (options.afterWrite) {
         try {
@@ -103,9 +96,9 @@ int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
 namespace {
 
 /// The code names of `level`, one per tile, row by row.
-std::vector<std::string_view> Cells(const content::TileLevel& level) {
+std::vector<std::string_view> Cells(const LevelData& level) {
     std::vector<std::string_view> cells;
-    const std::string_view text = level.levelCodeNames;
+    const std::string_view text = level.LevelCodeNames;
     for (std::size_t from = 0;;) {
         const std::size_t slash = text.find('/', from);
         cells.push_back(text.substr(from, slash - from));
@@ -117,34 +110,34 @@ std::vector<std::string_view> Cells(const content::TileLevel& level) {
 }  // namespace
 
 int Diff(const std::string& a, const std::string& b, std::ostream& out, std::ostream& err) {
-    content::TileLevel first, second;
+    LevelData first, second;
     try {
-        first = ReadLevelFile(a);
-        second = ReadLevelFile(b);
-    } catch (const content::ContentError& e) {
+        first = tile_level_files::ReadLevelFile(a);
+        second = tile_level_files::ReadLevelFile(b);
+    } catch (const tile_level_files::LevelFileError& e) {
         err << e.what() << "\n";
         return 2;
     }
     bool differ = false;
-    if (first.horizontalTileCount != second.horizontalTileCount ||
-        first.verticalTileCount != second.verticalTileCount) {
-        out << "size: " << first.horizontalTileCount << " x " << first.verticalTileCount << " -> "
-            << second.horizontalTileCount << " x " << second.verticalTileCount << "\n";
+    if (first.HorizontalTileCount != second.HorizontalTileCount ||
+        first.VerticalTileCount != second.VerticalTileCount) {
+        out << "size: " << first.HorizontalTileCount << " x " << first.VerticalTileCount << " -> "
+            << second.HorizontalTileCount << " x " << second.VerticalTileCount << "\n";
         differ = true;
     }
     const std::vector<std::string_view> left = Cells(first), right = Cells(second);
-    const auto at = [](const std::vector<std::string_view>& cells, const content::TileLevel& level,
-                       int row, int column) -> std::string_view {
-        if (row >= level.verticalTileCount || column >= level.horizontalTileCount) return "none";
-        return cells[static_cast<std::size_t>(row) * level.horizontalTileCount + column];
+    const auto at = [](const std::vector<std::string_view>& cells, const LevelData& level, int row,
+                       int column) -> std::string_view {
+        if (row >= level.VerticalTileCount || column >= level.HorizontalTileCount) return "none";
+        return cells[static_cast<std::size_t>(row) * level.HorizontalTileCount + column];
     };
-    const int rows = std::max(first.verticalTileCount, second.verticalTileCount);
-    const int columns = std::max(first.horizontalTileCount, second.horizontalTileCount);
+    const int rows = std::max(first.VerticalTileCount, second.VerticalTileCount);
+    const int columns = std::max(first.HorizontalTileCount, second.HorizontalTileCount);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             const std::string_view was = at(left, first, r, c), now = at(right, second, r, c);
             if (was == now) continue;
-            out << content::CellName(r, c) << ": " << was << " -> " << now << "\n";
+            out << tile_code_names::CellName(r, c) << ": " << was << " -> " << now << "\n";
             differ = true;
         }
     return differ ? 1 : 0;

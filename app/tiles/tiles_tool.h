@@ -6,21 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "content/tile_levels.h"
 #include "game/tiles/sheet_service.h"
+#include "game/tiles/tile_level_files.h"
 
 // The logic of the tile tool (quizduel-tiles), kept apart from its command
 // line so tests call it without running the program.
 
 namespace tiles_tool {
-
-/// The largest level file read.
-inline constexpr std::size_t kMaxLevelFileBytes = 16 * 1024 * 1024;
-
-/// Reads and checks the level file `file` (see content::ParseTileLevel): a
-/// regular file of at most kMaxLevelFileBytes, never a FIFO or a device.
-/// Throws content::ContentError naming the file and the first bad entry.
-content::TileLevel ReadLevelFile(const std::string& file);
 
 /// Writes `text` to `file` whole or not at all: into a fresh file beside it,
 /// flushed to disk, then renamed over `file`. On failure nothing is left
@@ -46,7 +38,7 @@ struct FetchOptions {
     std::string out;
     /// Run with the level once its file is written (fetch --render draws it);
     /// what it throws is reported as the run's error.
-    std::function<void(const content::TileLevel&)> afterWrite;
+    std::function<void(const LevelData&)> afterWrite;
 };
 
 /// `fetch`: reads the sheet from the service (the request of ReadGoogleSheet),

@@ -1,4 +1,4 @@
-// Replays the draw list the game builds every frame (see draw_list.h for
+// Replays the draw list the game builds every frame (see canvas_commands.h for
 // its commands) on a 2D canvas. Emoji pictures and labels are drawn with the
 // browser's own fonts, so the page ships no font files.
 'use strict';

@@ -19,7 +19,7 @@
 #include "app/scenario/scenario_runner.h"
 #include "app/scenario/scenario_script.h"
 #include "app/scenario/script_recorder.h"
-#include "app/web/draw_list.h"
+#include "app/web/canvas_commands.h"
 #include "app/web/folder_watch.h"
 #include "app/web/test_probe.h"
 #include "app/web/web_feedback.h"
@@ -56,7 +56,7 @@ struct Game {
     engine::World world;
     frontend::PointerFeed feed;
     frontend::ScreenViewport viewport;
-    app_web::DrawList draw;
+    app_web::CanvasCommands draw;
     app_web::FolderWatch dataWatch{kDataFolder};
     app_web::TestProbe probe;
     std::string probeLine;

@@ -27,15 +27,8 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-// Quads are cut into a grid so the renderer's straight (affine) texture
-// mapping bends with the perspective of a tilted card.
-constexpr int kGrid = 4;
 // Segments of a full radial fill; a multiple of 8 puts vertices on the corners.
 constexpr int kRadialSegments = 64;
-
-SDL_FPoint Lerp2(SDL_FPoint origin, SDL_FPoint du, SDL_FPoint dv, float u, float v) {
-    return {origin.x + du.x * u + dv.x * v, origin.y + du.y * u + dv.y * v};
-}
 
 SDL_FPoint ToPoint(Vector2 p) {
     return {p.x, p.y};
@@ -55,26 +48,28 @@ ScenePainter::ScenePainter(SDL_Renderer* renderer, TextureCache& textures, TextC
 
 bool ScenePainter::Paint(engine::World& world, const frontend::ScreenViewport& viewport,
                          bool force) {
+    list_.Build(world, viewport);
     frame_.Clear();
-    const SDL_Rect area{static_cast<int>(std::lround(viewport.offsetX)),
-                        static_cast<int>(std::lround(viewport.offsetY)),
-                        static_cast<int>(std::lround(viewport.screenWidth * viewport.scale)),
-                        static_cast<int>(std::lround(viewport.screenHeight * viewport.scale))};
-    engine::Camera* camera = engine::Camera::Main(world);
-    const SDL_Color background =
-        ToSdlColor(camera ? camera->backgroundColor : engine::Color::Black());
+    const frontend::DrawList::Backdrop& b = list_.backdrop();
+    const SDL_Rect area{static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(b.y)),
+                        static_cast<int>(std::lround(b.width)),
+                        static_cast<int>(std::lround(b.height))};
+    const SDL_Color background = ToSdlColor(b.color);
     frame_.SetBackdrop({area.x, area.y, area.w, area.h, background.r, background.g, background.b});
 
-    if (faces_.Gather(world, viewport))
-        for (const frontend::FaceItem& item : faces_.items()) PaintFace(item, faces_.projector());
-
-    engine::UI::GraphicsInDrawOrder(world, graphics_);
-    for (engine::Graphic* g : graphics_) {
-        if (g->color.a <= 0) continue;
-        if (auto* image = engine::ComponentCast<engine::Image>(g))
-            PaintImage(*image, viewport);
-        else if (auto* text = engine::ComponentCast<engine::Text>(g))
-            PaintText(*text, viewport);
+    for (const frontend::DrawList::Item& item : list_.items()) {
+        const auto at = static_cast<std::size_t>(item.index);
+        switch (item.kind) {
+            case frontend::DrawList::Kind::Face:
+                PaintFace(list_.faces()[at]);
+                break;
+            case frontend::DrawList::Kind::Image:
+                PaintImage(list_.images()[at]);
+                break;
+            case frontend::DrawList::Kind::Label:
+                PaintLabel(list_.labels()[at], viewport);
+                break;
+        }
     }
 
     // A label texture dropped since the shown frame may have left its
@@ -87,8 +82,8 @@ bool ScenePainter::Paint(engine::World& world, const frontend::ScreenViewport& v
     return true;
 }
 
-void ScenePainter::Draw(const DrawList& frame) {
-    const DrawList::Backdrop& b = frame.backdrop();
+void ScenePainter::Draw(const VertexBatches& frame) {
+    const VertexBatches::Backdrop& b = frame.backdrop();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
     // The sides past the game's screen (a landscape window) show the same
@@ -97,7 +92,7 @@ void ScenePainter::Draw(const DrawList& frame) {
     SDL_RenderClear(renderer_);
     const SDL_Rect area{b.x, b.y, b.width, b.height};
     SDL_RenderSetClipRect(renderer_, &area);
-    for (const DrawList::Batch& batch : frame.batches())
+    for (const VertexBatches::Batch& batch : frame.batches())
         SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(const_cast<void*>(batch.texture)),
                            reinterpret_cast<const SDL_Vertex*>(frame.vertices(batch)),
                            static_cast<int>(batch.vertexCount), frame.indices(batch),
@@ -105,87 +100,39 @@ void ScenePainter::Draw(const DrawList& frame) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void ScenePainter::PaintFace(const frontend::FaceItem& item, const frontend::ViewProjector& p) {
-    engine::Renderer& r = *item.renderer;
-    for (std::size_t slot = 0; slot < r.materialCount(); ++slot) {
-        const auto material = r.sharedMaterial(slot);
-        if (!material) continue;
-        const float inset =
-            item.face.flat ? frontend::SceneFaces::kSlotInset * static_cast<float>(slot) : 0;
-        if (inset >= 0.5f) break;
-        PaintSlot(item.face, *material, inset, p);
-    }
-}
-
-void ScenePainter::PaintSlot(const frontend::WorldFace& face, const engine::Material& material,
-                             float inset, const frontend::ViewProjector& p) {
-    engine::Color color = material.color;
-    if (color.a <= 0) return;
-    color.r *= face.shade;
-    color.g *= face.shade;
-    color.b *= face.shade;
-    const SDL_Color vertexColor = ToSdlColor(color);
-
-    const char* property = material.GetTexture(engine::Material::kBaseMap)
-                               ? engine::Material::kBaseMap
-                               : engine::Material::kMainTex;
-    const engine::TextureRef texture = material.GetTexture(property);
-    SDL_Texture* sdlTexture = texture ? textures_.Get(*texture) : nullptr;
-    const Vector2 offset = material.GetTextureOffset(property);
-    const Vector2 tiling = material.GetTextureScale(property);
-
-    const float span = 1 - 2 * inset;
-    for (int j = 0; j <= kGrid; ++j)
-        for (int i = 0; i <= kGrid; ++i) {
-            const float u = static_cast<float>(i) / kGrid;
-            const float v = static_cast<float>(j) / kGrid;
-            const Vector3 world =
-                face.origin + face.edgeU * (inset + span * u) + face.edgeV * (inset + span * v);
-            float depth = 0;
-            const SDL_FPoint at = ToPoint(p.Project(world, depth));
-            if (depth < p.nearPlane) {  // crossing the camera: leave it out
-                vertices_.clear();
-                indices_.clear();
-                return;
-            }
+void ScenePainter::PaintFace(const frontend::DrawList::Face& face) {
+    SDL_Texture* texture = face.texture ? textures_.Get(*face.texture) : nullptr;
+    const SDL_Color color = ToSdlColor(face.color);
+    constexpr int g = frontend::DrawList::kFaceGrid;
+    for (int j = 0; j <= g; ++j)
+        for (int i = 0; i <= g; ++i) {
+            const float u = static_cast<float>(i) / g;
+            const float v = static_cast<float>(j) / g;
             // Texture v runs up in the material, down in SDL.
-            AddVertex(at, vertexColor, {u * tiling.x + offset.x, 1 - (v * tiling.y + offset.y)});
+            AddVertex(
+                ToPoint(face.point(i, j)), color,
+                {u * face.uvScale.x + face.uvOffset.x, 1 - (v * face.uvScale.y + face.uvOffset.y)});
         }
-    for (int j = 0; j < kGrid; ++j)
-        for (int i = 0; i < kGrid; ++i) {
-            const int a = j * (kGrid + 1) + i;
-            AddQuadIndices(a, a + 1, a + kGrid + 2, a + kGrid + 1);
+    for (int j = 0; j < g; ++j)
+        for (int i = 0; i < g; ++i) {
+            const int a = j * (g + 1) + i;
+            AddQuadIndices(a, a + 1, a + g + 2, a + g + 1);
         }
-    Submit(sdlTexture);
+    Submit(texture);
 }
 
-void ScenePainter::PaintImage(const engine::Image& image,
-                              const frontend::ScreenViewport& viewport) {
-    const engine::RectTransform* rt = image.rectTransform();
-    const auto corners = rt->worldCorners();  // lower left, upper left, upper right, lower right
-    const SDL_FPoint ll = ToPoint(viewport.ToDrawable({corners[0].x, corners[0].y}));
-    const SDL_FPoint ul = ToPoint(viewport.ToDrawable({corners[1].x, corners[1].y}));
-    const SDL_FPoint lr = ToPoint(viewport.ToDrawable({corners[3].x, corners[3].y}));
-    const SDL_FPoint du{lr.x - ll.x, lr.y - ll.y};
-    const SDL_FPoint dv{ul.x - ll.x, ul.y - ll.y};
+void ScenePainter::PaintImage(const frontend::DrawList::Image& image) {
     const SDL_Color color = ToSdlColor(image.color);
-    SDL_Texture* texture = image.sprite ? textures_.Get(*image.sprite) : nullptr;
+    SDL_Texture* texture = image.texture ? textures_.Get(*image.texture) : nullptr;
     // (u, v) across the rectangle, v up; the picture's v runs down.
     const auto add = [&](float u, float v) {
-        AddVertex(Lerp2(ll, du, dv, u, v), color, {u, 1 - v});
+        AddVertex(ToPoint(image.At(u, v)), color, {u, 1 - v});
     };
-
-    const bool filled = image.type == engine::Image::Type::Filled;
-    const float fill = filled ? image.fill() : 1.0f;
-    if (fill <= 0) return;
-    if (!filled || image.fillMethod != engine::Image::FillMethod::Radial360) {
-        const bool vertical = filled && image.fillMethod == engine::Image::FillMethod::Vertical;
-        const float uMax = vertical ? 1 : fill;
-        const float vMax = vertical ? fill : 1;
+    if (image.radialFill < 0) {
         add(0, 0);
-        add(0, vMax);
-        add(uMax, vMax);
-        add(uMax, 0);
+        add(0, image.vMax);
+        add(image.uMax, image.vMax);
+        add(image.uMax, 0);
         AddQuadIndices(0, 1, 2, 3);
         Submit(texture);
         return;
@@ -193,6 +140,7 @@ void ScenePainter::PaintImage(const engine::Image& image,
 
     // A fan from the centre, clockwise (as seen) from straight down, each
     // spoke ending on the rectangle's edge.
+    const float fill = image.radialFill;
     add(0.5f, 0.5f);
     const int segments = std::max(1, static_cast<int>(std::ceil(fill * kRadialSegments)));
     for (int s = 0; s <= segments; ++s) {
@@ -210,39 +158,29 @@ void ScenePainter::PaintImage(const engine::Image& image,
     Submit(texture);
 }
 
-void ScenePainter::PaintText(const engine::Text& text, const frontend::ScreenViewport& viewport) {
-    if (text.text.empty()) return;
-    const engine::RectTransform* rt = text.rectTransform();
-    const engine::Rect r = rt->rect();
-    const engine::TextMargins& m = text.margins;
-    const float innerX = r.x + m.left;
-    const float innerY = r.y + m.bottom;
-    const float innerW = r.width - m.left - m.right;
-    const float innerH = r.height - m.top - m.bottom;
-
+void ScenePainter::PaintLabel(const frontend::DrawList::Label& label,
+                              const frontend::ScreenViewport& viewport) {
+    const engine::Rect& inner = label.inner;
     // Rasterised at the window's scale of the canvas, not the object's: a
     // punch-scaled label is stretched, not redrawn every frame.
-    const int pixelSize = static_cast<int>(std::lround(text.fontSize * viewport.scale));
-    const int wrap = innerW > 0 ? static_cast<int>(std::lround(innerW * viewport.scale)) : 0;
-    const auto align = text.alignment == engine::Text::Alignment::Left ? TextCache::Align::Left
-                       : text.alignment == engine::Text::Alignment::Right
+    const int pixelSize = static_cast<int>(std::lround(label.pixelSize));
+    const int wrap =
+        inner.width > 0 ? static_cast<int>(std::lround(inner.width * viewport.scale)) : 0;
+    const auto align = label.alignment == engine::Text::Alignment::Left ? TextCache::Align::Left
+                       : label.alignment == engine::Text::Alignment::Right
                            ? TextCache::Align::Right
                            : TextCache::Align::Center;
-    const TextCache::Rendered block = texts_.Get(text.text, pixelSize, wrap, align);
+    const TextCache::Rendered block = texts_.Get(*label.text, pixelSize, wrap, align);
     if (!block.texture) return;
 
     const float w = static_cast<float>(block.width) / viewport.scale;
     const float h = static_cast<float>(block.height) / viewport.scale;
-    const float x = align == TextCache::Align::Left    ? innerX
-                    : align == TextCache::Align::Right ? innerX + innerW - w
-                                                       : innerX + (innerW - w) * 0.5f;
-    const float y = innerY + (innerH - h) * 0.5f;
+    const float x = align == TextCache::Align::Left    ? inner.x
+                    : align == TextCache::Align::Right ? inner.x + inner.width - w
+                                                       : inner.x + (inner.width - w) * 0.5f;
+    const float y = inner.y + (inner.height - h) * 0.5f;
 
-    const engine::Transform& t = rt->transform();
-    const auto drawable = [&](float lx, float ly) {
-        const Vector3 s = t.TransformPoint({lx, ly, 0});
-        return ToPoint(viewport.ToDrawable({s.x, s.y}));
-    };
+    const auto drawable = [&](float lx, float ly) { return ToPoint(label.ToDrawable(lx, ly)); };
     SDL_FPoint ul = drawable(x, y + h);
     SDL_FPoint ur = drawable(x + w, y + h);
     SDL_FPoint ll = drawable(x, y);
@@ -256,7 +194,7 @@ void ScenePainter::PaintText(const engine::Text& text, const frontend::ScreenVie
             q->y += sy;
         }
     }
-    const SDL_Color color = ToSdlColor(text.color);
+    const SDL_Color color = ToSdlColor(label.color);
     AddVertex(ll, color, {0, 1});
     AddVertex(ul, color, {0, 0});
     AddVertex(ur, color, {1, 0});
@@ -274,9 +212,9 @@ void ScenePainter::AddQuadIndices(int a, int b, int c, int d) {
 }
 
 // The draw list hands its vertices to SDL as they are.
-static_assert(sizeof(DrawList::Vertex) == sizeof(SDL_Vertex) &&
-              offsetof(DrawList::Vertex, r) == offsetof(SDL_Vertex, color) &&
-              offsetof(DrawList::Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+static_assert(sizeof(VertexBatches::Vertex) == sizeof(SDL_Vertex) &&
+              offsetof(VertexBatches::Vertex, r) == offsetof(SDL_Vertex, color) &&
+              offsetof(VertexBatches::Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 void ScenePainter::Submit(SDL_Texture* texture) {
     frame_.Add(texture, vertices_.data(), vertices_.size(), indices_.data(), indices_.size());

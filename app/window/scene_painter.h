@@ -4,21 +4,13 @@
 
 #include <SDL.h>
 
-#include "app/frontend/scene_faces.h"
+#include "app/frontend/draw_list.h"
 #include "app/frontend/screen_viewport.h"
-#include "app/window/draw_list.h"
+#include "app/window/vertex_batches.h"
 #include "engine/math/color.h"
-#include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
 namespace engine {
-class Camera;
-class Graphic;
-class Image;
-class Material;
-class Object;
-class Renderer;
-class Text;
 class World;
 }  // namespace engine
 
@@ -27,26 +19,17 @@ namespace app_window {
 class TextCache;
 class TextureCache;
 
-/// Draws the world as it stands, from the drawing step of the frame:
-///   1. black bars, the screen area in the main camera's background colour;
-///   2. every enabled renderer on an active object, projected through the
-///      main camera, back to front by depth. "cube" meshes draw their faces
-///      that look at the camera, lit by the main light; any other mesh is
-///      the unit quad in its object's xy plane (seen from both sides). A
-///      flat mesh with several material slots draws them on top of each
-///      other, each a little inside the last (a card: frame, face, picture);
-///   3. the UI: root canvases in sorting order, graphics in draw order.
-///      Images fill their (rotated, scaled) rectangle in their colour with
-///      their sprite, cut by the fill amount when filled: horizontal from the
-///      left, vertical from the bottom, radial clockwise from the bottom.
-///      Text labels are wrapped inside their margins, aligned left, centre
-///      or right, and centred vertically.
+/// Draws the world as it stands, from the drawing step of the frame: the
+/// shared front end's draw list (see frontend::DrawList for what it holds)
+/// as SDL geometry. Faces go out as their grid, so the renderer's straight
+/// texture mapping bends with the perspective of a tilted card; labels are
+/// rasterised by the text cache.
 ///
-/// Each frame is recorded as a draw list first (draws with the same texture
-/// in a row become one batch) and drawn only when it differs from the frame
-/// on screen: a still scene costs the recording, not the rasteriser. (All of
-/// a frame's labels are fetched before any is drawn, so a frame holds no
-/// more labels than the text cache keeps.)
+/// Each frame is recorded as vertex batches first (draws with the same
+/// texture in a row become one batch) and drawn only when it differs from the
+/// frame on screen: a still scene costs the recording, not the rasteriser.
+/// (All of a frame's labels are fetched before any is drawn, so a frame holds
+/// no more labels than the text cache keeps.)
 /// Nothing else is kept between frames but reused buffers and the caches, so
 /// the painter follows every change of the scene at once.
 class ScenePainter {
@@ -61,18 +44,15 @@ class ScenePainter {
     bool Paint(engine::World& world, const frontend::ScreenViewport& viewport, bool force);
 
   private:
-    std::vector<engine::Graphic*> graphics_;  // reused every frame
-
-    void PaintFace(const frontend::FaceItem& item, const frontend::ViewProjector& projector);
-    void PaintSlot(const frontend::WorldFace& face, const engine::Material& material, float inset,
-                   const frontend::ViewProjector& projector);
-    void PaintImage(const engine::Image& image, const frontend::ScreenViewport& viewport);
-    void PaintText(const engine::Text& text, const frontend::ScreenViewport& viewport);
+    void PaintFace(const frontend::DrawList::Face& face);
+    void PaintImage(const frontend::DrawList::Image& image);
+    void PaintLabel(const frontend::DrawList::Label& label,
+                    const frontend::ScreenViewport& viewport);
 
     /// Adds the gathered vertices and indices with `texture` to the frame's
-    /// draw list and empties the buffers.
+    /// batches and empties the buffers.
     void Submit(SDL_Texture* texture);
-    void Draw(const DrawList& frame);
+    void Draw(const VertexBatches& frame);
     void AddVertex(SDL_FPoint at, SDL_Color color, SDL_FPoint uv);
     void AddQuadIndices(int a, int b, int c, int d);
 
@@ -80,10 +60,10 @@ class ScenePainter {
     TextureCache& textures_;
     TextCache& texts_;
 
-    frontend::SceneFaces faces_;
-    std::vector<DrawList::Vertex> vertices_;
-    DrawList frame_;                      // being recorded
-    DrawList shown_;                      // last drawn
+    frontend::DrawList list_;
+    std::vector<VertexBatches::Vertex> vertices_;
+    VertexBatches frame_;                 // being recorded
+    VertexBatches shown_;                 // last drawn
     std::uint64_t droppedWhenShown_ = 0;  // the text cache's count when shown_ was drawn
     std::vector<int> indices_;
 };

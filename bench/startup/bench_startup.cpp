@@ -1,27 +1,40 @@
-// Start-up of the headless game up to its first frame, beside a C++ program
-// that only prints a line. Both run as fresh processes, one after the other,
-// their output thrown away; the figure is wall time per start (the children's
-// CPU time is not the parent's), compared as a ratio.
+// The whole headless process beside C++'s hello world built with the same
+// flags, both started fresh, one after the other, in one run, their output
+// thrown away: process start, the boot scene, the game scene and its first
+// frame, and the end (--frames 2: the boot scene's frame, then the game
+// scene's). The figure is wall time per start, compared as a ratio (target
+// at most 3), with the peak resident memory of the game beside it (target at
+// most 8 MB): the process ends right after that first frame of the game, so
+// its peak is its memory at that frame.
+//
+// The data folder is in memory (--data-dir :memory:), so what is measured is
+// the game and not the disk's fsync; the same start with a data folder on
+// disk is measured too, without a target.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/bench_main.h"
 #include "support/ratio_report.h"
 
 extern char** environ;
 
 namespace {
 
-/// Runs `args` to its end with stdout and stderr on /dev/null; false when it
-/// could not start or did not exit with 0.
-bool RunQuietly(const std::vector<std::string>& args) {
+/// Runs `args` to its end with stdout and stderr on /dev/null. Returns the
+/// child's peak resident memory in kB, or -1 when it could not start or did
+/// not exit with 0.
+long RunQuietly(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -32,18 +45,28 @@ bool RunQuietly(const std::vector<std::string>& args) {
     pid_t pid = 0;
     const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (failed) return false;
+    if (failed) return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss;
 }
 
-void Starts(benchmark::State& state, const std::vector<std::string>& args) {
-    for (auto _ : state)
-        if (!RunQuietly(args)) {
+long g_gamePeakKilobytes = 0;  // the largest peak of the in-memory starts
+
+void Starts(benchmark::State& state, const std::vector<std::string>& args, long* peak = nullptr) {
+    long largest = 0;
+    for (auto _ : state) {
+        const long kilobytes = RunQuietly(args);
+        if (kilobytes < 0) {
             state.SkipWithError(("cannot run " + args[0]).c_str());
-            break;
+            return;
         }
+        largest = std::max(largest, kilobytes);
+    }
+    state.counters["peak_rss_mb"] = static_cast<double>(largest) / 1024.0;
+    if (peak) *peak = std::max(*peak, largest);
 }
 
 std::string DataFolder() {
@@ -54,24 +77,42 @@ std::string DataFolder() {
     return folder;
 }
 
-void BM_StartPrintLine(benchmark::State& state) {
-    Starts(state, {QUIZ_PRINT_LINE_PATH});
+std::vector<std::string> Game(const std::string& dataFolder) {
+    return {QUIZ_GAME_PATH, "--headless", "--frames",      "2", "--seed", "7", "--data-dir",
+            dataFolder,     "--content",  QUIZ_CONTENT_DIR};
 }
-BENCHMARK(BM_StartPrintLine)->UseRealTime()->MinTime(1.0);
 
-// One frame of game time: start-up, content, the boot scene and one Step.
+void BM_StartHelloWorld(benchmark::State& state) {
+    Starts(state, {QUIZ_HELLO_WORLD_PATH});
+}
+BENCHMARK(BM_StartHelloWorld)->UseRealTime()->MinTime(1.0);
+
 void BM_StartHeadlessGame(benchmark::State& state) {
-    Starts(state, {QUIZ_GAME_PATH, "--headless", "--seconds", "0.01", "--seed", "7", "--data-dir",
-                   DataFolder(), "--content", QUIZ_CONTENT_DIR});
+    Starts(state, Game(":memory:"), &g_gamePeakKilobytes);
 }
 BENCHMARK(BM_StartHeadlessGame)->UseRealTime()->MinTime(1.0);
+
+void BM_StartHeadlessGameOnDisk(benchmark::State& state) {
+    Starts(state, Game(DataFolder()));
+}
+BENCHMARK(BM_StartHeadlessGameOnDisk)->UseRealTime()->MinTime(1.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr double kTargetMegabytes = 8;
     const int status = bench::RunWithRatios(argc, argv,
                                             {{"BM_StartHeadlessGame/min_time:1.000/real_time",
-                                              "BM_StartPrintLine/min_time:1.000/real_time", 3.0}});
+                                              "BM_StartHelloWorld/min_time:1.000/real_time", 3.0},
+                                             {"BM_StartHeadlessGameOnDisk/min_time:1.000/real_time",
+                                              "BM_StartHelloWorld/min_time:1.000/real_time", 0}});
+    if (status == 0 && g_gamePeakKilobytes > 0) {
+        const double megabytes = static_cast<double>(g_gamePeakKilobytes) / 1024.0;
+        std::fprintf(bench::Notes(),
+                     "resident memory at the first frame = %.1f MB (target at most %.0f MB: %s)\n",
+                     megabytes, kTargetMegabytes, megabytes <= kTargetMegabytes ? "met" : "missed");
+        std::fflush(bench::Notes());
+    }
     std::error_code ignored;
     if (!DataFolder().empty()) std::filesystem::remove_all(DataFolder(), ignored);
     return status;

@@ -15,6 +15,11 @@ class SilentAudio final : public AudioBackend {
 SilentAudio gSilent;
 AudioBackend* gCurrent = &gSilent;
 
+Audio::PlayListener& Listener() {
+    static Audio::PlayListener listener;
+    return listener;
+}
+
 std::vector<SoundClip>& Bank() {
     static std::vector<SoundClip> clips;
     return clips;
@@ -40,8 +45,13 @@ int Audio::Find(std::string_view name) {
 bool Audio::Play(std::string_view name, float gain) {
     const int clip = Find(name);
     if (clip < 0) return false;
+    if (const PlayListener& listener = Listener()) listener(name);
     backend().Play(clip, gain);
     return true;
+}
+
+void Audio::SetPlayListener(PlayListener listener) {
+    Listener() = std::move(listener);
 }
 
 AudioBackend& Audio::backend() {

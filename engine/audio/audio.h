@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,11 @@ class Audio {
     /// unknown name.
     static bool Play(std::string_view name, float gain = 1);
     static void StopAll() { backend().StopAll(); }
+
+    /// Told the name of every clip Play starts, whatever the backend (a
+    /// scenario run checks the sounds this way); empty: nobody is told.
+    using PlayListener = std::function<void(std::string_view name)>;
+    static void SetPlayListener(PlayListener listener);
 
     /// The current backend; a silent one unless another is installed.
     static AudioBackend& backend();

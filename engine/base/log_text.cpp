@@ -65,20 +65,4 @@ std::string Quoted(std::string_view text, std::size_t limit) {
     return "\"" + LogSafe(text, limit) + "\"";
 }
 
-std::string LogSafeUrl(std::string_view url) {
-    std::string_view rest = url;
-    std::string scheme;
-    if (const std::size_t colon = rest.find("://"); colon != std::string_view::npos) {
-        scheme = std::string(rest.substr(0, colon + 3));
-        rest.remove_prefix(colon + 3);
-    }
-    // The query and the fragment go first: an '@' in them is not user info.
-    rest = rest.substr(0, rest.find_first_of("?#"));
-    const std::size_t pathStart = rest.find('/');
-    const std::string_view authority = rest.substr(0, pathStart);
-    const std::size_t at = authority.rfind('@');
-    if (at != std::string_view::npos) rest.remove_prefix(at + 1);
-    return LogSafe(scheme + std::string(rest));
-}
-
 }  // namespace engine

@@ -19,8 +19,4 @@ std::string LogSafe(std::string_view text, std::size_t limit = kLogQuoteLimit);
 /// LogSafe in double quotes.
 std::string Quoted(std::string_view text, std::size_t limit = kLogQuoteLimit);
 
-/// A URL as a log line may show it: scheme, host, port and path, never the
-/// user info (user:password@), the query or the fragment; made LogSafe.
-std::string LogSafeUrl(std::string_view url);
-
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/platform/haptics.h"
 
+#include <utility>
+
 namespace engine {
 namespace {
 
@@ -11,6 +13,11 @@ class SilentHaptics final : public HapticBackend {
 
 SilentHaptics gSilent;
 HapticBackend* gCurrent = &gSilent;
+
+Haptics::Listener& CurrentListener() {
+    static Haptics::Listener listener;
+    return listener;
+}
 
 }  // namespace
 
@@ -36,6 +43,20 @@ std::string_view HapticTypeName(HapticType type) {
             return "Selection";
     }
     return "Unknown";
+}
+
+void Haptics::Play(HapticType type) {
+    if (const Listener& listener = CurrentListener()) listener(false, type);
+    backend().Play(type);
+}
+
+void Haptics::Vibrate() {
+    if (const Listener& listener = CurrentListener()) listener(true, HapticType::Success);
+    backend().Vibrate();
+}
+
+void Haptics::SetListener(Listener listener) {
+    CurrentListener() = std::move(listener);
 }
 
 HapticBackend& Haptics::backend() {

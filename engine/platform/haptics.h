@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace engine {
@@ -35,8 +36,14 @@ class HapticBackend {
 /// The program's current haptic backend. Main thread only.
 class Haptics {
   public:
-    static void Play(HapticType type) { backend().Play(type); }
-    static void Vibrate() { backend().Vibrate(); }
+    static void Play(HapticType type);
+    static void Vibrate();
+
+    /// Told of every request, whatever the backend (a scenario run checks
+    /// the haptics this way): `vibrate` for a plain vibration, otherwise the
+    /// pattern `type`. Empty: nobody is told.
+    using Listener = std::function<void(bool vibrate, HapticType type)>;
+    static void SetListener(Listener listener);
 
     /// The current backend; a silent one unless another is installed.
     static HapticBackend& backend();

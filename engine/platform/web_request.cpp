@@ -1,11 +1,14 @@
 #include "engine/platform/web_request.h"
 
 #include <atomic>
+#include <string>
+#include <type_traits>
 #include <thread>
 #include <utility>
 
 #ifdef ENGINE_HAS_CURL
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <mutex>
 #endif
@@ -117,9 +120,59 @@ bool GoesDirect(std::string_view url) {
 #ifdef ENGINE_HAS_CURL
 namespace {
 
-void GlobalInitOnce() {
+/// libcurl, loaded the first time a request is made: a game that is given
+/// no URL never maps it, nor the thirty-odd libraries it pulls in (their
+/// loading was most of a headless start). Only the calls used here.
+struct Curl {
+    CURLcode (*globalInit)(long flags);
+    CURL* (*easyInit)();
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...);
+    CURLcode (*easyPerform)(CURL*);
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...);
+    void (*easyCleanup)(CURL*);
+    const char* (*easyStrerror)(CURLcode);
+};
+
+/// The loaded and initialised library, or null with `error` saying why.
+/// Loaded and initialised once per process, on the caller's thread.
+const Curl* LoadCurl(std::string& error) {
+    static Curl curl;
+    static std::string failure;
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        // The versioned name: the runtime package provides it without the
+        // development links.
+        void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = ::dlerror();
+            failure = std::string("web requests need libcurl: ") + (why ? why : "cannot load it");
+            return;
+        }
+        bool complete = true;
+        auto find = [&](auto& fn, const char* name) {
+            void* symbol = ::dlsym(library, name);
+            if (!symbol) complete = false;
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(symbol);
+        };
+        find(curl.globalInit, "curl_global_init");
+        find(curl.easyInit, "curl_easy_init");
+        find(curl.easySetopt, "curl_easy_setopt");
+        find(curl.easyPerform, "curl_easy_perform");
+        find(curl.easyGetinfo, "curl_easy_getinfo");
+        find(curl.easyCleanup, "curl_easy_cleanup");
+        find(curl.easyStrerror, "curl_easy_strerror");
+        if (!complete) {
+            failure = "web requests need libcurl: libcurl.so.4 lacks a function they use";
+            return;
+        }
+        if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            failure = "web requests need libcurl: it could not be initialised";
+    });
+    if (!failure.empty()) {
+        error = failure;
+        return nullptr;
+    }
+    return &curl;
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -158,44 +211,44 @@ long Milliseconds(double seconds) {
     return static_cast<long>(seconds * 1000);
 }
 
-void Run(WebRequest::State& state) {
-    CURL* curl = curl_easy_init();
+void Run(const Curl& lib, WebRequest::State& state) {
+    CURL* curl = lib.easyInit();
     if (!curl) {
         state.Finish(WebRequestStatus::NetworkError, "cannot start a web request");
         return;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const auto maxBytes = static_cast<curl_off_t>(state.settings.maxAnswerBytes);
-    curl_easy_setopt(curl, CURLOPT_URL, state.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(curl, CURLOPT_URL, state.url.c_str());
+    lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
     if (GoesDirect(state.url)) {
         // An empty proxy overrides every proxy variable of the environment.
-        curl_easy_setopt(curl, CURLOPT_PROXY, "");
+        lib.easySetopt(curl, CURLOPT_PROXY, "");
     } else {
         // Whatever proxy the environment names only ever carries a tunnel.
-        curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
+        lib.easySetopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
     }
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+    lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                      Milliseconds(state.settings.connectTimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Milliseconds(state.settings.totalTimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, maxBytes);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &state);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
+    lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, Milliseconds(state.settings.totalTimeoutSeconds));
+    lib.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, maxBytes);
+    lib.easySetopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    lib.easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    lib.easySetopt(curl, CURLOPT_WRITEDATA, &state);
+    lib.easySetopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    lib.easySetopt(curl, CURLOPT_HEADERDATA, &state);
+    lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    lib.easySetopt(curl, CURLOPT_XFERINFODATA, &state);
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &state.responseCode);
-    curl_easy_cleanup(curl);
+    const CURLcode code = lib.easyPerform(curl);
+    lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &state.responseCode);
+    lib.easyCleanup(curl);
 
     if (code == CURLE_OK) {
         if (state.responseCode >= 400) {
@@ -214,7 +267,7 @@ void Run(WebRequest::State& state) {
     } else if (code == CURLE_ABORTED_BY_CALLBACK && state.cancel.load()) {
         why = "request cancelled";
     } else {
-        why = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        why = errorBuffer[0] ? errorBuffer : lib.easyStrerror(code);
     }
     state.Finish(WebRequestStatus::NetworkError, std::move(why));
 }
@@ -227,10 +280,14 @@ std::unique_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestSettings 
     state->url = std::move(url);
     state->settings = std::move(settings);
 #ifdef ENGINE_HAS_CURL
-    GlobalInitOnce();
-    // The thread shares the state, so a request dropped early costs its
-    // owner no wait: the transfer is cancelled and the thread ends on its own.
-    std::thread([shared = state] { Run(*shared); }).detach();
+    std::string unavailable;
+    if (const Curl* curl = LoadCurl(unavailable)) {
+        // The thread shares the state, so a request dropped early costs its
+        // owner no wait: the transfer is cancelled and the thread ends on its own.
+        std::thread([curl, shared = state] { Run(*curl, *shared); }).detach();
+    } else {
+        state->Finish(WebRequestStatus::NetworkError, std::move(unavailable));
+    }
 #else
     state->Finish(WebRequestStatus::NetworkError, "web requests are not available in this build");
 #endif

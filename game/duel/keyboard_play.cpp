@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/loop/world.h"
 #include "engine/ui/input_field.h"
+#include "game/game_flow/game_state_manager.h"
 #include "game/quiz/swipe_manager.h"
 #include "game/quiz/swipeable.h"
 
@@ -23,7 +24,8 @@ void KeyboardPlay::AnswerTopCard(bool yes) {
     // The deck makes one card pressable at a time, and none while the
     // tutorial or the settings hold the game: the same card a finger could take.
     SwipeManager* deck = Deck.Get();
-    if (!deck) return;
+    const GameStateManager* states = GameStateManager::Instance.Get();
+    if (!deck || !states || !states->CheckGameState(GameStates::PLAYING)) return;
     for (const auto& card : deck->SwipeableList()) {
         if (card && card->IsTouchable()) {
             card->SwipeWithKey(yes);

@@ -42,6 +42,11 @@ class RemoteConfigController : public engine::Component {
     /// (the boot scene's handover uses it when the service does not answer).
     /// An answer that arrives later still stores its order.
     void ProceedWithoutRemoteValues() { ToTheNextScene(); }
+    /// True while the game scene waits for the service's answer: asked for,
+    /// not arrived, not given up on.
+    bool AwaitsRemoteAnswer() const {
+        return !_nextSceneTriggered && Service && Service->AwaitsAnswer();
+    }
 
   protected:
     void OnCreate() override;

@@ -33,6 +33,7 @@ class HttpRemoteConfigService : public IRemoteConfigService {
     void OnConfigurationUpdated(std::function<void()> onUpdated) override;
     std::string GetText(const std::string& key, const std::string& defaultValue) override;
     void Poll() override;
+    bool AwaitsAnswer() const override { return request_ && !values_; }
 
     /// True once the fetch has ended (well or not) and the values are set.
     bool IsUpdated() const { return values_.has_value(); }

@@ -19,4 +19,7 @@ class IRemoteConfigService {
     /// backend that waits for an answer delivers it (and calls its
     /// registrations) here. Nothing to do for one that answers at once.
     virtual void Poll() {}
+    /// Whether an answer is on its way that Poll will deliver: the boot
+    /// waits on the clock only then. False for one that answers at once.
+    virtual bool AwaitsAnswer() const { return false; }
 };

@@ -6,10 +6,13 @@
 #include <span>
 #include <string_view>
 
+#include "game/persistence/save_members.h"
+
 // The shape of the five saved classes as the stream stores them: class names,
-// member names in stream order, and member types. Shared by the writer (which
-// emits exactly this) and the reader (which accepts nothing else). Internal to
-// the save stream code.
+// member names in stream order, and member types, taken from the member
+// tables of save_members.h. Shared by the writer (which emits exactly this)
+// and the reader (which accepts nothing else). Internal to the save stream
+// code.
 
 namespace Dovra::SaveLoadManager::layout {
 
@@ -39,67 +42,33 @@ struct Class {
 inline constexpr int kMaxMembers = 23;
 
 namespace detail {
-constexpr Member B(std::string_view n) {
-    return {n, MemberKind::Boolean, SavedClass::GameData};
-}
-constexpr Member I(std::string_view n) {
-    return {n, MemberKind::Int32, SavedClass::GameData};
-}
-constexpr Member F(std::string_view n) {
-    return {n, MemberKind::Single, SavedClass::GameData};
-}
-constexpr Member S(std::string_view n) {
-    return {n, MemberKind::String, SavedClass::GameData};
-}
-constexpr Member O(std::string_view n, SavedClass c) {
-    return {n, MemberKind::Object, c};
+
+/// The layout of one class, from its member table: the pointer's type tells
+/// the kind (the alternatives of members::Pointer come in MemberKind order,
+/// then the four member classes in SavedClass order).
+template <class Owner, std::size_t N>
+constexpr std::array<Member, N> MembersOf(const members::Field<Owner> (&fields)[N]) {
+    constexpr std::size_t kFirstObject = 4;
+    std::array<Member, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::size_t k = fields[i].at.index();
+        out[i] = {fields[i].name,
+                  k < kFirstObject ? static_cast<MemberKind>(k) : MemberKind::Object,
+                  k < kFirstObject ? SavedClass::GameData
+                                   : static_cast<SavedClass>(k - kFirstObject + 1)};
+    }
+    return out;
 }
 
-inline constexpr SavedClass kVector3 = SavedClass::Vector3DataType;
-
-inline constexpr Member kGameData[] = {
-    O("Settings", SavedClass::SettingsData),
-    O("Player", SavedClass::PlayerData),
-    I("LevelNumber"),
-};
-
-inline constexpr Member kSettingsData[] = {
-    B("Sounds"),
-    B("Vibration"),
-    F("CameraMoveMin"),
-    F("CameraMoveMax"),
-    F("FreeCameraCameraMoveFactor"),
-    F("FreeCameraCameraMoveFactorDefault"),
-    F("FreeCameraMoveFactor"),
-    F("FreeCameraMoveFactorDefault"),
-    F("FreeCameraSpeed"),
-    F("FreeCameraSpeedDefault"),
-    O("FreeCameraPositionOffset", kVector3),
-    O("FreeCameraPositionOffsetDefault", kVector3),
-    O("FreeCameraAngles", kVector3),
-    O("FreeCameraAnglesDefault", kVector3),
-    O("TargetCameraPosOffset", kVector3),
-    O("TargetCameraPosOffsetDefault", kVector3),
-    O("TargetCameraLookOffset", kVector3),
-    O("TargetCameraLookOffsetDefault", kVector3),
-    F("TargetCameraFollowSpeed"),
-    F("TargetCameraFollowSpeedDefault"),
-    F("TargetCameraLookSpeed"),
-    F("TargetCameraLookSpeedDefault"),
-    S("RemoteLevelOrder"),
-};
-static_assert(std::size(kSettingsData) == kMaxMembers);
-
-inline constexpr Member kPlayerData[] = {
-    I("Money"),
-    O("PlayerPosition", kVector3),
-    O("PlayerRotation", SavedClass::QuaternionDataType),
-    F("PlayerSpeed"),
-    B("TutorialFinished"),
-};
-
-inline constexpr Member kVector3DataType[] = {F("X"), F("Y"), F("Z")};
-inline constexpr Member kQuaternionDataType[] = {F("X"), F("Y"), F("Z"), F("W")};
+inline constexpr auto kGameData = MembersOf(members::FieldsOf<GameData>::value);
+inline constexpr auto kSettingsData = MembersOf(members::FieldsOf<SettingsData>::value);
+inline constexpr auto kPlayerData = MembersOf(members::FieldsOf<PlayerData>::value);
+inline constexpr auto kVector3DataType = MembersOf(members::FieldsOf<Vector3DataType>::value);
+inline constexpr auto kQuaternionDataType = MembersOf(members::FieldsOf<QuaternionDataType>::value);
+static_assert(kSettingsData.size() == kMaxMembers);
+static_assert(kGameData[0].objectClass == SavedClass::SettingsData &&
+              kPlayerData[2].objectClass == SavedClass::QuaternionDataType &&
+              kSettingsData[22].kind == MemberKind::String);
 
 inline constexpr Class kClasses[kSavedClassCount] = {
     {"GameData", kGameData},

@@ -2,7 +2,9 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
+#include "game/persistence/save_members.h"
 #include "game/persistence/save_stream.h"
 #include "game/persistence/save_stream_layout.h"
 
@@ -150,13 +152,6 @@ class StreamWriter {
         w_.I32(id);
     }
 
-    void Vector3(const Vector3DataType& v, std::int32_t id, std::int32_t metadataId) {
-        ClassRecord(SavedClass::Vector3DataType, id, metadataId);
-        w_.F32(v.X);
-        w_.F32(v.Y);
-        w_.F32(v.Z);
-    }
-
     ByteWriter& bytes() { return w_; }
 
   private:
@@ -164,11 +159,106 @@ class StreamWriter {
     const Tails& tails_;
 };
 
+template <class T>
+constexpr SavedClass ClassOf() {
+    if constexpr (std::is_same_v<T, GameData>) return SavedClass::GameData;
+    if constexpr (std::is_same_v<T, SettingsData>) return SavedClass::SettingsData;
+    if constexpr (std::is_same_v<T, PlayerData>) return SavedClass::PlayerData;
+    if constexpr (std::is_same_v<T, Vector3DataType>) return SavedClass::Vector3DataType;
+    if constexpr (std::is_same_v<T, QuaternionDataType>) return SavedClass::QuaternionDataType;
+}
+
+/// Writes the graph by walking the member tables, in BinaryFormatter's order:
+/// ids go out in the order objects are first met (root, library, then each
+/// object's referenced objects and strings in member order), and objects are
+/// written in the order their ids were given. The first object of a class
+/// carries the member list; later ones point at it.
+class GraphWriter {
+  public:
+    explicit GraphWriter(StreamWriter& w) : w_(w), b_(w.bytes()) {}
+
+    void Write(const GameData& root) {
+        Queue({SavedClass::GameData, &root, kRootId});
+        for (std::size_t next = 0; next < queued_; ++next) {
+            const Pending p = pending_[next];
+            std::int32_t& first = firstOfClass_[static_cast<std::size_t>(p.savedClass)];
+            if (first == 0) first = p.id;
+            w_.ClassRecord(p.savedClass, p.id, first);
+            switch (p.savedClass) {
+                case SavedClass::GameData:
+                    Members(*static_cast<const GameData*>(p.object));
+                    break;
+                case SavedClass::SettingsData:
+                    Members(*static_cast<const SettingsData*>(p.object));
+                    break;
+                case SavedClass::PlayerData:
+                    Members(*static_cast<const PlayerData*>(p.object));
+                    break;
+                case SavedClass::Vector3DataType:
+                    Members(*static_cast<const Vector3DataType*>(p.object));
+                    break;
+                case SavedClass::QuaternionDataType:
+                    Members(*static_cast<const QuaternionDataType*>(p.object));
+                    break;
+            }
+        }
+        b_.U8(kMessageEnd);
+    }
+
+  private:
+    struct Pending {
+        SavedClass savedClass;
+        const void* object;
+        std::int32_t id;
+    };
+    /// A saved graph has 13 objects, whatever its values.
+    static constexpr std::size_t kObjects = 13;
+
+    void Queue(const Pending& p) {
+        if (queued_ == kObjects)
+            throw std::logic_error("the saved graph has more objects than its layout");
+        pending_[queued_++] = p;
+    }
+
+    template <class Owner>
+    void Members(const Owner& owner) {
+        members::ForEachMember(owner, [&](std::size_t, std::string_view, const auto& value) {
+            using T = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                b_.Bool(value);
+            } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                b_.I32(value);
+            } else if constexpr (std::is_same_v<T, float>) {
+                b_.F32(value);
+            } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+                if (value) {
+                    // Strings are written in place, but take an id from the same counter.
+                    b_.U8(kBinaryObjectString);
+                    b_.I32(nextId_++);
+                    b_.LengthPrefixed(*value);
+                } else {
+                    b_.U8(kObjectNull);
+                }
+            } else {
+                const std::int32_t id = nextId_++;
+                w_.Reference(id);
+                Queue({ClassOf<T>(), &value, id});
+            }
+        });
+    }
+
+    StreamWriter& w_;
+    ByteWriter& b_;
+    std::array<Pending, kObjects> pending_{};
+    std::size_t queued_ = 0;
+    std::array<std::int32_t, kSavedClassCount> firstOfClass_{};
+    std::int32_t nextId_ = kLibraryId + 1;
+};
+
 }  // namespace
 
 void WriteGameDataStream(const GameData& gameData, std::vector<std::uint8_t>& out) {
     const SettingsData& s = gameData.Settings;
-    const PlayerData& p = gameData.Player;
     if (s.RemoteLevelOrder && s.RemoteLevelOrder->size() > 0x7FFFFFFFu)
         throw std::length_error("RemoteLevelOrder is too long for a save stream");
 
@@ -177,73 +267,8 @@ void WriteGameDataStream(const GameData& gameData, std::vector<std::uint8_t>& ou
     if (s.RemoteLevelOrder) bound += s.RemoteLevelOrder->size();
     out.resize(bound);
     StreamWriter w(out.data(), tails);
-    ByteWriter& b = w.bytes();
-
-    // Ids go out in the order objects are first met: root, library, then the
-    // objects each written object references, in member order; referenced
-    // objects follow their referrer, first referenced first written.
-    std::int32_t nextId = kLibraryId + 1;
     w.Header();
-
-    const std::int32_t settingsId = nextId++;
-    const std::int32_t playerId = nextId++;
-    w.ClassRecord(SavedClass::GameData, kRootId, kRootId);
-    w.Reference(settingsId);
-    w.Reference(playerId);
-    b.I32(gameData.LevelNumber);
-
-    const Vector3DataType* const vectors[] = {
-        &s.FreeCameraPositionOffset, &s.FreeCameraPositionOffsetDefault,
-        &s.FreeCameraAngles,         &s.FreeCameraAnglesDefault,
-        &s.TargetCameraPosOffset,    &s.TargetCameraPosOffsetDefault,
-        &s.TargetCameraLookOffset,   &s.TargetCameraLookOffsetDefault,
-    };
-    w.ClassRecord(SavedClass::SettingsData, settingsId, settingsId);
-    b.Bool(s.Sounds);
-    b.Bool(s.Vibration);
-    b.F32(s.CameraMoveMin);
-    b.F32(s.CameraMoveMax);
-    b.F32(s.FreeCameraCameraMoveFactor);
-    b.F32(s.FreeCameraCameraMoveFactorDefault);
-    b.F32(s.FreeCameraMoveFactor);
-    b.F32(s.FreeCameraMoveFactorDefault);
-    b.F32(s.FreeCameraSpeed);
-    b.F32(s.FreeCameraSpeedDefault);
-    const std::int32_t firstVectorId = nextId;
-    for (std::size_t i = 0; i < std::size(vectors); ++i) w.Reference(nextId++);
-    b.F32(s.TargetCameraFollowSpeed);
-    b.F32(s.TargetCameraFollowSpeedDefault);
-    b.F32(s.TargetCameraLookSpeed);
-    b.F32(s.TargetCameraLookSpeedDefault);
-    if (s.RemoteLevelOrder) {
-        // Strings are written in place, but take an id from the same counter.
-        b.U8(kBinaryObjectString);
-        b.I32(nextId++);
-        b.LengthPrefixed(*s.RemoteLevelOrder);
-    } else {
-        b.U8(kObjectNull);
-    }
-
-    const std::int32_t positionId = nextId++;
-    const std::int32_t rotationId = nextId++;
-    w.ClassRecord(SavedClass::PlayerData, playerId, playerId);
-    b.I32(p.Money);
-    w.Reference(positionId);
-    w.Reference(rotationId);
-    b.F32(p.PlayerSpeed);
-    b.Bool(p.TutorialFinished);
-
-    for (std::size_t i = 0; i < std::size(vectors); ++i)
-        w.Vector3(*vectors[i], firstVectorId + static_cast<std::int32_t>(i), firstVectorId);
-    w.Vector3(p.PlayerPosition, positionId, firstVectorId);
-
-    w.ClassRecord(SavedClass::QuaternionDataType, rotationId, rotationId);
-    b.F32(p.PlayerRotation.X);
-    b.F32(p.PlayerRotation.Y);
-    b.F32(p.PlayerRotation.Z);
-    b.F32(p.PlayerRotation.W);
-
-    b.U8(kMessageEnd);
+    GraphWriter(w).Write(gameData);
     out.resize(static_cast<std::size_t>(w.position() - out.data()));
 }
 

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <exception>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "engine/compat/std_compat.h"
 #include "game/persistence/data_manager.h"
+#include "game/persistence/save_members.h"
 
 namespace save_tool {
 namespace {
@@ -23,54 +25,32 @@ Json Number(float f) {
     return std::stod(std::string(text, result.ptr));
 }
 
-Json Vector(const Vector3DataType& v) {
-    return {{"X", Number(v.X)}, {"Y", Number(v.Y)}, {"Z", Number(v.Z)}};
+/// The members of `owner` in stream order, walked from the member tables.
+template <class Owner>
+Json ToJson(const Owner& owner) {
+    Json json = Json::object();
+    Dovra::SaveLoadManager::members::ForEachMember(
+        owner, [&](std::size_t, std::string_view name, const auto& value) {
+            using T = std::remove_cvref_t<decltype(value)>;
+            const std::string key(name);
+            if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t>) {
+                json[key] = value;
+            } else if constexpr (std::is_same_v<T, float>) {
+                json[key] = Number(value);
+            } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+                json[key] = value ? Json(*value) : Json(nullptr);
+            } else {
+                json[key] = ToJson(value);
+            }
+        });
+    return json;
 }
 
 }  // namespace
 
 std::string GameDataToJson(const GameData& g) {
-    const SettingsData& s = g.Settings;
-    const PlayerData& p = g.Player;
-    Json settings = {
-        {"Sounds", s.Sounds},
-        {"Vibration", s.Vibration},
-        {"CameraMoveMin", Number(s.CameraMoveMin)},
-        {"CameraMoveMax", Number(s.CameraMoveMax)},
-        {"FreeCameraCameraMoveFactor", Number(s.FreeCameraCameraMoveFactor)},
-        {"FreeCameraCameraMoveFactorDefault", Number(s.FreeCameraCameraMoveFactorDefault)},
-        {"FreeCameraMoveFactor", Number(s.FreeCameraMoveFactor)},
-        {"FreeCameraMoveFactorDefault", Number(s.FreeCameraMoveFactorDefault)},
-        {"FreeCameraSpeed", Number(s.FreeCameraSpeed)},
-        {"FreeCameraSpeedDefault", Number(s.FreeCameraSpeedDefault)},
-        {"FreeCameraPositionOffset", Vector(s.FreeCameraPositionOffset)},
-        {"FreeCameraPositionOffsetDefault", Vector(s.FreeCameraPositionOffsetDefault)},
-        {"FreeCameraAngles", Vector(s.FreeCameraAngles)},
-        {"FreeCameraAnglesDefault", Vector(s.FreeCameraAnglesDefault)},
-        {"TargetCameraPosOffset", Vector(s.TargetCameraPosOffset)},
-        {"TargetCameraPosOffsetDefault", Vector(s.TargetCameraPosOffsetDefault)},
-        {"TargetCameraLookOffset", Vector(s.TargetCameraLookOffset)},
-        {"TargetCameraLookOffsetDefault", Vector(s.TargetCameraLookOffsetDefault)},
-        {"TargetCameraFollowSpeed", Number(s.TargetCameraFollowSpeed)},
-        {"TargetCameraFollowSpeedDefault", Number(s.TargetCameraFollowSpeedDefault)},
-        {"TargetCameraLookSpeed", Number(s.TargetCameraLookSpeed)},
-        {"TargetCameraLookSpeedDefault", Number(s.TargetCameraLookSpeedDefault)},
-        {"RemoteLevelOrder", s.RemoteLevelOrder ? Json(*s.RemoteLevelOrder) : Json(nullptr)},
-    };
-    Json player = {
-        {"Money", p.Money},
-        {"PlayerPosition", Vector(p.PlayerPosition)},
-        {"PlayerRotation",
-         {{"X", Number(p.PlayerRotation.X)},
-          {"Y", Number(p.PlayerRotation.Y)},
-          {"Z", Number(p.PlayerRotation.Z)},
-          {"W", Number(p.PlayerRotation.W)}}},
-        {"PlayerSpeed", Number(p.PlayerSpeed)},
-        {"TutorialFinished", p.TutorialFinished},
-    };
-    Json root = {{"Settings", settings}, {"Player", player}, {"LevelNumber", g.LevelNumber}};
     // Replace, not throw, on bytes that are not UTF-8: the dump is for looking at a file.
-    return root.dump(2, ' ', false, Json::error_handler_t::replace);
+    return ToJson(g).dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
 GameData NewGameData() {

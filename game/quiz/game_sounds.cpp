@@ -106,6 +106,12 @@ double Now() {
 
 }  // namespace
 
+std::vector<std::string_view> GameSounds::Names() {
+    std::vector<std::string_view> names;
+    for (const SoundRecipe& r : kRecipes) names.emplace_back(r.name);
+    return names;
+}
+
 std::vector<engine::SoundClip> GameSounds::Make() {
     std::vector<engine::SoundClip> clips;
     clips.reserve(kRecipes.size());
@@ -115,7 +121,16 @@ std::vector<engine::SoundClip> GameSounds::Make() {
 }
 
 void GameSounds::Install() {
-    if (engine::Audio::Clips().empty()) engine::Audio::SetClips(Make());
+    const auto& bank = engine::Audio::Clips();
+    if (bank.empty() || bank.front().samples.empty()) engine::Audio::SetClips(Make());
+}
+
+void GameSounds::InstallNames() {
+    if (!engine::Audio::Clips().empty()) return;
+    std::vector<engine::SoundClip> names;
+    names.reserve(kRecipes.size());
+    for (const SoundRecipe& r : kRecipes) names.push_back({std::string(r.name), {}});
+    engine::Audio::SetClips(std::move(names));
 }
 
 bool GameSounds::SoundsOn() {

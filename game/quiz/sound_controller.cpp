@@ -6,7 +6,8 @@
 #include "game/quiz/level_events.h"
 
 void SoundController::OnCreate() {
-    GameSounds::Install();
+    // A front end that plays sound has filled the bank already.
+    GameSounds::InstallNames();
     _soundsWereOn = GameSounds::SoundsOn();
 }
 

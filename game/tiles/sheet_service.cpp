@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/tile_code_names.h"
 #include "engine/platform/file_read.h"
+#include "game/tiles/tile_code_names.h"
 
 namespace sheet_service {
 namespace {
@@ -22,31 +22,32 @@ std::string Trimmed(std::string text) {
 using Json = nlohmann::json;
 
 /// The cells as the service sent them, joined with "/", bounded as a tile
-/// grid is; the same calls as content::TileGridReader's.
+/// grid is; the same calls as tile_code_names::TileGridReader's.
 class RawCells {
   public:
     void Cell(std::string_view text) {
-        if (rows_ >= content::kMaxTileCount)
-            Fail("expected at most " + std::to_string(content::kMaxTileCount) +
+        if (rows_ >= tile_code_names::kMaxTileCount)
+            Fail("expected at most " + std::to_string(tile_code_names::kMaxTileCount) +
                  " rows, found another row");
-        if (column_ >= content::kMaxTileCount)
-            Fail("expected at most " + std::to_string(content::kMaxTileCount) + " columns, found " +
-                 content::Quoted(text));
+        if (column_ >= tile_code_names::kMaxTileCount)
+            Fail("expected at most " + std::to_string(tile_code_names::kMaxTileCount) +
+                 " columns, found " + tile_code_names::Quoted(text));
         if (cells_ > 0) data_ += '/';
         data_.append(text);
         ++cells_;
         ++column_;
     }
     void EndRow() {
-        if (rows_ >= content::kMaxTileCount)
-            Fail("expected at most " + std::to_string(content::kMaxTileCount) +
+        if (rows_ >= tile_code_names::kMaxTileCount)
+            Fail("expected at most " + std::to_string(tile_code_names::kMaxTileCount) +
                  " rows, found another row");
         if (rows_ == 0) columns_ = column_;
         ++rows_;
         column_ = 0;
     }
     [[noreturn]] void Fail(const std::string& what) const {
-        throw content::TileGridError(content::CellName(rows_, column_) + ": " + what);
+        throw tile_code_names::TileGridError(tile_code_names::CellName(rows_, column_) + ": " +
+                                             what);
     }
     int rows() const { return rows_; }
     SheetCells Take() { return {std::move(data_), rows_, columns_}; }
@@ -76,9 +77,7 @@ class SheetSax : public nlohmann::json_sax<Json> {
     bool null() override { return Scalar("null"); }
     bool boolean(bool value) override { return Scalar(value ? "true" : "false"); }
     bool number_integer(number_integer_t value) override { return Scalar(std::to_string(value)); }
-    bool number_unsigned(number_unsigned_t value) override {
-        return Scalar(std::to_string(value));
-    }
+    bool number_unsigned(number_unsigned_t value) override { return Scalar(std::to_string(value)); }
     bool number_float(number_float_t, const string_t& text) override { return Scalar(text); }
     bool string(string_t& text) override { return Scalar(text); }
     bool binary(binary_t&) override { return Scalar(""); }
@@ -89,7 +88,8 @@ class SheetSax : public nlohmann::json_sax<Json> {
     bool key(string_t& name) override {
         if (skipping_ == 0 && depth_ == 1) {
             valuesNext_ = name == "values";
-            if (valuesNext_ && sawValues_) return Refuse("the sheet's answer holds \"values\" twice");
+            if (valuesNext_ && sawValues_)
+                return Refuse("the sheet's answer holds \"values\" twice");
         }
         return true;
     }
@@ -98,7 +98,7 @@ class SheetSax : public nlohmann::json_sax<Json> {
         std::string reason = e.what();
         if (const auto close = reason.find("] "); reason.starts_with("[") && close != reason.npos)
             reason.erase(0, close + 2);
-        return Refuse("the sheet's answer is not JSON: " + content::Escaped(reason, 200));
+        return Refuse("the sheet's answer is not JSON: " + tile_code_names::Escaped(reason, 200));
     }
 
     Grid grid;
@@ -168,7 +168,7 @@ class SheetSax : public nlohmann::json_sax<Json> {
         try {
             step();
             return true;
-        } catch (const content::TileGridError& e) {
+        } catch (const tile_code_names::TileGridError& e) {
             return Refuse(e.what());
         }
     }
@@ -221,8 +221,9 @@ std::optional<Grid> WalkSheet(std::string_view body, std::string& error) {
 
 }  // namespace
 
-std::optional<content::TileGridReader> ReadSheetGrid(std::string_view body, std::string& error) {
-    return WalkSheet<content::TileGridReader>(body, error);
+std::optional<tile_code_names::TileGridReader> ReadSheetGrid(std::string_view body,
+                                                             std::string& error) {
+    return WalkSheet<tile_code_names::TileGridReader>(body, error);
 }
 
 std::optional<SheetCells> ReadSheetCells(std::string_view body, std::string& error) {
@@ -232,11 +233,12 @@ std::optional<SheetCells> ReadSheetCells(std::string_view body, std::string& err
 }
 
 std::string FailureText(const engine::WebRequest& request, std::span<const std::string> secrets) {
-    std::string text = content::Escaped(engine::RedactSecrets(request.error(), secrets), 200);
+    std::string text =
+        tile_code_names::Escaped(engine::RedactSecrets(request.error(), secrets), 200);
     if (request.status() == engine::WebRequestStatus::HttpError) {
         // Redacted before it is cut, so no part of a key is left at the cut.
         const std::string reason = engine::RedactSecrets(ServiceReason(request.text()), secrets);
-        if (!reason.empty()) text += ": " + content::Escaped(reason.substr(0, 200), 1000);
+        if (!reason.empty()) text += ": " + tile_code_names::Escaped(reason.substr(0, 200), 1000);
     }
     return text;
 }

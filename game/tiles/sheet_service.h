@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "content/tile_code_names.h"
 #include "engine/platform/web_request.h"
+#include "game/tiles/tile_code_names.h"
 
 /// How the spreadsheet reader reaches the spreadsheet service. Settings of
 /// the program, never of the scene: the access key in particular is read
@@ -59,14 +59,15 @@ std::string ValuesUrl(const std::string& host, const std::string& sheetId,
                       const std::string& sheetName, const std::string& key);
 
 /// Reads the values answer `body` while it is parsed, cell by cell, with the
-/// rules of content::TileGridReader: a clean rectangle of at most 1,000 x
+/// rules of tile_code_names::TileGridReader: a clean rectangle of at most 1,000 x
 /// 1,000 known code names. Nothing beyond one cell's text and the grid's code
 /// names is built, so a grid past the bounds is refused before it costs
 /// memory. None with `error` saying why (a cell named as the sheet names it,
 /// "C2: expected ..., found ...", or the answer's shape); outside text in
 /// the error is escaped.
 /// The grid has no rows for a sheet without cells.
-std::optional<content::TileGridReader> ReadSheetGrid(std::string_view body, std::string& error);
+std::optional<tile_code_names::TileGridReader> ReadSheetGrid(std::string_view body,
+                                                             std::string& error);
 
 /// The cells of a values answer as the service sent them, for the sheet
 /// reader: `data` holds their texts joined with "/" row by row, `columns`

@@ -1,8 +1,8 @@
 #include "game/tiles/tile_grid.h"
 
-#include "content/tile_code_names.h"
 #include "engine/loop/world.h"
 #include "engine/scene/transform.h"
+#include "game/tiles/tile_code_names.h"
 #include "game/tiles/tiles.h"
 
 namespace tile_grid {
@@ -45,10 +45,9 @@ void Build(engine::Scene& scene, engine::Ref<engine::Object>& createdLevel,
 }
 
 void ApplyCodeName(Tiles& tile, const std::vector<std::string>& codeNames, int index, int columns) {
-    const std::string where = content::CellName(index / columns, index % columns);
+    const std::string where = tile_code_names::CellName(index / columns, index % columns);
     if (index < 0 || static_cast<std::size_t>(index) >= codeNames.size())
-        throw TileLevelError(where +
-                             ": expected a code name, found the end of the code names (" +
+        throw TileLevelError(where + ": expected a code name, found the end of the code names (" +
                              std::to_string(codeNames.size()) + ")");
     try {
         tile.SetTileByCodeName(codeNames[static_cast<std::size_t>(index)]);

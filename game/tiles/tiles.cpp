@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "content/tile_code_names.h"
 #include "engine/scene/transform.h"
+#include "game/tiles/tile_code_names.h"
 #include "game/util/object_activation.h"
 
 namespace {
@@ -16,10 +16,10 @@ void HideChildren(const engine::Ref<engine::Object>& container) {
 }  // namespace
 
 void Tiles::SetTileByCodeName(const std::string& codeName) {
-    const std::optional<content::TileCode> read = content::ReadCodeName(codeName);
+    const std::optional<tile_code_names::TileCode> read = tile_code_names::ReadCodeName(codeName);
     if (!read)
         throw TileLevelError("expected a code name type,colour,locked, found " +
-                             content::Quoted(codeName));
+                             tile_code_names::Quoted(codeName));
     TileType = static_cast<TileTypes>(read->tileType);
     CarColor = static_cast<CarColors>(read->carColor);
     HasLocked = read->locked != 0;

@@ -58,7 +58,7 @@ class Tiles : public engine::Component {
     /// TileLevelError (the tile is left cleared); a type outside TileTypes
     /// shows nothing.
     void SetTile();
-    /// Reads a code name (content::ReadCodeName, the one reader of code
+    /// Reads a code name (tile_code_names::ReadCodeName, the one reader of code
     /// names) into the three fields, then SetTile(). Throws TileLevelError,
     /// leaving the tile as it was, for a text that is not three numbers.
     void SetTileByCodeName(const std::string& codeName);

@@ -40,6 +40,24 @@ TEST(GameSounds, TwelveNamedClipsStartAndEndAtSilenceWithoutClipping) {
     EXPECT_EQ(GameSounds::Make()[2].samples, clips[2].samples) << "the same every run";
 }
 
+// Headless the bank needs names only; a device that opens later still gets
+// the sound, and a bank a front end filled is left as it is.
+TEST(GameSounds, TheNamesAloneFirstThenTheSamplesWhenADeviceWantsThem) {
+    engine::Audio::SetClips({});
+    GameSounds::InstallNames();
+    std::vector<std::string> names;
+    for (const auto& c : engine::Audio::Clips()) {
+        names.push_back(c.name);
+        EXPECT_TRUE(c.samples.empty()) << c.name;
+    }
+    EXPECT_EQ(names, kNames);
+    GameSounds::Install();
+    ASSERT_EQ(engine::Audio::Clips().size(), kNames.size());
+    EXPECT_EQ(engine::Audio::Clips()[2].samples, GameSounds::Make()[2].samples);
+    GameSounds::InstallNames();
+    EXPECT_FALSE(engine::Audio::Clips()[2].samples.empty()) << "a filled bank stays filled";
+}
+
 TEST(GameSounds, AllTwelveAtOnceStayWithinFullScale) {
     engine::Mixer mixer(GameSounds::Make());
     for (int i = 0; i < 12; ++i) mixer.Play(i);

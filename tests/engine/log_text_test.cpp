@@ -27,18 +27,4 @@ TEST(LogTextTest, OutsideTextIsEscapedAndCut) {
     EXPECT_EQ(engine::Quoted("x\ty"), "\"x\\x09y\"");
 }
 
-TEST(LogTextTest, AUrlLosesItsUserInfoQueryAndFragment) {
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    for (const Case& c : {
-             Case{"https://example.org:8443/config.json", "https://example.org:8443/config.json"},
-             Case{"https://ann:s3cret@example.org/c?key=abc#x", "https://example.org/c"},
-             Case{"http://host/p?next=a@b", "http://host/p"},
-             Case{"https://u@h:1", "https://h:1"},
-         })
-        EXPECT_EQ(engine::LogSafeUrl(c.in), c.out) << c.in;
-}
-
 }  // namespace

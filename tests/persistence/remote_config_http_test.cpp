@@ -146,15 +146,18 @@ TEST(RemoteConfigHttpTest, RegistrationsAfterTheAnswerAreCalledAtOnce) {
     });
     testing_support::FixtureWorld w;
     HttpRemoteConfigService service(server.Url());
+    EXPECT_FALSE(service.AwaitsAnswer()) << "nothing asked yet";
     int calls = 0;
     service.OnConfigurationUpdated([&] { ++calls; });
     service.OnConfigurationUpdated([&] { ++calls; });
+    EXPECT_TRUE(service.AwaitsAnswer()) << "the boot keeps to the clock while it waits";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!service.IsUpdated() && std::chrono::steady_clock::now() < deadline) {
         service.Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(service.AwaitsAnswer());
     service.OnConfigurationUpdated([&] { ++calls; });
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(service.GetText("level_order", "1"), "4/3");

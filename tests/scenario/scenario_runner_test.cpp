@@ -9,11 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/audio.h"
+#include "engine/platform/haptics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/quiz/game_sounds.h"
 #include "scenes/ui_kit.h"
 #include "tests/support/fixture_world.h"
 
@@ -156,6 +159,10 @@ TEST(ScenarioRunnerTest, StopsAtTheFirstFailureWithWhatItLastFound) {
          "test.scenario:2: expected a touchable card, found none in no game scene (waited 0 s)"},
         {"timeout 0\nexpect log \"never\"\n",
          "test.scenario:2: expected a log line with \"never\", found no new lines (waited 0 s)"},
+        {"timeout 0\nexpect sound tap\n",
+         "test.scenario:2: expected sound tap, found no sound (waited 0 s)"},
+        {"timeout 0\nexpect haptic soft\n",
+         "test.scenario:2: expected haptic soft, found no haptic (waited 0 s)"},
         {"quit\nwait 1\n", "test.scenario:2: expected only checks after quit, found \"wait\""},
         // After quit a check is read once: nothing can change any more.
         {"quit\nexpect label \"KO\"\n",
@@ -172,6 +179,44 @@ TEST(ScenarioRunnerTest, StopsAtTheFirstFailureWithWhatItLastFound) {
         EXPECT_EQ(r.message(), c.message);
         EXPECT_EQ(s.okClicks, 0);
         EXPECT_LT(s.w.world.time().time - before, 6.5);
+    }
+}
+
+// A sound check sees the sounds since the last sound check; a found sound
+// counts as seen with those before it, not those after. Haptics alike.
+TEST(ScenarioRunnerTest, SoundAndHapticChecksSeeWhatCameSinceTheirLastCheck) {
+    GameSounds::Install();
+    const auto playAtFrame3 = [](int frame) {
+        if (frame != 3) return;
+        engine::Audio::Play("pickup");
+        engine::Audio::Play("putback");
+        engine::Haptics::Play(engine::HapticType::Success);
+        engine::Haptics::Vibrate();
+    };
+    RunnerScreen s;
+    const scenario::ScenarioRunner& r = s.Run(
+        "expect no-sound\nexpect no-haptic\nwait 0.2\n"
+        "expect sound pickup\nexpect label \"OK\"\nexpect sound putback\nexpect no-sound\n"
+        "expect haptic vibrate\nexpect no-haptic\n",
+        playAtFrame3);
+    EXPECT_TRUE(r.passed()) << r.message();
+
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 0.2\ntimeout 0\nexpect sound putback\nexpect sound pickup\n",
+         "test.scenario:4: expected sound pickup, found no sound (waited 0 s)"},
+        {"wait 0.2\ntimeout 0\nexpect no-sound\n",
+         "test.scenario:3: expected no sound, found pickup, putback (waited 0 s)"},
+        {"wait 0.2\ntimeout 0\nexpect haptic soft\n",
+         "test.scenario:3: expected haptic soft, found success, vibrate (waited 0 s)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        RunnerScreen t;
+        EXPECT_EQ(t.Run(c.script, playAtFrame3).message(), c.message);
     }
 }
 

@@ -76,6 +76,11 @@ TEST(ScenarioScriptTest, StopsAtTheFirstLineItDoesNotUnderstand) {
         {"expect money 1.5", "a whole number", "\"1.5\""},
         {"expect saved coins 3", "expect saved level N or expect saved money N", "\"coins 3\""},
         {"pause now", "pause alone", "\"now\""},
+        {"expect sound beep", "expect sound NAME (pickup, putback, swipe-yes", "\"beep\""},
+        {"expect sound \"tap\"", "expect sound NAME", "\"\"tap\"\""},
+        {"expect haptic warning", "expect haptic KIND (success, failure, soft, vibrate)",
+         "\"warning\""},
+        {"expect no-sound tap", "expect no-sound", "\"tap\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,11 +1,11 @@
-#include "content/tile_code_names.h"
+#include "game/tiles/tile_code_names.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "content/tile_levels.h"
 #include "game/tiles/sheet_service.h"
+#include "game/tiles/tile_level_files.h"
 
 namespace {
 
@@ -13,9 +13,9 @@ TEST(TileCodeNamesTest, CellsAreNamedAsTheSheetNamesThem) {
     const struct {
         int row, column;
         const char* name;
-    } cases[] = {{0, 0, "A1"},    {1, 2, "C2"},     {0, 25, "Z1"},     {9, 26, "AA10"},
-                 {0, 27, "AB1"},  {0, 701, "ZZ1"},  {0, 702, "AAA1"},  {999, 999, "ALL1000"}};
-    for (const auto& c : cases) EXPECT_EQ(content::CellName(c.row, c.column), c.name);
+    } cases[] = {{0, 0, "A1"},   {1, 2, "C2"},    {0, 25, "Z1"},    {9, 26, "AA10"},
+                 {0, 27, "AB1"}, {0, 701, "ZZ1"}, {0, 702, "AAA1"}, {999, 999, "ALL1000"}};
+    for (const auto& c : cases) EXPECT_EQ(tile_code_names::CellName(c.row, c.column), c.name);
 }
 
 TEST(TileCodeNamesTest, OutsideTextIsEscapedAndCut) {
@@ -30,7 +30,7 @@ TEST(TileCodeNamesTest, OutsideTextIsEscapedAndCut) {
         // A cut never splits an escape.
         {std::string(36, 'x') + "\x1b" + "abc", "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(content::Quoted(c.text), c.shown) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(tile_code_names::Quoted(c.text), c.shown) << c.text;
 }
 
 TEST(TileCodeNamesTest, ALevelFileAndASheetAreHeldToTheSameRules) {
@@ -51,11 +51,11 @@ TEST(TileCodeNamesTest, ALevelFileAndASheetAreHeldToTheSameRules) {
         const std::string cell = c.cell;
         std::string fileError = "(accepted)";
         try {
-            content::ParseTileLevel(R"({"HorizontalTileCount": 2, "VerticalTileCount": 2,
+            tile_level_files::ParseTileLevel(R"({"HorizontalTileCount": 2, "VerticalTileCount": 2,
                                         "LevelCodeNames": "0,0,0/1,0,0/4,0,0/)" +
-                                        cell + "\"}",
-                                    "Level-1.json");
-        } catch (const content::ContentError& e) {
+                                                 cell + "\"}",
+                                             "Level-1.json");
+        } catch (const tile_level_files::LevelFileError& e) {
             fileError = e.what();
         }
         EXPECT_EQ(fileError, std::string("Level-1.json: ") + c.message);

@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "content/tile_levels.h"
+#include "content/content_loader.h"
 #include "game/persistence/global_variables.h"
 #include "game/tiles/level_editor.h"
 #include "game/tiles/level_generator.h"
+#include "game/tiles/tile_level_files.h"
 #include "tests/support/fixture_world.h"
 #include "tests/tiles/tile_test_support.h"
 
 namespace {
 
-std::vector<content::TileLevel> TwoLevels() {
-    return {{"Level-1", 2, 1, "2,0,0/4,0,0"}, {"Level-2", 1, 3, "1,0,0/3,0,0/2,3,1"}};
+std::vector<LevelData> TwoLevels() {
+    return {{2, 1, "2,0,0/4,0,0", "Level-1"}, {1, 3, "1,0,0/3,0,0/2,3,1", "Level-2"}};
 }
 
 class TileSceneTest : public ::testing::Test {
@@ -23,7 +24,7 @@ class TileSceneTest : public ::testing::Test {
                                  "Levels/Level-1", "Levels/Level-2"})
             assets.Track(path);
     }
-    scenes::TileSceneObjects Build(const std::vector<content::TileLevel>& levels) {
+    scenes::TileSceneObjects Build(const std::vector<LevelData>& levels) {
         engine::World::Build build(w.world);
         return scenes::BuildTileScene(w.world.DefaultScene(), levels);
     }
@@ -50,7 +51,7 @@ TEST_F(TileSceneTest, PlacedLevelsGetTheirGridWhileTheEditorObjectIsActive) {
 }
 
 TEST_F(TileSceneTest, ABrokenTileLevelIsLoggedAndTheQuizLevelStillPlaced) {
-    Build({{"Level-1", 2, 2, "2,0,0/4,0,0"}});
+    Build({{2, 2, "2,0,0/4,0,0", "Level-1"}});
     w.Frame();
     EXPECT_TRUE(w.log.Contains(
         "LevelScriptable/Level-1: A2: expected a code name, found the end of the code names (2)"));
@@ -58,15 +59,15 @@ TEST_F(TileSceneTest, ABrokenTileLevelIsLoggedAndTheQuizLevelStillPlaced) {
 }
 
 TEST_F(TileSceneTest, ShippedTileLevelsLoadAndBuild) {
-    const std::vector<content::TileLevel> shipped =
-        content::LoadTileLevels(content::DefaultContentFolder());
+    const std::vector<LevelData> shipped =
+        tile_level_files::LoadTileLevels(content::DefaultContentFolder());
     ASSERT_GE(shipped.size(), 2u);
     scenes::TileSceneObjects scene = Build(shipped);
     w.Frame();
     for (std::size_t i = 0; i < shipped.size(); ++i) {
         scene.levels->LoadLevelManually(static_cast<int>(i) + 1);
         ASSERT_TRUE(scene.generator->OverrideLevel()) << shipped[i].name;
-        EXPECT_EQ(scene.generator->OverrideLevel()->LevelCodeNames, shipped[i].levelCodeNames);
+        EXPECT_EQ(scene.generator->OverrideLevel()->LevelCodeNames, shipped[i].LevelCodeNames);
     }
     EXPECT_EQ(w.log.Count("ERROR"), 0);
 }

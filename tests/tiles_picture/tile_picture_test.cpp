@@ -48,20 +48,22 @@ int CountNear(const Picture& picture, double x, double y, int radius, Rgb color)
 }
 
 /// A level of floor with `cells` (row, column, code name) set.
-content::TileLevel Level(int columns, int rows,
-                         const std::vector<std::tuple<int, int, std::string>>& cells) {
+LevelData Level(int columns, int rows,
+                const std::vector<std::tuple<int, int, std::string>>& cells) {
     std::vector<std::string> codes(static_cast<std::size_t>(columns) * rows, "0,0,0");
     for (const auto& [r, c, code] : cells) codes[static_cast<std::size_t>(r) * columns + c] = code;
     std::string text;
     for (const std::string& code : codes) text += (text.empty() ? "" : "/") + code;
-    return {"Level-1", columns, rows, text};
+    return {columns, rows, text, "Level-1"};
 }
 
 TEST(TilePictureTest, LinesAndOutlinesStandOutFromTheFloor) {
-    const content::TileLevel level = Level(3, 2, {{1, 0, "2,0,0"}, {1, 2, "3,0,0"}});
+    const LevelData level = Level(3, 2, {{1, 0, "2,0,0"}, {1, 2, "3,0,0"}});
     const Picture picture = tiles_tool::DrawTileLevel(level, 512);
     const PictureLayout layout = tiles_tool::LayoutPicture(3, 2, 512);
-    const auto x = [&](double column) { return static_cast<int>(layout.left + column * layout.tile); };
+    const auto x = [&](double column) {
+        return static_cast<int>(layout.left + column * layout.tile);
+    };
     const auto y = [&](double row) { return static_cast<int>(layout.top + row * layout.tile); };
 
     const Rgb floor = At(picture, x(0.5), y(0.5));
@@ -85,8 +87,8 @@ TEST(TilePictureTest, LocksAndExitsShowAtEverySize) {
     struct Case {
         int side, size;
     };
-    for (const Case c : {Case{8, 512}, Case{100, 512}, Case{100, 64}, Case{1000, 512},
-                         Case{1000, 4096}}) {
+    for (const Case c :
+         {Case{8, 512}, Case{100, 512}, Case{100, 64}, Case{1000, 512}, Case{1000, 4096}}) {
         SCOPED_TRACE(std::to_string(c.side) + " x " + std::to_string(c.side) + " at " +
                      std::to_string(c.size) + " pixels");
         const int lockRow = c.side / 2, lockColumn = c.side / 3;
@@ -111,31 +113,31 @@ TEST(TilePictureTest, CarsCarryTheirColoursLetter) {
     // One car of each colour; the letters differ where the colours do, on
     // large tiles and on tiles of eight pixels.
     for (const int columns : {4, 60}) {
-    SCOPED_TRACE(std::to_string(columns) + " columns");
-    const Picture picture = tiles_tool::DrawTileLevel(
-        Level(columns, 1, {{0, 0, "2,0,0"}, {0, 1, "2,1,0"}, {0, 2, "2,2,0"}, {0, 3, "2,3,0"}}),
-        512);
-    const PictureLayout layout = tiles_tool::LayoutPicture(columns, 1, 512);
-    std::vector<std::string> shapes;
-    for (int c = 0; c < 4; ++c) {
-        // The letter's pixels within the car, as a pattern.
-        const Rgb letter = c == 3 ? colors::kInk : Rgb{255, 255, 255};
-        const int x0 = static_cast<int>(layout.left + (c + 0.2) * layout.tile);
-        const int y0 = static_cast<int>(layout.top + 0.2 * layout.tile);
-        const int span = static_cast<int>(0.6 * layout.tile) + 1;
-        std::string shape;
-        int count = 0;
-        for (int y = y0; y < y0 + span; ++y)
-            for (int x = x0; x < x0 + span; ++x) {
-                const bool on = At(picture, x, y) == letter;
-                shape += on ? '#' : '.';
-                count += on;
-            }
-        EXPECT_GT(count, columns > 4 ? 5 : 20) << "car " << c << " has a letter";
-        shapes.push_back(shape);
-    }
-    for (int a = 0; a < 4; ++a)
-        for (int b = a + 1; b < 4; ++b) EXPECT_NE(shapes[a], shapes[b]) << a << " and " << b;
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        const Picture picture = tiles_tool::DrawTileLevel(
+            Level(columns, 1, {{0, 0, "2,0,0"}, {0, 1, "2,1,0"}, {0, 2, "2,2,0"}, {0, 3, "2,3,0"}}),
+            512);
+        const PictureLayout layout = tiles_tool::LayoutPicture(columns, 1, 512);
+        std::vector<std::string> shapes;
+        for (int c = 0; c < 4; ++c) {
+            // The letter's pixels within the car, as a pattern.
+            const Rgb letter = c == 3 ? colors::kInk : Rgb{255, 255, 255};
+            const int x0 = static_cast<int>(layout.left + (c + 0.2) * layout.tile);
+            const int y0 = static_cast<int>(layout.top + 0.2 * layout.tile);
+            const int span = static_cast<int>(0.6 * layout.tile) + 1;
+            std::string shape;
+            int count = 0;
+            for (int y = y0; y < y0 + span; ++y)
+                for (int x = x0; x < x0 + span; ++x) {
+                    const bool on = At(picture, x, y) == letter;
+                    shape += on ? '#' : '.';
+                    count += on;
+                }
+            EXPECT_GT(count, columns > 4 ? 5 : 20) << "car " << c << " has a letter";
+            shapes.push_back(shape);
+        }
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b) EXPECT_NE(shapes[a], shapes[b]) << a << " and " << b;
     }
 }
 
@@ -144,8 +146,10 @@ TEST(TilePictureTest, RulerAndLegendAreDrawn) {
     const PictureLayout layout = tiles_tool::LayoutPicture(30, 30, 512);
     // Ink just above column A, just left of row 1 (the glyphs are 7 pixels
     // high at this size), and in the legend strip.
-    EXPECT_GT(CountNear(picture, layout.left + layout.tile / 2, layout.top - 6, 3, colors::kInk), 3);
-    EXPECT_GT(CountNear(picture, layout.left - 5, layout.top + layout.tile / 2, 3, colors::kInk), 3);
+    EXPECT_GT(CountNear(picture, layout.left + layout.tile / 2, layout.top - 6, 3, colors::kInk),
+              3);
+    EXPECT_GT(CountNear(picture, layout.left - 5, layout.top + layout.tile / 2, 3, colors::kInk),
+              3);
     int legendInk = 0;
     for (int y = layout.legendTop; y < 512; ++y)
         for (int x = 0; x < 512; ++x) legendInk += At(picture, x, y) == colors::kInk;
@@ -171,8 +175,7 @@ TEST(TilePictureTest, RenderWritesAPngOrNothing) {
         std::string message;
     };
     const Case cases[] = {
-        {bad, 64,
-         bad + ": A2: expected a code name, found the end of the code names (2 of 4)\n"},
+        {bad, 64, bad + ": A2: expected a code name, found the end of the code names (2 of 4)\n"},
         {good, 8, "--size must be 64 to 4096 pixels, not 8\n"},
     };
     for (const Case& c : cases) {

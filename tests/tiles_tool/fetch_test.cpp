@@ -45,10 +45,10 @@ TEST_F(FetchTest, WritesALevelFileThatChecks) {
     EXPECT_EQ(out.str(), options.out + ": 3 x 2 tiles\n");
     EXPECT_EQ(err.str(), "");
 
-    const content::TileLevel level = tiles_tool::ReadLevelFile(options.out);
-    EXPECT_EQ(level.horizontalTileCount, 3);
-    EXPECT_EQ(level.verticalTileCount, 2);
-    EXPECT_EQ(level.levelCodeNames, "2,3,1/3,0,0/4,0,0/1,0,0/0,0,0/2,0,1");
+    const LevelData level = tile_level_files::ReadLevelFile(options.out);
+    EXPECT_EQ(level.HorizontalTileCount, 3);
+    EXPECT_EQ(level.VerticalTileCount, 2);
+    EXPECT_EQ(level.LevelCodeNames, "2,3,1/3,0,0/4,0,0/1,0,0/0,0,0/2,0,1");
     std::ostringstream checked, problems;
     EXPECT_EQ(tiles_tool::Check(options.out, checked, problems), 0) << problems.str();
     EXPECT_EQ(folder.Read("Level-1.json").find(kKey), std::string::npos);
@@ -70,7 +70,8 @@ TEST_F(FetchTest, EveryFailureExitsWithTheErrorAndWritesNothing) {
          {400, std::string(R"({"error": {"code": 400, "message": "API key )") + kKey +
                    R"( not valid.", "status": "INVALID_ARGUMENT"}})"},
          "ERROR: HTTP/1.1 400 Bad Request: API key *** not valid."},
-        {"an error as a bare text", {403, R"({"error": "no access"})"},
+        {"an error as a bare text",
+         {403, R"({"error": "no access"})"},
          "ERROR: HTTP/1.1 403 Forbidden: no access"},
         {"an error page, shown in part and escaped",
          {502, "<html>\x1b[31m" + std::string(300, 'x'), "text/html"},
@@ -88,14 +89,16 @@ TEST_F(FetchTest, EveryFailureExitsWithTheErrorAndWritesNothing) {
          "ERROR: B1: expected one code name, found \"1,0,0/2,0,0\""},
         {"unknown tile type", Rows(R"([["7,0,0", "1,0,0"]])"),
          "ERROR: A1: expected a tile type 0 to 4, found \"7,0,0\""},
-        {"escape codes in a cell", Rows(R"([["0,0,0", "\u001b]0;pwned\u0007 and more text that runs on"]])"),
+        {"escape codes in a cell",
+         Rows(R"([["0,0,0", "\u001b]0;pwned\u0007 and more text that runs on"]])"),
          "ERROR: B1: expected a code name type,colour,locked, found \"\\x1b]0;pwned\\x07 and "
          "more text that r...\""},
         {"a cell not a text", Rows(R"([["0,0,0", ["1,0,0"]]])"),
          "ERROR: B1: expected a text, found a list"},
         {"too wide", Rows("[" + wide + "]"),
          "ERROR: ALM1: expected at most 1000 columns, found \"0,0,0\""},
-        {"garbage", {200, "not json"},
+        {"garbage",
+         {200, "not json"},
          "ERROR: the sheet's answer is not JSON: parse error at line 1, column 2: syntax error "
          "while parsing value - invalid literal; last read: 'no'"},
     };

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "content/content_loader.h"
 #include "tests/tiles/temp_folder.h"
 
 namespace {
@@ -27,7 +28,7 @@ TEST(TilesToolTest, CheckAcceptsGoodFilesAndNamesTheFirstBadEntry) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string huge = folder.Path("Level-4.json");
     std::filesystem::resize_file(folder.Write("Level-4.json", ""),
-                                 tiles_tool::kMaxLevelFileBytes + 1);
+                                 tile_level_files::kMaxLevelFileBytes + 1);
     struct Case {
         std::string file;
         int code;
@@ -124,7 +125,7 @@ TEST(TilesToolTest, DiffNamesTheCellsThatDiffer) {
 
 TEST(TilesToolTest, DiffOfTheCommittedLevels) {
     const std::string folder =
-        (content::DefaultContentFolder() / content::kTileLevelFolder).string();
+        (content::DefaultContentFolder() / tile_level_files::kTileLevelFolder).string();
     std::ostringstream out, err;
     EXPECT_EQ(tiles_tool::Diff(folder + "/Level-1.json", folder + "/Level-1.json", out, err), 0)
         << err.str();

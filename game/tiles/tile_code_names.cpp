@@ -1,6 +1,6 @@
-#include "content/tile_code_names.h"
+#include "game/tiles/tile_code_names.h"
 
-namespace content {
+namespace tile_code_names {
 namespace {
 
 /// 1 to 9 ASCII digits, or -1.
@@ -119,7 +119,8 @@ void TileGridReader::Cell(std::string_view text) {
     }
     if (const std::string fault = CodeNameFault(text); !fault.empty()) Fail(fault);
     const TileCode code = *ReadCodeName(text);
-    codes_.push_back(static_cast<std::uint8_t>(code.tileType * 8 + code.carColor * 2 + code.locked));
+    codes_.push_back(
+        static_cast<std::uint8_t>(code.tileType * 8 + code.carColor * 2 + code.locked));
     ++cells_;
     ++column_;
     if (declared_) rows_ = static_cast<int>(cells_ / columns_);
@@ -167,4 +168,4 @@ void TileGridReader::Finish() {
              " of " + std::to_string(tiles) + ")");
 }
 
-}  // namespace content
+}  // namespace tile_code_names

@@ -1,20 +1,23 @@
-#include "content/tile_levels.h"
+#include "game/tiles/tile_level_files.h"
 
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
 
-namespace content {
+#include "engine/platform/file_read.h"
+
+namespace tile_level_files {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using tile_code_names::kMaxTileCount;
 
 constexpr std::string_view kLevelPrefix = "Level-";
 constexpr std::string_view kJsonSuffix = ".json";
 constexpr std::size_t kMaxNameLength = 64;
 
 [[noreturn]] void Fail(const std::string& file, const std::string& entry, const std::string& what) {
-    throw ContentError(file + ": " + (entry.empty() ? what : entry + ": " + what));
+    throw LevelFileError(file + ": " + (entry.empty() ? what : entry + ": " + what));
 }
 
 std::string BaseName(std::string_view path) {
@@ -51,7 +54,7 @@ bool IsTileLevelFileName(std::string_view fileName) {
     return IsPlain(name);
 }
 
-TileLevel ParseTileLevel(std::string_view json, const std::string& fileName) {
+LevelData ParseTileLevel(std::string_view json, const std::string& fileName) {
     Json document;
     try {
         document = Json::parse(json.begin(), json.end());
@@ -66,22 +69,22 @@ TileLevel ParseTileLevel(std::string_view json, const std::string& fileName) {
         if (key != "HorizontalTileCount" && key != "VerticalTileCount" && key != "LevelCodeNames")
             Fail(fileName, "", "unknown key \"" + key + "\"");
 
-    TileLevel level;
+    LevelData level;
     std::string base = BaseName(fileName);
     if (base.ends_with(kJsonSuffix)) base.erase(base.size() - kJsonSuffix.size());
     level.name = base;
-    level.horizontalTileCount = Count(document, fileName, "HorizontalTileCount");
-    level.verticalTileCount = Count(document, fileName, "VerticalTileCount");
+    level.HorizontalTileCount = Count(document, fileName, "HorizontalTileCount");
+    level.VerticalTileCount = Count(document, fileName, "VerticalTileCount");
 
     const auto codes = document.find("LevelCodeNames");
     if (codes == document.end()) Fail(fileName, "LevelCodeNames", "is missing");
     if (!codes->is_string()) Fail(fileName, "LevelCodeNames", "must be a text");
-    level.levelCodeNames = codes->get<std::string>();
+    level.LevelCodeNames = codes->get<std::string>();
 
     // The same rules as a sheet's cells, cut into rows by the counts.
-    TileGridReader grid(level.horizontalTileCount, level.verticalTileCount);
+    tile_code_names::TileGridReader grid(level.HorizontalTileCount, level.VerticalTileCount);
     try {
-        const std::string_view text = level.levelCodeNames;
+        const std::string_view text = level.LevelCodeNames;
         for (std::size_t from = 0;;) {
             const std::size_t slash = text.find('/', from);
             grid.Cell(text.substr(from, slash - from));
@@ -89,14 +92,20 @@ TileLevel ParseTileLevel(std::string_view json, const std::string& fileName) {
             from = slash + 1;
         }
         grid.Finish();
-    } catch (const TileGridError& e) {
+    } catch (const tile_code_names::TileGridError& e) {
         Fail(fileName, "", e.what());
     }
-    level.levelCodeNames = grid.CodeNames();
+    level.LevelCodeNames = grid.CodeNames();
     return level;
 }
 
-std::vector<TileLevel> LoadTileLevels(const std::filesystem::path& folder) {
+LevelData ReadLevelFile(const std::string& file) {
+    const engine::FileRead read = engine::ReadSmallFile(file, kMaxLevelFileBytes);
+    if (!read.ok()) throw LevelFileError(read.error);
+    return ParseTileLevel(read.bytes, file);
+}
+
+std::vector<LevelData> LoadTileLevels(const std::filesystem::path& folder) {
     const std::filesystem::path levels = folder / kTileLevelFolder;
     std::error_code error;
     if (!std::filesystem::is_directory(levels, error)) return {};
@@ -104,16 +113,16 @@ std::vector<TileLevel> LoadTileLevels(const std::filesystem::path& folder) {
     for (const auto& item : std::filesystem::directory_iterator(levels, error))
         if (item.is_regular_file(error)) files.push_back(item.path());
     if (error)
-        throw ContentError(levels.generic_string() + ": cannot be listed: " + error.message());
+        throw LevelFileError(levels.generic_string() + ": cannot be listed: " + error.message());
     std::sort(files.begin(), files.end());
 
-    std::vector<TileLevel> loaded;
+    std::vector<LevelData> loaded;
     for (const std::filesystem::path& file : files) {
         const std::string name = file.generic_string();
         if (!IsTileLevelFileName(name))
-            throw ContentError(name + ": a tile level file must be named \"Level-<name>.json\" " +
-                               "with a name of letters, digits, '-' or '_'");
-        loaded.push_back(ParseTileLevel(ReadContentFile(name), name));
+            throw LevelFileError(name + ": a tile level file must be named \"Level-<name>.json\" " +
+                                 "with a name of letters, digits, '-' or '_'");
+        loaded.push_back(ReadLevelFile(name));
     }
     return loaded;
 }
@@ -125,12 +134,12 @@ TileLevelJsonFrame TileLevelJsonAround(int horizontalTileCount, int verticalTile
             "\"\n}\n"};
 }
 
-std::string TileLevelToJson(const TileLevel& level) {
+std::string TileLevelToJson(const LevelData& level) {
     const TileLevelJsonFrame frame =
-        TileLevelJsonAround(level.horizontalTileCount, level.verticalTileCount);
+        TileLevelJsonAround(level.HorizontalTileCount, level.VerticalTileCount);
     // The frame's quotes belong to the text, which is escaped as JSON.
-    const std::string quoted = Json(level.levelCodeNames).dump();
+    const std::string quoted = Json(level.LevelCodeNames).dump();
     return frame.before + quoted.substr(1, quoted.size() - 2) + frame.after;
 }
 
-}  // namespace content
+}  // namespace tile_level_files

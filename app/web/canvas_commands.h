@@ -4,28 +4,22 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/frontend/scene_faces.h"
+#include "app/frontend/draw_list.h"
 #include "app/frontend/screen_viewport.h"
 #include "engine/math/color.h"
-#include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
 namespace engine {
-class Graphic;
-class Image;
-class Material;
-class Renderer;
-class Text;
 class World;
 }  // namespace engine
 
 namespace app_web {
 
 /// One frame of drawing as a flat list of numbers that the page's painter
-/// (painter.js) replays on its canvas. Built from the drawing step of the
-/// frame, the same way the window paints: the canvas in the main camera's
-/// background colour, the renderers back to front clipped to the game's
-/// screen, then the UI.
+/// (painter.js) replays on its canvas: the shared front end's draw list
+/// (what the window paints too) written out as commands. The canvas in the
+/// main camera's background colour, the renderers back to front clipped to
+/// the game's screen, then the UI.
 /// Positions are canvas pixels (origin top left, y down).
 ///
 /// Commands, each an opcode followed by its numbers:
@@ -43,7 +37,7 @@ namespace app_web {
 ///          Quad), centred vertically; size in canvas pixels, align 0 left,
 ///          1 centre, 2 right
 /// Texture and label numbers index textureName() and text().
-class DrawList {
+class CanvasCommands {
   public:
     enum Op : int { kRect = 1, kClip = 2, kQuad = 3, kFan = 4, kText = 5 };
 
@@ -61,25 +55,23 @@ class DrawList {
     const std::string& text(int id) const { return texts_.at(id); }
 
   private:
-    void PaintSlot(const frontend::WorldFace& face, const engine::Material& material, float inset,
-                   const frontend::ViewProjector& p);
-    void PaintImage(const engine::Image& image, const frontend::ScreenViewport& viewport);
-    void PaintText(const engine::Text& text, const frontend::ScreenViewport& viewport);
-    int TextureId(const std::string& name);
+    void AddFace(const frontend::DrawList::Face& face);
+    void AddImage(const frontend::DrawList::Image& image);
+    void AddLabel(const frontend::DrawList::Label& label);
+    int TextureId(const engine::Texture* texture);
     void PushColor(engine::Color c);
     void Push(engine::Vector2 p) {
         numbers_.push_back(p.x);
         numbers_.push_back(p.y);
     }
 
+    frontend::DrawList list_;
     std::vector<float> numbers_;
     std::vector<std::string> texts_;
     std::vector<float> previousNumbers_;
     std::vector<std::string> previousTexts_;
     std::vector<std::string> textureNames_;
     std::unordered_map<std::string, int> textureIds_;
-    std::vector<engine::Graphic*> graphics_;  // reused every frame
-    frontend::SceneFaces faces_;
 };
 
 }  // namespace app_web

@@ -14,7 +14,7 @@
 // A code name is three parts separated by ",": the tile type, the car colour
 // and the lock, each written as plain decimal digits ("2,3,1").
 
-namespace content {
+namespace tile_code_names {
 
 /// Grids are at least 1 and at most this many tiles along each side.
 inline constexpr int kMaxTileCount = 1000;
@@ -104,4 +104,4 @@ class TileGridReader {
     std::vector<std::uint8_t> codes_;  // type * 8 + colour * 2 + lock
 };
 
-}  // namespace content
+}  // namespace tile_code_names

@@ -9,7 +9,7 @@ namespace app_window {
 /// be drawn at all (the window rests), and consecutive draws with the same
 /// texture go out as one batch (one call to the renderer instead of one per
 /// quad). Needs no SDL: the front end hands the batches to SDL_RenderGeometry.
-class DrawList {
+class VertexBatches {
   public:
     /// Laid out like SDL_Vertex (position, 8-bit colour, texture coordinate).
     struct Vertex {
@@ -45,7 +45,7 @@ class DrawList {
     const int* indices(const Batch& b) const { return indices_.data() + b.firstIndex; }
 
     /// The same picture: same backdrop, same batches, bit for bit.
-    bool SameAs(const DrawList& other) const;
+    bool SameAs(const VertexBatches& other) const;
 
   private:
     Backdrop backdrop_;

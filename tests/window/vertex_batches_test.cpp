@@ -5,32 +5,32 @@
 
 #include <vector>
 
-#include "app/window/draw_list.h"
+#include "app/window/vertex_batches.h"
 
 namespace {
 
-using app_window::DrawList;
+using app_window::VertexBatches;
 
 const int kTextureA = 0, kTextureB = 0;  // only their addresses matter
 
 // A quad at x with colour value `shade`.
-void AddQuad(DrawList& list, const void* texture, float x, std::uint8_t shade = 255) {
-    const DrawList::Vertex v[4] = {{x, 0, shade, shade, shade, 255, 0, 1},
-                                   {x, 1, shade, shade, shade, 255, 0, 0},
-                                   {x + 1, 1, shade, shade, shade, 255, 1, 0},
-                                   {x + 1, 0, shade, shade, shade, 255, 1, 1}};
+void AddQuad(VertexBatches& list, const void* texture, float x, std::uint8_t shade = 255) {
+    const VertexBatches::Vertex v[4] = {{x, 0, shade, shade, shade, 255, 0, 1},
+                                        {x, 1, shade, shade, shade, 255, 0, 0},
+                                        {x + 1, 1, shade, shade, shade, 255, 1, 0},
+                                        {x + 1, 0, shade, shade, shade, 255, 1, 1}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     list.Add(texture, v, 4, indices, 6);
 }
 
-TEST(DrawList, DrawsInARowWithOneTextureShareABatch) {
-    DrawList list;
+TEST(VertexBatches, DrawsInARowWithOneTextureShareABatch) {
+    VertexBatches list;
     AddQuad(list, &kTextureA, 0);
     AddQuad(list, &kTextureA, 2);
     AddQuad(list, nullptr, 4);
     AddQuad(list, &kTextureA, 6);
     ASSERT_EQ(list.batches().size(), 3u) << "a different texture between them splits them";
-    const DrawList::Batch& first = list.batches()[0];
+    const VertexBatches::Batch& first = list.batches()[0];
     EXPECT_EQ(first.vertexCount, 8u);
     ASSERT_EQ(first.indexCount, 12u);
     const int* indices = list.indices(first);
@@ -40,21 +40,21 @@ TEST(DrawList, DrawsInARowWithOneTextureShareABatch) {
     EXPECT_EQ(list.vertices(list.batches()[2])[0].x, 6);
 }
 
-TEST(DrawList, AFrameIsTheSameOnlyWhenEveryDrawIs) {
+TEST(VertexBatches, AFrameIsTheSameOnlyWhenEveryDrawIs) {
     const auto frame = [](float lastX, std::uint8_t shade, const void* texture, int bars) {
-        DrawList list;
+        VertexBatches list;
         list.SetBackdrop({bars, 0, 100, 200, 10, 20, 30});
         AddQuad(list, &kTextureA, 0);
         AddQuad(list, texture, lastX, shade);
         return list;
     };
-    const DrawList shown = frame(3, 255, &kTextureB, 0);
+    const VertexBatches shown = frame(3, 255, &kTextureB, 0);
     EXPECT_TRUE(frame(3, 255, &kTextureB, 0).SameAs(shown));
     EXPECT_FALSE(frame(3.001f, 255, &kTextureB, 0).SameAs(shown)) << "a vertex moved";
     EXPECT_FALSE(frame(3, 254, &kTextureB, 0).SameAs(shown)) << "a colour changed";
     EXPECT_FALSE(frame(3, 255, &kTextureA, 0).SameAs(shown)) << "another texture";
     EXPECT_FALSE(frame(3, 255, &kTextureB, 1).SameAs(shown)) << "the screen area moved";
-    DrawList fewer;
+    VertexBatches fewer;
     fewer.SetBackdrop(shown.backdrop());
     AddQuad(fewer, &kTextureA, 0);
     EXPECT_FALSE(fewer.SameAs(shown)) << "a draw left out";

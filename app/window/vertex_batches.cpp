@@ -1,18 +1,18 @@
-#include "app/window/draw_list.h"
+#include "app/window/vertex_batches.h"
 
 #include <cstring>
 
 namespace app_window {
 
-void DrawList::Clear() {
+void VertexBatches::Clear() {
     backdrop_ = {};
     vertices_.clear();
     indices_.clear();
     batches_.clear();
 }
 
-void DrawList::Add(const void* texture, const Vertex* vertices, std::size_t vertexCount,
-                   const int* indices, std::size_t indexCount) {
+void VertexBatches::Add(const void* texture, const Vertex* vertices, std::size_t vertexCount,
+                        const int* indices, std::size_t indexCount) {
     if (vertexCount == 0 || indexCount == 0) return;
     if (batches_.empty() || batches_.back().texture != texture)
         batches_.push_back({texture, vertices_.size(), 0, indices_.size(), 0});
@@ -24,7 +24,7 @@ void DrawList::Add(const void* texture, const Vertex* vertices, std::size_t vert
     batch.indexCount += indexCount;
 }
 
-bool DrawList::SameAs(const DrawList& other) const {
+bool VertexBatches::SameAs(const VertexBatches& other) const {
     if (!(backdrop_ == other.backdrop_) || vertices_.size() != other.vertices_.size() ||
         indices_.size() != other.indices_.size() || batches_.size() != other.batches_.size())
         return false;

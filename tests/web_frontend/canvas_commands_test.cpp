@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/web/draw_list.h"
+#include "app/web/canvas_commands.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using app_web::DrawList;
+using app_web::CanvasCommands;
 
 struct Command {
     int op;
@@ -34,19 +34,19 @@ std::vector<Command> Commands(const std::vector<float>& n) {
         const int op = static_cast<int>(n[i]);
         std::size_t length = 0;
         switch (op) {
-            case DrawList::kRect:
+            case CanvasCommands::kRect:
                 length = 8;
                 break;
-            case DrawList::kClip:
+            case CanvasCommands::kClip:
                 length = 4;
                 break;
-            case DrawList::kQuad:
+            case CanvasCommands::kQuad:
                 length = 17;
                 break;
-            case DrawList::kFan:
+            case CanvasCommands::kFan:
                 length = 5 + 2 * static_cast<std::size_t>(n[i + 6]) + 8 + 1;
                 break;
-            case DrawList::kText:
+            case CanvasCommands::kText:
                 length = 15;
                 break;
             default:
@@ -61,14 +61,13 @@ std::vector<Command> Commands(const std::vector<float>& n) {
     return out;
 }
 
-class DrawLists : public testing::Test {
+class CanvasCommandLists : public testing::Test {
   protected:
     testing_support::FixtureWorld w;
-    DrawList list;
+    CanvasCommands list;
     // The game's 1080 x 1920 screen in a 700 x 960 canvas: half size, with
     // 80-pixel bars left and right.
-    frontend::ScreenViewport viewport =
-        frontend::ScreenViewport::Fit(w.world.screen(), 700, 960);
+    frontend::ScreenViewport viewport = frontend::ScreenViewport::Fit(w.world.screen(), 700, 960);
 
     engine::Camera& AddCamera() {
         auto& eye = w.world.CreateObject("eye");
@@ -79,7 +78,7 @@ class DrawLists : public testing::Test {
     }
 };
 
-TEST_F(DrawLists, BackgroundThenRenderersFarToNearThenTheUIInCanvasPixels) {
+TEST_F(CanvasCommandLists, BackgroundThenRenderersFarToNearThenTheUIInCanvasPixels) {
     AddCamera();
     for (float z : {5.0f, 10.0f}) {  // the near one first: the list must reorder
         auto& card = w.world.CreateObject(z < 6 ? "near" : "far");
@@ -101,8 +100,8 @@ TEST_F(DrawLists, BackgroundThenRenderersFarToNearThenTheUIInCanvasPixels) {
     list.Build(w.world, viewport);
     const auto c = Commands(list.numbers());
     ASSERT_EQ(c.size(), 6u);
-    const int ops[] = {DrawList::kRect, DrawList::kClip, DrawList::kQuad,
-                       DrawList::kQuad, DrawList::kQuad, DrawList::kText};
+    const int ops[] = {CanvasCommands::kRect, CanvasCommands::kClip, CanvasCommands::kQuad,
+                       CanvasCommands::kQuad, CanvasCommands::kQuad, CanvasCommands::kText};
     for (std::size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i].op, ops[i]) << "command " << i;
 
     // The whole canvas in the camera's colour (the sides past the screen
@@ -123,7 +122,7 @@ TEST_F(DrawLists, BackgroundThenRenderersFarToNearThenTheUIInCanvasPixels) {
     EXPECT_FLOAT_EQ(c[5].args[5], 36 * 0.5f);
 }
 
-TEST_F(DrawLists, SayWhetherTheyDifferFromTheLastOne) {
+TEST_F(CanvasCommandLists, SayWhetherTheyDifferFromTheLastOne) {
     auto& canvasObject = w.world.CreateObject("canvas");
     engine::AddScreenCanvas(canvasObject);
     auto& labelObject = canvasObject.CreateChild("label");
@@ -157,7 +156,7 @@ TEST_F(DrawLists, SayWhetherTheyDifferFromTheLastOne) {
     }
 }
 
-TEST_F(DrawLists, FilledImagesAreCutByTheirFill) {
+TEST_F(CanvasCommandLists, FilledImagesAreCutByTheirFill) {
     auto& canvasObject = w.world.CreateObject("canvas");
     engine::AddScreenCanvas(canvasObject);
     auto& bar = canvasObject.CreateChild("bar");
@@ -173,9 +172,9 @@ TEST_F(DrawLists, FilledImagesAreCutByTheirFill) {
     };
     using M = engine::Image::FillMethod;
     const Case cases[] = {
-        {M::Horizontal, 0.25f, DrawList::kQuad, {250, 580, 250, 380, 300, 380, 300, 580}},
-        {M::Vertical, 0.5f, DrawList::kQuad, {250, 580, 250, 480, 450, 480, 450, 580}},
-        {M::Radial360, 0.5f, DrawList::kFan, {}},
+        {M::Horizontal, 0.25f, CanvasCommands::kQuad, {250, 580, 250, 380, 300, 380, 300, 580}},
+        {M::Vertical, 0.5f, CanvasCommands::kQuad, {250, 580, 250, 480, 450, 480, 450, 580}},
+        {M::Radial360, 0.5f, CanvasCommands::kFan, {}},
         {M::Horizontal, 0.0f, 0, {}},
     };
     for (const Case& k : cases) {
@@ -191,7 +190,7 @@ TEST_F(DrawLists, FilledImagesAreCutByTheirFill) {
         }
         ASSERT_EQ(c.size(), 3u);
         EXPECT_EQ(c[2].op, k.op);
-        if (k.op == DrawList::kQuad)
+        if (k.op == CanvasCommands::kQuad)
             EXPECT_EQ(std::vector<float>(c[2].args.begin() + 5, c[2].args.begin() + 13), k.corners);
         else  // half a turn: the centre and the spokes from straight down round to straight up
             EXPECT_EQ(c[2].args[5], 2 + 32);

@@ -1,4 +1,4 @@
-#include "content/tile_levels.h"
+#include "game/tiles/tile_level_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 std::string MessageOf(const std::string& json, const std::string& file = "Level-2.json") {
     try {
-        content::ParseTileLevel(json, file);
-    } catch (const content::ContentError& e) {
+        tile_level_files::ParseTileLevel(json, file);
+    } catch (const tile_level_files::LevelFileError& e) {
         return e.what();
     }
     return "(no error)";
@@ -24,18 +24,18 @@ TEST(TileLevelsTest, ValidFileReadsAndWritesBack) {
     const std::string text =
         R"({"HorizontalTileCount": 3, "VerticalTileCount": 2,
             "LevelCodeNames": "0,0,0/2,3,1/4,0,0/1,0,0/3,0,0/2,0,0"})";
-    const content::TileLevel level =
-        content::ParseTileLevel(text, "pack/LevelScriptable/Level-7.json");
+    const LevelData level =
+        tile_level_files::ParseTileLevel(text, "pack/LevelScriptable/Level-7.json");
     EXPECT_EQ(level.name, "Level-7");
-    EXPECT_EQ(level.horizontalTileCount, 3);
-    EXPECT_EQ(level.verticalTileCount, 2);
-    EXPECT_EQ(level.levelCodeNames, "0,0,0/2,3,1/4,0,0/1,0,0/3,0,0/2,0,0");
+    EXPECT_EQ(level.HorizontalTileCount, 3);
+    EXPECT_EQ(level.VerticalTileCount, 2);
+    EXPECT_EQ(level.LevelCodeNames, "0,0,0/2,3,1/4,0,0/1,0,0/3,0,0/2,0,0");
 
-    const content::TileLevel again =
-        content::ParseTileLevel(content::TileLevelToJson(level), "Level-7.json");
-    EXPECT_EQ(again.levelCodeNames, level.levelCodeNames);
-    EXPECT_EQ(again.horizontalTileCount, 3);
-    EXPECT_EQ(again.verticalTileCount, 2);
+    const LevelData again =
+        tile_level_files::ParseTileLevel(tile_level_files::TileLevelToJson(level), "Level-7.json");
+    EXPECT_EQ(again.LevelCodeNames, level.LevelCodeNames);
+    EXPECT_EQ(again.HorizontalTileCount, 3);
+    EXPECT_EQ(again.VerticalTileCount, 2);
 }
 
 TEST(TileLevelsTest, FaultsNameTheFileAndTheEntry) {
@@ -79,8 +79,7 @@ TEST(TileLevelsTest, FaultsNameTheFileAndTheEntry) {
          "Level-2.json: A1: expected a code name type,colour,locked, found \"0,0\""},
         {file(twoByOne, "0,0,0/2,-1,0"),
          "Level-2.json: B1: expected a code name type,colour,locked, found \"2,-1,0\""},
-        {file(twoByOne, "0,0,0/"),
-         "Level-2.json: B1: expected a code name, found an empty cell"},
+        {file(twoByOne, "0,0,0/"), "Level-2.json: B1: expected a code name, found an empty cell"},
     };
     for (const Case& c : cases) EXPECT_EQ(MessageOf(c.json), c.message) << c.json;
 }
@@ -89,7 +88,7 @@ TEST(TileLevelsTest, FolderLoadsInNameOrderAndRefusesStrayFiles) {
     std::string pattern = (fs::temp_directory_path() / "quiztiles-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path root = pattern;
-    EXPECT_TRUE(content::LoadTileLevels(root).empty()) << "no folder, no levels";
+    EXPECT_TRUE(tile_level_files::LoadTileLevels(root).empty()) << "no folder, no levels";
 
     fs::create_directories(root / "LevelScriptable");
     const auto write = [&](const char* name, const std::string& text) {
@@ -99,18 +98,30 @@ TEST(TileLevelsTest, FolderLoadsInNameOrderAndRefusesStrayFiles) {
         R"({"HorizontalTileCount": 1, "VerticalTileCount": 1, "LevelCodeNames": "4,0,0"})";
     write("Level-2.json", one);
     write("Level-1.json", one);
-    const std::vector<content::TileLevel> levels = content::LoadTileLevels(root);
+    const std::vector<LevelData> levels = tile_level_files::LoadTileLevels(root);
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(levels[0].name, "Level-1");
     EXPECT_EQ(levels[1].name, "Level-2");
 
     write("Level 3.json", one);
     try {
-        content::LoadTileLevels(root);
+        tile_level_files::LoadTileLevels(root);
         ADD_FAILURE() << "a stray file was accepted";
-    } catch (const content::ContentError& e) {
+    } catch (const tile_level_files::LevelFileError& e) {
         EXPECT_NE(std::string(e.what()).find("Level 3.json: a tile level file must be named"),
                   std::string::npos)
+            << e.what();
+    }
+    // Each file is read whole only when it is a regular file within the limit.
+    fs::remove(root / "LevelScriptable" / "Level 3.json");
+    write("Level-3.json", "");
+    fs::resize_file(root / "LevelScriptable" / "Level-3.json",
+                    tile_level_files::kMaxLevelFileBytes + 1);
+    try {
+        tile_level_files::LoadTileLevels(root);
+        ADD_FAILURE() << "a file past the limit was read";
+    } catch (const tile_level_files::LevelFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("Level-3.json: larger than"), std::string::npos)
             << e.what();
     }
     fs::remove_all(root);
