@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -32,20 +33,37 @@ struct PlayerFile {
     std::string path;
 };
 
+// "NAME.N.jsonl" with N of one to six digits is part N of NAME; anything
+// else is a player's current file. Read by hand: std::regex trips GCC 12's
+// maybe-uninitialized warning in the sanitizer build.
+bool SplitRolledName(const std::string& name, std::string& base, int& age) {
+    constexpr std::string_view kSuffix = ".jsonl";
+    if (name.size() <= kSuffix.size() || name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return false;
+    const std::string stem = name.substr(0, name.size() - kSuffix.size());
+    const std::size_t dot = stem.rfind('.');
+    if (dot == std::string::npos) return false;
+    const std::string digits = stem.substr(dot + 1);
+    if (digits.empty() || digits.size() > 6) return false;
+    for (char c : digits)
+        if (c < '0' || c > '9') return false;
+    base = stem.substr(0, dot);
+    age = std::stoi(digits);
+    return true;
+}
+
 PlayerFile Classify(const std::string& path) {
     const std::filesystem::path p(path);
-    const std::string folder = p.parent_path().lexically_normal().string();
-    std::string stem = p.stem().string();  // "analytics" or "analytics.2"
+    const std::string name = p.filename().string();
     PlayerFile f;
     f.path = path;
-    const std::size_t dot = stem.rfind('.');
-    const std::string number = dot == std::string::npos ? "" : stem.substr(dot + 1);
-    if (!number.empty() && number.size() <= 6 &&
-        number.find_first_not_of("0123456789") == std::string::npos) {
-        f.age = std::stoi(number);
-        stem.resize(dot);
+    const std::string folder = p.parent_path().lexically_normal().string();
+    std::string base;
+    if (SplitRolledName(name, base, f.age)) {
+        f.player = folder + "/" + base;
+    } else {
+        f.player = folder + "/" + p.stem().string();
     }
-    f.player = folder + "/" + stem;
     return f;
 }
 
