@@ -1,6 +1,10 @@
 #include "app/frontend/draw_list.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/loop/world.h"
+#include "engine/math/mathf.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
@@ -14,6 +18,22 @@ namespace frontend {
 
 using engine::Vector2;
 using engine::Vector3;
+
+namespace {
+constexpr int kRadialSegments = 64;
+}  // namespace
+
+int DrawList::Image::FanSegments() const {
+    return std::max(1, static_cast<int>(std::ceil(radialFill * kRadialSegments)));
+}
+
+Vector2 DrawList::Image::FanSpoke(int s) const {
+    const float angle = 2 * engine::kPi * radialFill * static_cast<float>(s) / FanSegments();
+    const float dx = -std::sin(angle);
+    const float dy = -std::cos(angle);
+    const float reach = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+    return {0.5f + dx * reach, 0.5f + dy * reach};
+}
 
 Vector2 DrawList::Label::ToDrawable(float x, float y) const {
     const Vector3 s = transform->TransformPoint({x, y, 0});

@@ -73,6 +73,13 @@ class DrawList {
         engine::Vector2 At(float u, float v) const {
             return corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * v;
         }
+        /// A radial fill is a fan from the centre (0.5, 0.5), clockwise (as
+        /// seen) from straight down, of this many segments (a full one 64,
+        /// so that vertices land on the corners)...
+        int FanSegments() const;
+        /// ...whose spoke `s` (0 to FanSegments()) ends at this (u, v) on the
+        /// rectangle's edge.
+        engine::Vector2 FanSpoke(int s) const;
     };
     struct Label {
         const std::string* text = nullptr;

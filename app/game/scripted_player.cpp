@@ -19,38 +19,38 @@ void ScriptedPlayer::BeforeFrame(engine::World& world) {
     if (actions_.empty()) Plan(world);
     engine::Input& input = world.input();
     if (!actions_.empty()) {
-        Run(actions_.front(), input);
+        Run(actions_.front());
         actions_.pop_front();
         while (!actions_.empty() && actions_.front().withPrevious) {
-            Run(actions_.front(), input);
+            Run(actions_.front());
             actions_.pop_front();
         }
     }
-    touches_.Apply(input);
+    feed_.SetScreen(world.screen());
+    feed_.Apply(input);
 }
 
-void ScriptedPlayer::Run(const Action& a, engine::Input& input) {
+void ScriptedPlayer::Run(const Action& a) {
     switch (a.kind) {
         case Action::Press:
-            input.PressPointer(a.at);
+            feed_.MouseDown(a.at);
             break;
         case Action::Move:
-            input.MovePointer(a.at);
+            feed_.MouseMove(a.at);
             break;
         case Action::Release:
-            input.ReleasePointer(a.at);
+            feed_.MouseUp(a.at);
             break;
         case Action::Wait:
             break;
         case Action::FingerDown:
-            slots_[static_cast<std::size_t>(a.finger)] = touches_.Down(a.at);
+            feed_.FingerDown(a.finger, a.at);
             break;
         case Action::FingerMove:
-            touches_.Move(slots_[static_cast<std::size_t>(a.finger)], a.at);
+            feed_.FingerMove(a.finger, a.at);
             break;
         case Action::FingerUp:
-            touches_.Up(slots_[static_cast<std::size_t>(a.finger)]);
-            slots_[static_cast<std::size_t>(a.finger)] = -1;
+            feed_.FingerUp(a.finger, a.at);
             break;
     }
 }
@@ -63,7 +63,7 @@ void ScriptedPlayer::FingerDown(int finger, engine::Vector2 at) {
 
 void ScriptedPlayer::FingerUp(int finger) {
     if (finger < 0 || finger >= kFingerSlots) return;
-    actions_.push_back({Action::FingerUp, {}, finger});
+    actions_.push_back({Action::FingerUp, planned_[static_cast<std::size_t>(finger)], finger});
 }
 
 void ScriptedPlayer::MoveFingers(std::initializer_list<std::pair<int, engine::Vector2>> goals,

@@ -5,15 +5,15 @@
 #include <optional>
 #include <utility>
 
-#include "engine/input/scripted_touches.h"
+#include "app/frontend/pointer_feed.h"
 #include "engine/loop/world.h"
 #include "scenes/game_scene.h"
 
 namespace app {
 
-/// Plays the game headless the way a finger would: an input backend that,
-/// before each frame, presses, drags and releases the world's pointer on
-/// the buttons and cards of the game scene. Mostly right answers, some wrong
+/// Plays the game headless the way a finger would: an input source that,
+/// before each frame, presses, drags and releases the pointer on the buttons
+/// and cards of the game scene, through a pointer feed of its own. Mostly right answers, some wrong
 /// ones, so levels are both won and lost.
 class ScriptedPlayer {
   public:
@@ -48,7 +48,7 @@ class ScriptedPlayer {
         /// Runs in the same frame as the action before it.
         bool withPrevious = false;
     };
-    void Run(const Action& a, engine::Input& input);
+    void Run(const Action& a);
     void Plan(engine::World& world);
     void Tap(engine::Vector2 at);
     void Swipe(engine::Vector2 from, float dx);
@@ -58,8 +58,9 @@ class ScriptedPlayer {
     float rightAnswerChance_;
     std::optional<scenes::GameSceneObjects> objects_;
     std::deque<Action> actions_;
-    engine::ScriptedTouches touches_;
-    std::array<int, kFingerSlots> slots_{-1, -1, -1, -1, -1};  // slot -> touch id
+    // Its touches reach the engine through the pointer feed, as a window's
+    // or a page's do; a finger's window-system id is its slot.
+    frontend::PointerFeed feed_;
     /// Where each slot's finger will be once the queue has run so far.
     std::array<engine::Vector2, kFingerSlots> planned_{};
 };

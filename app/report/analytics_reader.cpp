@@ -3,9 +3,9 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -33,17 +33,34 @@ struct PlayerFile {
     std::string path;
 };
 
+// "NAME.N.jsonl" with N of one to six digits is part N of NAME; anything
+// else is a player's current file. Read by hand: std::regex trips GCC 12's
+// maybe-uninitialized warning in the sanitizer build.
+bool SplitRolledName(const std::string& name, std::string& base, int& age) {
+    constexpr std::string_view kSuffix = ".jsonl";
+    if (name.size() <= kSuffix.size() || name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return false;
+    const std::string stem = name.substr(0, name.size() - kSuffix.size());
+    const std::size_t dot = stem.rfind('.');
+    if (dot == std::string::npos) return false;
+    const std::string digits = stem.substr(dot + 1);
+    if (digits.empty() || digits.size() > 6) return false;
+    for (char c : digits)
+        if (c < '0' || c > '9') return false;
+    base = stem.substr(0, dot);
+    age = std::stoi(digits);
+    return true;
+}
+
 PlayerFile Classify(const std::string& path) {
-    static const std::regex rolled(R"((.*)\.([0-9]{1,6})\.jsonl)");
     const std::filesystem::path p(path);
     const std::string name = p.filename().string();
-    std::smatch m;
     PlayerFile f;
     f.path = path;
     const std::string folder = p.parent_path().lexically_normal().string();
-    if (std::regex_match(name, m, rolled)) {
-        f.player = folder + "/" + m[1].str();
-        f.age = std::stoi(m[2].str());
+    std::string base;
+    if (SplitRolledName(name, base, f.age)) {
+        f.player = folder + "/" + base;
     } else {
         f.player = folder + "/" + p.stem().string();
     }

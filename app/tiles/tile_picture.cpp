@@ -3,20 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
 
 #include "app/tiles/tiles_tool.h"
+#include "engine/platform/file_write.h"
 #include "game/tiles/tile_code_names.h"
 #include "game/tiles/tile_level_files.h"
 
@@ -298,6 +292,43 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
     throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
+// An SDL stream that only appends what is written to a text, for encoding a
+// picture in memory.
+std::string& TextOf(SDL_RWops* stream) {
+    return *static_cast<std::string*>(stream->hidden.unknown.data1);
+}
+Sint64 SDLCALL StreamSize(SDL_RWops* stream) {
+    return static_cast<Sint64>(TextOf(stream).size());
+}
+Sint64 SDLCALL StreamSeek(SDL_RWops* stream, Sint64 offset, int whence) {
+    // Where the stream stands (its end) may be asked; it cannot move.
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return StreamSize(stream);
+    return SDL_SetError("the picture stream only appends");
+}
+size_t SDLCALL StreamRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+size_t SDLCALL StreamWrite(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+    TextOf(stream).append(static_cast<const char*>(data), size * count);
+    return count;
+}
+int SDLCALL StreamClose(SDL_RWops* stream) {
+    SDL_FreeRW(stream);
+    return 0;
+}
+SDL_RWops* AppendingStream(std::string& into) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return nullptr;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &into;
+    stream->size = StreamSize;
+    stream->seek = StreamSeek;
+    stream->read = StreamRead;
+    stream->write = StreamWrite;
+    stream->close = StreamClose;
+    return stream;
+}
+
 }  // namespace
 
 PictureLayout LayoutPicture(int columns, int rows, int size) {
@@ -431,26 +462,14 @@ void SavePng(const Picture& picture, const std::string& file) {
         picture.width * 4, SDL_PIXELFORMAT_RGBA32));
     if (!surface) SdlFailed(file + ": cannot make a picture");
 
-    // Written beside the target and renamed over it, so the picture appears
-    // whole or not at all.
-    const std::filesystem::path target(file);
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string scratch = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(scratch.data());
-    if (fd < 0) throw std::runtime_error(file + ": cannot be written: " + std::strerror(errno));
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    if (IMG_SavePNG(surface.get(), scratch.c_str()) != 0) {
-        std::remove(scratch.c_str());
-        SdlFailed(file + ": cannot be written");
-    }
-    std::error_code error;
-    std::filesystem::rename(scratch, target, error);
-    if (error) {
-        std::remove(scratch.c_str());
-        throw std::runtime_error(file + ": cannot be written: " + error.message());
-    }
+    // Encoded in memory, then put in place as any file is replaced, so the
+    // picture appears whole or not at all.
+    std::string png;
+    SDL_RWops* stream = AppendingStream(png);
+    if (!stream) SdlFailed(file + ": cannot make a picture");
+    if (IMG_SavePNG_RW(surface.get(), stream, /*freedst=*/1) != 0)
+        SdlFailed(file + ": cannot make a picture");
+    engine::ReplaceFile(file, png);
 }
 
 int Render(const std::string& file, const std::string& png, int size, std::ostream& err) {

@@ -1,13 +1,7 @@
 #include "app/tiles/tiles_tool.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -18,17 +12,6 @@
 #include "engine/platform/web_request.h"
 
 namespace tiles_tool {
-
-void WriteFileAtomically(const std::filesystem::path& file, const std::string& text) {
-    WriteFileAtomically(file, {std::string_view(text)});
-}
-
-void WriteFileAtomically(const std::filesystem::path& file,
-                         std::initializer_list<std::string_view> pieces) {
-    std::string text;
-    for (const std::string_view piece : pieces) text += piece;
-    engine::ReplaceFile(file.string(), text);
-}
 
 int Check(const std::string& file, std::ostream& out, std::ostream& err) {
     try {
@@ -71,13 +54,15 @@ int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
     if (!grid) return failed(engine::RedactSecrets(why, secrets));
     if (grid->rows() == 0) return failed("the sheet holds no rows");
 
-    // The code names are written between the file's frame, not copied into it.
+    // The code names are written between the file's frame, not copied into
+    // it: a whole level file or none, as the engine replaces any file.
     const LevelData level{grid->columns(), grid->rows(), grid->CodeNames(), ""};
     grid.reset();
     const tile_level_files::TileLevelJsonFrame frame =
         tile_level_files::TileLevelJsonAround(level.HorizontalTileCount, level.VerticalTileCount);
     try {
-        WriteFileAtomically(options.out, {frame.before, level.LevelCodeNames, frame.after});
+        const std::string_view pieces[] = {frame.before, level.LevelCodeNames, frame.after};
+        engine::ReplaceFile(options.out, pieces);
     } catch (const std::exception& e) {
         return failed(e.what());
     }

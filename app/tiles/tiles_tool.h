@@ -1,7 +1,5 @@
 #pragma once
-#include <filesystem>
 #include <functional>
-#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -13,15 +11,6 @@
 // line so tests call it without running the program.
 
 namespace tiles_tool {
-
-/// Writes `text` to `file` whole or not at all: into a fresh file beside it,
-/// flushed to disk, then renamed over `file`. On failure nothing is left
-/// behind and an existing `file` is unchanged; throws std::runtime_error
-/// naming `file`.
-void WriteFileAtomically(const std::filesystem::path& file, const std::string& text);
-/// The same for a text given in pieces, written one after the other.
-void WriteFileAtomically(const std::filesystem::path& file,
-                         std::initializer_list<std::string_view> pieces);
 
 /// `check FILE`: prints "FILE: C x R tiles, ok" to `out` and returns 0; or
 /// prints the first fault to `err` and returns 1.

@@ -13,8 +13,6 @@ namespace {
 
 using engine::Vector2;
 
-constexpr int kRadialSegments = 64;
-
 }  // namespace
 
 int CanvasCommands::TextureId(const engine::Texture* texture) {
@@ -86,20 +84,15 @@ void CanvasCommands::AddImage(const frontend::DrawList::Image& image) {
         numbers_.insert(numbers_.end(), {0, 0, image.uMax, image.vMax});
         return;
     }
-    // A fan from the centre, clockwise (as seen) from straight down.
-    const float fill = image.radialFill;
     numbers_.push_back(float(kFan));
     numbers_.push_back(tex);
     PushColor(image.color);
-    const int segments = std::max(1, static_cast<int>(std::ceil(fill * kRadialSegments)));
+    const int segments = image.FanSegments();
     numbers_.push_back(static_cast<float>(segments + 2));
     Push(image.At(0.5f, 0.5f));
     for (int s = 0; s <= segments; ++s) {
-        const float angle = 2 * engine::kPi * fill * static_cast<float>(s) / segments;
-        const float dx = -std::sin(angle);
-        const float dy = -std::cos(angle);
-        const float reach = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
-        Push(image.At(0.5f + dx * reach, 0.5f + dy * reach));
+        const Vector2 uv = image.FanSpoke(s);
+        Push(image.At(uv.x, uv.y));
     }
     for (const Vector2& corner : image.corners) Push(corner);
 }

@@ -230,6 +230,9 @@ EMSCRIPTEN_KEEPALIVE void quiz_key(const char* name) {
     const std::optional<engine::Key> key = scenario::KeyByName(name);
     if (!key) return;
     if (engine::InputField* field = engine::InputField::Focused()) {
+        const bool edits = *key == engine::Key::Backspace || *key == engine::Key::Enter ||
+                           *key == engine::Key::Escape;
+        if (edits && game->recorder) game->recorder->FieldKey(game->world, *key);
         if (*key == engine::Key::Backspace) field->Backspace();
         if (*key == engine::Key::Enter) field->Submit();
         if (*key == engine::Key::Escape) field->DeactivateInputField();
@@ -241,7 +244,10 @@ EMSCRIPTEN_KEEPALIVE void quiz_key(const char* name) {
 /// Characters typed into the focused text field (the page's hidden input).
 EMSCRIPTEN_KEEPALIVE void quiz_text(const char* characters) {
     if (!game || !characters) return;
-    if (engine::InputField* field = engine::InputField::Focused()) field->Type(characters);
+    if (engine::InputField* field = engine::InputField::Focused()) {
+        if (game->recorder) game->recorder->Typed(game->world, characters);
+        field->Type(characters);
+    }
 }
 
 /// Whether a press at a canvas pixel lands on a text field: 0 no, 1 a text

@@ -27,9 +27,6 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-// Segments of a full radial fill; a multiple of 8 puts vertices on the corners.
-constexpr int kRadialSegments = 64;
-
 SDL_FPoint ToPoint(Vector2 p) {
     return {p.x, p.y};
 }
@@ -138,17 +135,11 @@ void ScenePainter::PaintImage(const frontend::DrawList::Image& image) {
         return;
     }
 
-    // A fan from the centre, clockwise (as seen) from straight down, each
-    // spoke ending on the rectangle's edge.
-    const float fill = image.radialFill;
     add(0.5f, 0.5f);
-    const int segments = std::max(1, static_cast<int>(std::ceil(fill * kRadialSegments)));
+    const int segments = image.FanSegments();
     for (int s = 0; s <= segments; ++s) {
-        const float angle = 2 * engine::kPi * fill * static_cast<float>(s) / segments;
-        const float dx = -std::sin(angle);
-        const float dy = -std::cos(angle);
-        const float reach = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
-        add(0.5f + dx * reach, 0.5f + dy * reach);
+        const engine::Vector2 uv = image.FanSpoke(s);
+        add(uv.x, uv.y);
         if (s > 0) {
             indices_.push_back(0);
             indices_.push_back(s);

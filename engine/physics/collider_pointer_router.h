@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/input/pointer_event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
@@ -24,11 +25,12 @@ class ColliderPointerRouter {
 
   private:
     enum class Call { Press, Drag, Release };
-    void Deliver(Object& target, Call call);
+    void Deliver(Object& target, Call call, const PointerEvent& event);
 
     Ref<Object> pressed_;
     std::vector<Ref<Component>> handlers_;  // reused every frame: a held drag allocates nothing
     bool holding_ = false;
+    Vector2 pressPosition_, last_;  // of the press under way
 };
 
 }  // namespace engine

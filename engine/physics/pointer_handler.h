@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/input/pointer_event.h"
 
 namespace engine {
 
@@ -13,13 +14,15 @@ namespace engine {
 /// OnPointerRelease, wherever the pointer is by then and even if the
 /// collider was disabled meanwhile. Only handlers that are active and
 /// enabled at the moment of the call receive it; a destroyed object gets
-/// nothing more. Calls happen in the input step of the frame.
+/// nothing more. Calls happen in the input step of the frame, each with the
+/// pointer's event (phase Began, then Moved or Stationary every frame, then
+/// Ended; `hit` is not set).
 class PointerHandler {
   public:
     virtual ~PointerHandler() = default;
-    virtual void OnPointerPress() {}
-    virtual void OnPointerDrag() {}
-    virtual void OnPointerRelease() {}
+    virtual void OnPointerPress(const PointerEvent& /*event*/) {}
+    virtual void OnPointerDrag(const PointerEvent& /*event*/) {}
+    virtual void OnPointerRelease(const PointerEvent& /*event*/) {}
 };
 
 }  // namespace engine

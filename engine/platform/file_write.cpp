@@ -58,16 +58,18 @@ void CutTornLastLine(FileSystem& fileSystem, FileSystem::Handle file, const std:
               " bytes) back to the last whole line");
 }
 
-}  // namespace
+std::span<const std::uint8_t> BytesOf(std::string_view text) {
+    return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
 
-void ReplaceFile(FileSystem& fileSystem, const std::string& path,
-                 std::span<const std::uint8_t> bytes) {
+void ReplaceWithPieces(FileSystem& fileSystem, const std::string& path,
+                       std::span<const std::string_view> pieces) {
     const std::string temp = TemporaryNameFor(path);
     const char* step = "cannot be written";
     try {
         FileSystem::Handle file = fileSystem.CreateForWrite(temp);
         try {
-            fileSystem.Write(file, bytes);
+            for (const std::string_view piece : pieces) fileSystem.Write(file, BytesOf(piece));
             // The data must be durable before the rename publishes it, or a
             // power cut could leave the new name pointing at empty blocks.
             fileSystem.Sync(file);
@@ -89,9 +91,20 @@ void ReplaceFile(FileSystem& fileSystem, const std::string& path,
     }
 }
 
+}  // namespace
+
+void ReplaceFile(FileSystem& fileSystem, const std::string& path,
+                 std::span<const std::uint8_t> bytes) {
+    const std::string_view whole(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    ReplaceWithPieces(fileSystem, path, std::span(&whole, 1));
+}
+
 void ReplaceFile(const std::string& path, std::string_view bytes) {
-    ReplaceFile(Files(), path,
-                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ReplaceWithPieces(Files(), path, std::span(&bytes, 1));
+}
+
+void ReplaceFile(const std::string& path, std::span<const std::string_view> pieces) {
+    ReplaceWithPieces(Files(), path, pieces);
 }
 
 bool IsReplaceTemporaryName(std::string_view name) {

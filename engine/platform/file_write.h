@@ -28,6 +28,10 @@ class FileNotDurable : public FileError {
 void ReplaceFile(FileSystem& fileSystem, const std::string& path,
                  std::span<const std::uint8_t> bytes);
 void ReplaceFile(const std::string& path, std::string_view bytes);
+/// The same for content given in pieces, written one after the other into
+/// the one temporary (a gathered write), so a large text and the few bytes
+/// around it reach the file without first being copied into one buffer.
+void ReplaceFile(const std::string& path, std::span<const std::string_view> pieces);
 
 /// True for the names ReplaceFile gives its temporaries beside a file of
 /// that folder ("<name>.tmp-<digits>-<digits>").

@@ -18,8 +18,8 @@ class Button : public Selectable, public UIPointerDownHandler, public UIPointerU
     /// Clicks from code (keyboard, tests): raises onClick when interactable.
     void Click();
 
-    void OnPointerDown(const UIPointerEvent& event) override;
-    void OnPointerUp(const UIPointerEvent& event) override;
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event) override;
 
     /// True between a press on this button and its release.
     bool isPressed() const { return pressed_; }

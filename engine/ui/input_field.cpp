@@ -73,7 +73,7 @@ void InputField::NotifyPress(const Object* hit) {
     focused->DeactivateInputField();
 }
 
-void InputField::OnPointerDown(const UIPointerEvent& /*event*/) {
+void InputField::OnPointerDown(const PointerEvent& /*event*/) {
     ActivateInputField();
 }
 

@@ -55,7 +55,7 @@ class InputField : public Selectable, public UIPointerDownHandler {
     /// under the pointer, possibly none).
     static void NotifyPress(const Object* hit);
 
-    void OnPointerDown(const UIPointerEvent& event) override;
+    void OnPointerDown(const PointerEvent& event) override;
 
   protected:
     /// Losing the object or the component drops the focus without onEndEdit.

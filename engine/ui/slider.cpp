@@ -71,11 +71,11 @@ void Slider::SetFromScreenPoint(Vector2 screenPoint) {
     SetNormalizedValue(IsReversed() ? 1 - t : t);
 }
 
-void Slider::OnPointerDown(const UIPointerEvent& event) {
+void Slider::OnPointerDown(const PointerEvent& event) {
     if (IsInteractable()) SetFromScreenPoint(event.position);
 }
 
-void Slider::OnDrag(const UIPointerEvent& event) {
+void Slider::OnDrag(const PointerEvent& event) {
     if (IsInteractable()) SetFromScreenPoint(event.position);
 }
 

@@ -45,8 +45,8 @@ class Slider : public Selectable, public UIPointerDownHandler, public UIDragHand
     float normalizedValue() const;
     void SetNormalizedValue(float t);
 
-    void OnPointerDown(const UIPointerEvent& event) override;
-    void OnDrag(const UIPointerEvent& event) override;
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnDrag(const PointerEvent& event) override;
 
   protected:
     void OnEnable() override { UpdateVisuals(); }

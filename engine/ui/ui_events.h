@@ -1,18 +1,7 @@
 #pragma once
-#include "engine/math/vector.h"
-#include "engine/scene/handle.h"
+#include "engine/input/pointer_event.h"
 
 namespace engine {
-
-class Object;
-
-/// One pointer event for UI handlers. Transient: valid during the call only.
-struct UIPointerEvent {
-    Vector2 position;       ///< screen pixels, now
-    Vector2 delta;          ///< movement since the previous event of this press
-    Vector2 pressPosition;  ///< where this press began
-    Ref<Object> hit;        ///< topmost UI element under `position`, or none
-};
 
 // UI elements implement these beside Component (multiple inheritance).
 //
@@ -29,19 +18,19 @@ struct UIPointerEvent {
 class UIPointerDownHandler {
   public:
     virtual ~UIPointerDownHandler() = default;
-    virtual void OnPointerDown(const UIPointerEvent& event) = 0;
+    virtual void OnPointerDown(const PointerEvent& event) = 0;
 };
 
 class UIDragHandler {
   public:
     virtual ~UIDragHandler() = default;
-    virtual void OnDrag(const UIPointerEvent& event) = 0;
+    virtual void OnDrag(const PointerEvent& event) = 0;
 };
 
 class UIPointerUpHandler {
   public:
     virtual ~UIPointerUpHandler() = default;
-    virtual void OnPointerUp(const UIPointerEvent& event) = 0;
+    virtual void OnPointerUp(const PointerEvent& event) = 0;
 };
 
 }  // namespace engine

@@ -70,7 +70,7 @@ void UIPointerRouter::Update(World& world) {
         up_ = Nearest<UIPointerUpHandler>(hit);
         pressPosition_ = last_ = at;
         holding_ = true;
-        const UIPointerEvent event{at, {}, at, hit};
+        const PointerEvent event{at, 0, TouchPhase::Began, world.time().time, {}, at, hit};
         Deliver<UIPointerDownHandler>(down_.Get(), handlers_,
                                       [&](auto& h) { h.OnPointerDown(event); });
     } else if (holding_ && !(at == last_)) {
@@ -81,7 +81,13 @@ void UIPointerRouter::Update(World& world) {
         const Vector2 delta = at - last_;
         last_ = at;
         if (Object* target = drag_.Get()) {
-            const UIPointerEvent event{at, delta, pressPosition_, HitObject(world, at)};
+            const PointerEvent event{at,
+                                     0,
+                                     TouchPhase::Moved,
+                                     world.time().time,
+                                     delta,
+                                     pressPosition_,
+                                     HitObject(world, at)};
             Deliver<UIDragHandler>(target, handlers_, [&](auto& h) { h.OnDrag(event); });
         }
     }
@@ -91,7 +97,13 @@ void UIPointerRouter::Update(World& world) {
         Object* target = up_.Get();
         down_ = drag_ = up_ = nullptr;
         if (target) {
-            const UIPointerEvent event{at, at - last_, pressPosition_, HitObject(world, at)};
+            const PointerEvent event{at,
+                                     0,
+                                     TouchPhase::Ended,
+                                     world.time().time,
+                                     at - last_,
+                                     pressPosition_,
+                                     HitObject(world, at)};
             Deliver<UIPointerUpHandler>(target, handlers_, [&](auto& h) { h.OnPointerUp(event); });
         }
     }

@@ -1,9 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "game/persistence/game_data.h"
@@ -96,16 +99,20 @@ struct FieldsOf<QuaternionDataType> {
     static constexpr Field<Q> value[] = {{"X", &Q::X}, {"Y", &Q::Y}, {"Z", &Q::Z}, {"W", &Q::W}};
 };
 
+template <class Owner, class Visit, std::size_t... I>
+void ForEachMemberAt(Owner& owner, Visit& visit, std::index_sequence<I...>) {
+    constexpr const auto& fields = FieldsOf<std::remove_const_t<Owner>>::value;
+    // Each member pointer is a constant here, so the walk compiles to the
+    // same code as naming every member by hand.
+    (visit(I, fields[I].name, owner.*std::get<fields[I].at.index()>(fields[I].at)), ...);
+}
+
 /// Calls `visit(index, name, owner.*member)` for every saved member of
 /// `owner`, in stream order; the value is a reference to the member.
 template <class Owner, class Visit>
 void ForEachMember(Owner& owner, Visit&& visit) {
-    using Plain = std::remove_const_t<Owner>;
-    std::size_t index = 0;
-    for (const Field<Plain>& field : FieldsOf<Plain>::value) {
-        std::visit([&](auto pointer) { visit(index, field.name, owner.*pointer); }, field.at);
-        ++index;
-    }
+    constexpr std::size_t kCount = std::size(FieldsOf<std::remove_const_t<Owner>>::value);
+    ForEachMemberAt(owner, visit, std::make_index_sequence<kCount>{});
 }
 
 }  // namespace Dovra::SaveLoadManager::members

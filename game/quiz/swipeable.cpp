@@ -101,12 +101,12 @@ void Swipeable::DragTo(engine::Vector3 screen) {
     SetRotationOnDrag(screen);
 }
 
-void Swipeable::OnPointerPress() {
-    PressAt(PointerScreenPosition());
+void Swipeable::OnPointerPress(const engine::PointerEvent& event) {
+    PressAt({event.position.x, event.position.y, 0});
 }
 
-void Swipeable::OnPointerDrag() {
-    DragTo(PointerScreenPosition());
+void Swipeable::OnPointerDrag(const engine::PointerEvent& event) {
+    DragTo({event.position.x, event.position.y, 0});
 }
 
 void Swipeable::SwipeWithKey(bool yes) {
@@ -128,7 +128,7 @@ engine::Routine Swipeable::KeySwipe(bool yes) {
         co_await engine::NextFrame{};
         DragTo({at.x + reach * static_cast<float>(frame) / kKeySwipeFrames, at.y, 0});
     }
-    OnPointerRelease();
+    Release();
 }
 
 void Swipeable::SetPositionOnDrag(engine::Vector3 mousePosition) {
@@ -142,9 +142,9 @@ void Swipeable::SetRotationOnDrag(engine::Vector3 mousePosition) {
     if (dx == 0 || std::isnan(dx)) return;  // nothing to decide: keep the last update
 
     if (!_restColours)
-        _restColours = RestColours{
-            _fillerRenderer ? _fillerRenderer->material().color : engine::Color{},
-            _renderer ? _renderer->material(0).color : engine::Color{}};
+        _restColours =
+            RestColours{_fillerRenderer ? _fillerRenderer->material().color : engine::Color{},
+                        _renderer ? _renderer->material(0).color : engine::Color{}};
     const bool noSide = dx > 0;
     const float d = std::fabs(dx);
     const float halfWidth = static_cast<float>(world().screen().width / 2);
@@ -173,7 +173,11 @@ void Swipeable::SetRotationOnDrag(engine::Vector3 mousePosition) {
     SetOppacityText(past ? 0 : 3 * offset, !noSide);
 }
 
-void Swipeable::OnPointerRelease() {
+void Swipeable::OnPointerRelease(const engine::PointerEvent& /*event*/) {
+    Release();
+}
+
+void Swipeable::Release() {
     SetTextActivation(false, false);
     SetColliderActivate(false);
     if (_releasePoint < _realeasedThreshold) {

@@ -77,9 +77,9 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
     /// the card can be pressed; from the press on it cannot be again.
     void SwipeWithKey(bool yes);
 
-    void OnPointerPress() override;
-    void OnPointerDrag() override;
-    void OnPointerRelease() override;
+    void OnPointerPress(const engine::PointerEvent& event) override;
+    void OnPointerDrag(const engine::PointerEvent& event) override;
+    void OnPointerRelease(const engine::PointerEvent& event) override;
 
   protected:
     void OnStart() override;
@@ -96,6 +96,9 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
     /// A press and one drag update at a screen point, the pointer's or a key's.
     void PressAt(engine::Vector3 screen);
     void DragTo(engine::Vector3 screen);
+    /// The end of a drag, by a finger or the keyboard: accepted past the
+    /// threshold, otherwise the card goes back.
+    void Release();
     engine::Routine KeySwipe(bool yes);
     /// The main camera, looked up again only when the one kept is gone or
     /// switched off: a drag runs every frame, and the kept one is a single

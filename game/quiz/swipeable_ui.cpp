@@ -31,11 +31,11 @@ void SwipeableUI::SetRaycastTarget(bool canRaycastable) {
     if (_swipeImage) _swipeImage->raycastTarget = canRaycastable;
 }
 
-void SwipeableUI::OnPointerDown(const engine::UIPointerEvent& event) {
+void SwipeableUI::OnPointerDown(const engine::PointerEvent& event) {
     _pointerDownPosition = {event.position.x, event.position.y, 0};
 }
 
-void SwipeableUI::OnDrag(const engine::UIPointerEvent& event) {
+void SwipeableUI::OnDrag(const engine::PointerEvent& event) {
     const engine::Vector3 p{event.position.x, event.position.y, 0};
     SetPositionWithClick(p);
     SetRotationWithClick(p);
@@ -56,7 +56,7 @@ void SwipeableUI::SetRotationWithClick(engine::Vector3 currentPosition) {
     _releasePoint = f;
 }
 
-void SwipeableUI::OnPointerUp(const engine::UIPointerEvent& /*event*/) {
+void SwipeableUI::OnPointerUp(const engine::PointerEvent& /*event*/) {
     SetRaycastTarget(false);
     if (_releasePoint < _realeasedThreshold) {
         ResetPosition();

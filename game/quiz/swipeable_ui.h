@@ -32,9 +32,9 @@ class SwipeableUI : public engine::Component,
     float ReleasePoint() const { return _releasePoint; }
     static constexpr float kReleasedThreshold = 0.25f;
 
-    void OnPointerDown(const engine::UIPointerEvent& event) override;
-    void OnDrag(const engine::UIPointerEvent& event) override;
-    void OnPointerUp(const engine::UIPointerEvent& event) override;
+    void OnPointerDown(const engine::PointerEvent& event) override;
+    void OnDrag(const engine::PointerEvent& event) override;
+    void OnPointerUp(const engine::PointerEvent& event) override;
 
   protected:
     /// Finds the card's rectangle and image and records where it rests.

@@ -19,11 +19,16 @@ using Journal = std::vector<std::string>;
 class PressRecorder : public engine::Component, public engine::PointerHandler {
   public:
     explicit PressRecorder(Journal& journal) : journal_(journal) {}
-    void OnPointerPress() override { journal_.push_back("press"); }
-    void OnPointerDrag() override { journal_.push_back("drag"); }
-    void OnPointerRelease() override { journal_.push_back("release"); }
+    void OnPointerPress(const engine::PointerEvent& e) override { Note("press", e); }
+    void OnPointerDrag(const engine::PointerEvent& e) override { Note("drag", e); }
+    void OnPointerRelease(const engine::PointerEvent& e) override { Note("release", e); }
+    std::vector<engine::PointerEvent> events;
 
   private:
+    void Note(const char* what, const engine::PointerEvent& e) {
+        journal_.push_back(what);
+        events.push_back(e);
+    }
     Journal& journal_;
 };
 
@@ -56,6 +61,32 @@ TEST_F(ColliderPointer, DragFollowsThePressOffTheColliderAndReleaseArrivesAnywhe
     w.Release();
     w.Frames(2);
     EXPECT_EQ(journal, (Journal{"press", "drag", "drag", "drag", "release"}));
+}
+
+// Each call carries the pointer's event: where, which phase, when, and how
+// far from the last one and from the press.
+TEST_F(ColliderPointer, HandlersReceiveThePointersEvents) {
+    w.Press(kOnCard);
+    w.Frame();
+    w.MoveTo({600, 960}, 1);
+    w.Release();
+    const auto& e = card.GetComponent<PressRecorder>()->events;
+    ASSERT_EQ(e.size(), 4u);
+    using P = engine::TouchPhase;
+    const P phases[] = {P::Began, P::Stationary, P::Moved, P::Ended};
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(e[i].phase, phases[i]);
+        EXPECT_EQ(e[i].id, 0);
+        EXPECT_EQ(e[i].pressPosition, kOnCard);
+        EXPECT_EQ(e[i].hit, nullptr);
+        if (i > 0) {
+            EXPECT_GT(e[i].time, e[i - 1].time);
+        }
+    }
+    EXPECT_EQ(e[2].position, (engine::Vector2{600, 960}));
+    EXPECT_EQ(e[2].delta, (engine::Vector2{60, 0}));
+    EXPECT_EQ(e[3].delta, (engine::Vector2{}));
 }
 
 TEST_F(ColliderPointer, APressThatMissesDeliversNothingEvenWhenDraggedOnto) {

@@ -85,12 +85,12 @@ class UIRecorder : public engine::Component,
                    public engine::UIPointerUpHandler {
   public:
     explicit UIRecorder(Journal& journal) : journal_(journal) {}
-    void OnPointerDown(const engine::UIPointerEvent& e) override { Note("down", e); }
-    void OnDrag(const engine::UIPointerEvent& e) override { Note("drag", e); }
-    void OnPointerUp(const engine::UIPointerEvent& e) override { Note("up", e); }
+    void OnPointerDown(const engine::PointerEvent& e) override { Note("down", e); }
+    void OnDrag(const engine::PointerEvent& e) override { Note("drag", e); }
+    void OnPointerUp(const engine::PointerEvent& e) override { Note("up", e); }
 
   private:
-    void Note(const char* what, const engine::UIPointerEvent& e) {
+    void Note(const char* what, const engine::PointerEvent& e) {
         journal_.push_back(
             std::string(what) + " " + std::to_string(static_cast<int>(e.position.x)) + " d" +
             std::to_string(static_cast<int>(e.delta.x)) + " " + (e.hit ? e.hit->name() : "none"));

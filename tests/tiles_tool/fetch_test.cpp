@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,6 +132,27 @@ TEST_F(FetchTest, EveryFailureExitsWithTheErrorAndWritesNothing) {
     EXPECT_EQ(tiles_tool::Fetch(options, out2, err2), 1);
     EXPECT_EQ(server.requestCount(), asked);
     EXPECT_NE(err2.str().find("ERROR: no access key"), std::string::npos) << err2.str();
+}
+
+TEST_F(FetchTest, AnOutputThatCannotBeWrittenFailsNamingItAndLeavesNothing) {
+    server.SetHandler([](const HttpRequest&) { return Rows(R"([["2,3,1", "4,0,0"]])"); });
+    std::filesystem::create_directory(folder.path() / "taken.json");
+    const struct {
+        std::string out, error;
+    } cases[] = {
+        {folder.Path("taken.json"), "ERROR: " + folder.Path("taken.json") + ": cannot be replaced"},
+        {folder.Path("no/such/Level-1.json"),
+         "ERROR: " + folder.Path("no/such/Level-1.json") + ": cannot be written"},
+    };
+    for (const auto& c : cases) {
+        options.out = c.out;
+        std::ostringstream out, err;
+        EXPECT_EQ(tiles_tool::Fetch(options, out, err), 1);
+        EXPECT_EQ(out.str(), "") << "nothing says it was written";
+        EXPECT_EQ(err.str().rfind(c.error, 0), 0u) << err.str();
+        EXPECT_EQ(folder.Entries(), 2u) << "the key file and the folder, no temporary";
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "taken.json"));
 }
 
 }  // namespace

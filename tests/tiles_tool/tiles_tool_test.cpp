@@ -50,40 +50,6 @@ TEST(TilesToolTest, CheckAcceptsGoodFilesAndNamesTheFirstBadEntry) {
     }
 }
 
-TEST(TilesToolTest, AtomicWriteReplacesWholeOrLeavesEverythingAsItWas) {
-    testing_support::TempFolder folder;
-    const std::string file = folder.Write("Level-1.json", "old");
-    tiles_tool::WriteFileAtomically(file, "new text");
-    EXPECT_EQ(folder.Read("Level-1.json"), "new text");
-    EXPECT_EQ(folder.Entries(), 1u) << "no scratch file is left";
-
-    // A target that cannot be replaced (a folder of that name): nothing changes.
-    fs::create_directory(folder.path() / "Level-2.json");
-    try {
-        tiles_tool::WriteFileAtomically(folder.Path("Level-2.json"), "text");
-        ADD_FAILURE() << "replaced a folder";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(
-            std::string(e.what()).rfind(folder.Path("Level-2.json") + ": cannot be replaced", 0),
-            0u)
-            << e.what();
-    }
-    EXPECT_TRUE(fs::is_directory(folder.path() / "Level-2.json"));
-    EXPECT_EQ(folder.Entries(), 2u) << "no scratch file is left";
-}
-
-TEST(TilesToolTest, AtomicWriteIntoAMissingFolderFailsNamingTheFile) {
-    testing_support::TempFolder folder;
-    const std::string file = folder.Path("no/such/Level-1.json");
-    try {
-        tiles_tool::WriteFileAtomically(file, "text");
-        ADD_FAILURE() << "wrote into a missing folder";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(file + ": cannot be written", 0), 0u) << e.what();
-    }
-    EXPECT_EQ(folder.Entries(), 0u);
-}
-
 }  // namespace
 
 namespace {

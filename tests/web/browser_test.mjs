@@ -47,7 +47,15 @@ async function pictureStats(page, png) {
       colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | d[i + 2] >> 3);
       if (d[i] + d[i + 1] + d[i + 2] > 60) lit++;
     }
-    return { colours: colours.size, litShare: lit / (d.length / 28) };
+    // Pure black along the edges: bars where the game does not fill the phone.
+    let blackEdge = 0;
+    const black = (x, y) => {
+      const i = 4 * (y * image.width + x);
+      return d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 0;
+    };
+    for (let x = 0; x < image.width; ++x) blackEdge += black(x, 0) + black(x, image.height - 1);
+    for (let y = 0; y < image.height; ++y) blackEdge += black(0, y) + black(image.width - 1, y);
+    return { colours: colours.size, litShare: lit / (d.length / 28), blackEdge };
   }, png.toString('base64'));
 }
 
@@ -100,6 +108,7 @@ try {
   const stats = await pictureStats(page, png);
   check(stats.colours > 40 && stats.litShare > 0.25,
         `screenshot shows the game (${stats.colours} colours, ${(stats.litShare * 100).toFixed(0)}% lit)`);
+  check(stats.blackEdge === 0, `the game fills the phone's screen (${stats.blackEdge} black pixels on the edges)`);
 
   // The save file, taken out of the browser's storage.
   const bytes = await page.evaluate(() => Array.from(window.Module.readDataFile('GameData.dovra') || []));
