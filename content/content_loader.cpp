@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/log_text.h"
 #include "engine/platform/file_read.h"
 
 namespace content {
@@ -54,7 +55,7 @@ void CheckKeys(const Json& object, const Place& at, std::initializer_list<const 
     for (const auto& [key, value] : object.items()) {
         bool found = false;
         for (const char* k : known) found = found || key == k;
-        if (!found) Fail(at, "unknown key \"" + key + "\"");
+        if (!found) Fail(at, "unknown key " + engine::Quoted(key));
     }
 }
 
@@ -177,7 +178,7 @@ Question ReadQuestion(const Json& value, const Place& at) {
         // One card per picture: a picture twice would deal two cards that
         // cannot be told apart.
         if (const auto [it, added] = seen.emplace(picture.texture, i); !added)
-            Fail(here, "picture \"" + picture.texture + "\" is already pictures[" +
+            Fail(here, "picture " + engine::Quoted(picture.texture) + " is already pictures[" +
                            std::to_string(it->second) + "] of this question");
         question.pictures.push_back(std::move(picture));
     }
@@ -241,8 +242,8 @@ std::vector<Opponent> ParseOpponents(std::string_view json, const std::string& f
                           Colour(entry, here, "color")};
         // The roulette tells opponents apart by their heads.
         if (const auto [it, added] = heads.emplace(opponent.head, i); !added)
-            Fail(here, "head \"" + opponent.head + "\" is already the head of opponents[" +
-                           std::to_string(it->second) + "]");
+            Fail(here, "head " + engine::Quoted(opponent.head) +
+                           " is already the head of opponents[" + std::to_string(it->second) + "]");
         opponents.push_back(std::move(opponent));
     }
     return opponents;
@@ -267,7 +268,7 @@ void ParseLevels(std::string_view json, const std::string& fileName, GameContent
         if (!IsPlainName(level.name))
             Fail(here, "name must be 1 to 64 letters, digits, '-' or '_'");
         if (!names.insert(level.name).second)
-            Fail(here, "name \"" + level.name + "\" is already used by another level");
+            Fail(here, "name " + engine::Quoted(level.name) + " is already used by another level");
         level.backdrop = Colour(entry, here, "backdrop");
         const Json& viewers = List(entry, here, "viewers");
         if (viewers.size() > kMaxViewersPerLevel)
