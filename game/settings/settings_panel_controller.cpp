@@ -1,5 +1,7 @@
 #include "game/settings/settings_panel_controller.h"
 
+#include <optional>
+
 #include "engine/base/log.h"
 #include "engine/loop/world.h"
 #include "game/persistence/global_variables.h"
@@ -72,11 +74,16 @@ void SettingsPanelController::OnCameraSettingsResetButtonClicked() {
 
 void SettingsPanelController::OnResetGameButtonClicked() {
     DisableAllPanels();
+    // A reset that cannot be saved keeps everything, the camera settings too.
+    std::optional<SettingsData> before;
+    if (GlobalVariables::GameData) before = GlobalVariables::GameData->Settings;
     if (CameraSettings) CameraSettings->ResetCameraSettings();
-    if (SaveLoadController* save = SaveLoadController::Instance.Get())
-        save->ResetAllProgress();
-    else
+    if (SaveLoadController* save = SaveLoadController::Instance.Get()) {
+        if (!save->ResetAllProgress() && before && GlobalVariables::GameData)
+            GlobalVariables::GameData->Settings = *before;
+    } else {
         engine::Log::Error("Reset all progress without a save/load controller; nothing was reset");
+    }
     if (CameraSettings) CameraSettings->SetCameraValues();
     world().LoadScene(kGameSceneName);
 }

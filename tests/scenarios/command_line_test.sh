@@ -79,4 +79,27 @@ if [[ -n $(ls -A "$empty") ]]; then
   failures=$((failures + 1))
 fi
 rm -rf "$empty"
+
+# RESET PROGRESS on a full disk: the game goes on to its end and the old save
+# stays as it was, byte for byte.
+here=$(cd "$(dirname "$0")" && pwd)
+disk=$(mktemp -d)
+if [[ $(id -u) == 0 ]] && mount -t tmpfs -o size=256k tmpfs "$disk" 2>/dev/null; then
+  "$game" --headless --seconds 20 --seed 3 --data-dir "$disk" >/dev/null 2>&1
+  cp "$disk/GameData.dovra" "$data/before.dovra"
+  head -c 1048576 /dev/zero >"$disk/filler" 2>/dev/null || true
+  if ! out=$("$game" --headless --development --seed 3 --data-dir "$disk" \
+    --script "$here/../../bench/kill_test.scenario" 2>&1); then
+    echo "RESET PROGRESS on a full disk: $(tail -n 3 <<<"$out")" >&2
+    failures=$((failures + 1))
+  fi
+  if ! cmp -s "$disk/GameData.dovra" "$data/before.dovra"; then
+    echo "RESET PROGRESS on a full disk changed the old save" >&2
+    failures=$((failures + 1))
+  fi
+  umount "$disk"
+else
+  echo "skipped: RESET PROGRESS on a full disk needs root and a tmpfs mount"
+fi
+rmdir "$disk"
 exit $((failures > 0))
