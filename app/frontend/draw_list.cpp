@@ -40,7 +40,7 @@ Vector2 DrawList::Label::ToDrawable(float x, float y) const {
     return viewport.ToDrawable({s.x, s.y});
 }
 
-void DrawList::Build(engine::World& world, const ScreenViewport& viewport) {
+void DrawList::Build(engine::World& world, const ScreenViewport& viewport, float sceneScale) {
     items_.clear();
     faces_.clear();
     images_.clear();
@@ -52,7 +52,12 @@ void DrawList::Build(engine::World& world, const ScreenViewport& viewport) {
                  static_cast<float>(viewport.screenWidth) * viewport.scale,
                  static_cast<float>(viewport.screenHeight) * viewport.scale, background};
 
-    if (sceneFaces_.Gather(world, viewport)) {
+    sceneScale_ = sceneScale > 0 && sceneScale < 1 ? sceneScale : 1;
+    ScreenViewport sceneViewport = viewport;
+    sceneViewport.scale *= sceneScale_;
+    sceneViewport.offsetX *= sceneScale_;
+    sceneViewport.offsetY *= sceneScale_;
+    if (sceneFaces_.Gather(world, sceneViewport)) {
         for (const FaceItem& item : sceneFaces_.items()) {
             engine::Renderer& r = *item.renderer;
             for (std::size_t slot = 0; slot < r.materialCount(); ++slot) {

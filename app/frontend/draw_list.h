@@ -101,8 +101,14 @@ class DrawList {
     };
 
     /// Rebuilds the list from `world` as it stands. Buffers are kept from
-    /// frame to frame.
-    void Build(engine::World& world, const ScreenViewport& viewport);
+    /// frame to frame. `sceneScale` is the render scale (0 to 1] of the 3D
+    /// scene: its faces are in the points of a drawable that much smaller
+    /// (the front end draws them there and stretches the result over the
+    /// drawable), while the backdrop and the UI stay at full size, so labels
+    /// stay sharp. Faces come before every UI item.
+    void Build(engine::World& world, const ScreenViewport& viewport, float sceneScale = 1);
+    /// The render scale of the faces of the last Build.
+    float sceneScale() const { return sceneScale_; }
 
     const Backdrop& backdrop() const { return backdrop_; }
     const std::vector<Item>& items() const { return items_; }
@@ -116,6 +122,7 @@ class DrawList {
     void AddLabel(const engine::Text& text, const ScreenViewport& viewport);
 
     Backdrop backdrop_;
+    float sceneScale_ = 1;
     std::vector<Item> items_;
     std::vector<Face> faces_;
     std::vector<Image> images_;

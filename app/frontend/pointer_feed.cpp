@@ -82,6 +82,13 @@ void PointerFeed::FingerUp(FingerId id, engine::Vector2 at, bool cancelled) {
     f->ended = true;
     f->cancelled = cancelled;
     if (owner_ == Owner::Finger && ownerFinger_ == id) {
+        for (const Finger& other : fingers_)
+            if (!other.ended) {
+                ownerFinger_ = other.id;
+                queue_.push_back({Kind::Move, other.position});
+                lastPointer_ = other.position;
+                return;
+            }
         owner_ = Owner::None;
         queue_.push_back({Kind::Up, at});
         lastPointer_ = at;
@@ -140,6 +147,8 @@ void PointerFeed::Apply(engine::Input& input) {
     }
     std::erase_if(fingers_, [](const Finger& f) { return f.endReported; });
     if (!touches_.empty()) input.SetTouches(touches_);
+    if (wheel_ != 0) input.Scroll(wheel_);
+    wheel_ = 0;
 }
 
 }  // namespace frontend

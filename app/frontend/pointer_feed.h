@@ -15,7 +15,10 @@ namespace frontend {
 ///
 /// The primary pointer is whichever of the mouse's left button and the
 /// fingers pressed first while nothing was held; the other sources are
-/// ignored for it until that press ends. Its events are queued and handed
+/// ignored for it until that press ends. A finger's press passes on as on a
+/// phone: lifting the primary finger while others are down makes the
+/// earliest of them the primary (the pointer moves to it, with no release
+/// and no new press), so the finger left after a pinch goes on panning. Its events are queued and handed
 /// over at most one press or release per frame: a quick click that goes down
 /// and up between two frames still shows a frame in which the pointer is
 /// held, and its release lands where it really was. Moves are handed over as
@@ -45,6 +48,8 @@ class PointerFeed {
     void FingerDown(FingerId id, engine::Vector2 at);
     void FingerMove(FingerId id, engine::Vector2 to);
     void FingerUp(FingerId id, engine::Vector2 at, bool cancelled = false);
+    /// The mouse wheel turned by `notches` (positive away from the player).
+    void Wheel(float notches) { wheel_ += notches; }
 
     /// Ends the pointer's press and cancels every finger where they are: the
     /// window lost the focus mid-press and may never hear the release.
@@ -88,6 +93,7 @@ class PointerFeed {
     std::vector<PointerEvent> queue_;
     std::vector<Finger> fingers_;
     std::vector<engine::Touch> touches_;  // reused every frame
+    float wheel_ = 0;
 };
 
 }  // namespace frontend

@@ -27,20 +27,32 @@ void CanvasCommands::PushColor(engine::Color c) {
     for (float v : {c.r, c.g, c.b, c.a}) numbers_.push_back(engine::Clamp01(v));
 }
 
-bool CanvasCommands::Build(engine::World& world, const frontend::ScreenViewport& viewport) {
+bool CanvasCommands::Build(engine::World& world, const frontend::ScreenViewport& viewport,
+                           float sceneScale) {
     numbers_.swap(previousNumbers_);
     texts_.swap(previousTexts_);
     numbers_.clear();
     texts_.clear();
-    list_.Build(world, viewport);
+    list_.Build(world, viewport, sceneScale);
     const frontend::DrawList::Backdrop& b = list_.backdrop();
-    // The whole canvas: the sides past the game's screen (a landscape
-    // window) show the screen's background colour, not black.
+    // The scene's canvas, the page's times the render scale: the whole of
+    // it in the background colour (the sides past the game's screen in a
+    // landscape window too, not black), the faces clipped to the screen.
+    const float s = list_.sceneScale();
+    numbers_.insert(numbers_.end(), {float(kScene), s});
     numbers_.insert(numbers_.end(),
-                    {float(kRect), 0.0f, 0.0f, b.width + 2 * b.x, b.height + 2 * b.y});
+                    {float(kRect), 0.0f, 0.0f, (b.width + 2 * b.x) * s, (b.height + 2 * b.y) * s});
     PushColor(b.color);
-    numbers_.insert(numbers_.end(), {float(kClip), b.x, b.y, b.width, b.height});
+    numbers_.insert(numbers_.end(), {float(kClip), b.x * s, b.y * s, b.width * s, b.height * s});
+    bool sceneEnded = false;
+    const auto endScene = [&] {
+        if (sceneEnded) return;
+        sceneEnded = true;
+        numbers_.push_back(float(kSceneEnd));
+        numbers_.insert(numbers_.end(), {float(kClip), b.x, b.y, b.width, b.height});
+    };
     for (const frontend::DrawList::Item& item : list_.items()) {
+        if (item.kind != frontend::DrawList::Kind::Face) endScene();
         switch (item.kind) {
             case frontend::DrawList::Kind::Face:
                 AddFace(list_.faces()[static_cast<std::size_t>(item.index)]);
@@ -53,6 +65,7 @@ bool CanvasCommands::Build(engine::World& world, const frontend::ScreenViewport&
                 break;
         }
     }
+    endScene();
     return numbers_ != previousNumbers_ || texts_ != previousTexts_;
 }
 

@@ -36,16 +36,26 @@ namespace app_web {
 ///          a label wrapped to its inner rectangle's width (corners as for
 ///          Quad), centred vertically; size in canvas pixels, align 0 left,
 ///          1 centre, 2 right
+///   Scene  s                                      the 3D scene follows, drawn at
+///          the render scale s: its positions are canvas pixels times s (a
+///          canvas of that size, stretched over the page's when s < 1)
+///   SceneEnd                                      the scene is over; the UI
+///          follows at full size
+/// A list is Scene, the backdrop, the scene's faces, SceneEnd, the UI's clip,
+/// the UI.
 /// Texture and label numbers index textureName() and text().
 class CanvasCommands {
   public:
-    enum Op : int { kRect = 1, kClip = 2, kQuad = 3, kFan = 4, kText = 5 };
+    enum Op : int { kRect = 1, kClip = 2, kQuad = 3, kFan = 4, kText = 5, kScene = 6, kSceneEnd = 7 };
 
     /// Rebuilds the list from `world` as it stands. Returns whether it
     /// differs from the list before (numbers or labels): a list equal to the
     /// one on the canvas need not be painted again, which lets a phone rest
     /// while the game stands still.
-    bool Build(engine::World& world, const frontend::ScreenViewport& viewport);
+    /// `sceneScale` is the render scale (0 to 1] the 3D scene is drawn at; the
+    /// UI is always at full size.
+    bool Build(engine::World& world, const frontend::ScreenViewport& viewport,
+               float sceneScale = 1);
 
     const std::vector<float>& numbers() const { return numbers_; }
     /// Names are kept for the whole run: the painter loads each once.

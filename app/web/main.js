@@ -244,6 +244,13 @@
     canvas.addEventListener('pointerup', pointer(2));
     canvas.addEventListener('pointercancel', pointer(3));
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    // The wheel zooms the free camera; one notch is about 100 pixels or 3
+    // lines of scrolling, and up (away from the player) is positive.
+    canvas.addEventListener('wheel', (e) => {
+      e.preventDefault();
+      const perNotch = e.deltaMode === 0 ? 100 : e.deltaMode === 1 ? 3 : 1;
+      Module._quiz_wheel(-e.deltaY / perNotch);
+    }, { passive: false });
     document.body.appendChild(typing);
     window.addEventListener('keydown', (e) => {
       // The hidden input handles its own keys; the browser keeps its shortcuts.

@@ -144,7 +144,9 @@ class QuizPainter {
     const m = this.module;
     const count = m._quiz_draw_count();
     const n = new Float32Array(m.HEAPF32.buffer, m._quiz_draw_numbers(), count);
-    const ctx = this.ctx;
+    const page = this.ctx;
+    let ctx = page;
+    let scene = null;  // the scene's own canvas while it is drawn below full scale
     this.dirty = false;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = '#000';
@@ -153,6 +155,35 @@ class QuizPainter {
     let i = 0;
     while (i < count) {
       switch (n[i]) {
+        case 6: {  // Scene: below full scale the 3D scene gets a smaller canvas
+          const s = n[i + 1];
+          if (s < 1) {
+            if (!this.sceneCanvas) this.sceneCanvas = document.createElement('canvas');
+            scene = this.sceneCanvas;
+            const w = Math.max(1, Math.round(this.canvas.width * s));
+            const h = Math.max(1, Math.round(this.canvas.height * s));
+            if (scene.width !== w || scene.height !== h) {
+              scene.width = w;
+              scene.height = h;
+            }
+            ctx = this.ctx = scene.getContext('2d', { alpha: false });
+            ctx.setTransform(1, 0, 0, 1, 0, 0);
+            ctx.save();
+          }
+          i += 2;
+          break;
+        }
+        case 7:  // SceneEnd: stretch the scene over the page, the UI follows
+          if (scene) {
+            ctx.restore();
+            ctx = this.ctx = page;
+            ctx.imageSmoothingEnabled = true;
+            ctx.drawImage(scene, 0, 0, scene.width, scene.height,
+                          0, 0, this.canvas.width, this.canvas.height);
+            scene = null;
+          }
+          i += 1;
+          break;
         case 1:  // Rect
           ctx.fillStyle = QuizPainter.css(n, i + 5);
           ctx.fillRect(n[i + 1], n[i + 2], n[i + 3], n[i + 4]);
@@ -203,6 +234,8 @@ class QuizPainter {
           i = count;
       }
     }
+    if (scene) ctx.restore();  // a list cut short inside the scene
+    ctx = this.ctx = page;
     ctx.restore();
   }
 }

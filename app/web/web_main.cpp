@@ -27,6 +27,7 @@
 #include "engine/base/log.h"
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
+#include "engine/render/quality_levels.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device_memory.h"
 #include "engine/platform/target_frame_rate.h"
@@ -161,7 +162,10 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     scenes::RegisterScenes(game->world, content, options, boot);
     game->world.LoadSceneNow(scenes::kBootSceneBuildIndex);
     game->world.SetDrawHook(
-        [](engine::World& w) { game->drawChanged = game->draw.Build(w, game->viewport); });
+        [](engine::World& w) {
+            game->drawChanged =
+                game->draw.Build(w, game->viewport, engine::QualityLevels::CurrentRenderScale());
+        });
     return 0;
 }
 
@@ -219,6 +223,11 @@ EMSCRIPTEN_KEEPALIVE void quiz_pointer(int kind, int finger, float x, float y) {
     if (kind == 0) f.FingerDown(finger, at);
     if (kind == 1) f.FingerMove(finger, at);
     if (kind >= 2) f.FingerUp(finger, at, kind == 3);
+}
+
+/// The mouse wheel turned by `notches` (positive away from the player).
+EMSCRIPTEN_KEEPALIVE void quiz_wheel(float notches) {
+    if (game) game->feed.Wheel(notches);
 }
 
 /// A key went down, by the name scripts use ("Left", "A", "Space", ...).

@@ -409,22 +409,17 @@ SDL_Texture* Session::ScaledTarget(int width, int height) {
 }
 
 bool Session::Paint(engine::World& w, bool force) {
-    // Below full render scale the frame is drawn into a smaller target and
-    // scaled up to the window, as a phone's render pipeline does. A frame
-    // the painter leaves out (nothing changed) leaves the target as it was.
+    // Below full render scale the 3D scene is drawn into a smaller target
+    // and scaled up to the window, as a phone's render pipeline does; the UI
+    // is drawn over it at the window's own resolution.
     const float scale = engine::QualityLevels::CurrentRenderScale();
     const int width = std::max(1, static_cast<int>(static_cast<float>(drawableWidth_) * scale));
     const int height = std::max(1, static_cast<int>(static_cast<float>(drawableHeight_) * scale));
     const bool sameTarget = scaledTarget_ && scaledWidth_ == width && scaledHeight_ == height;
     SDL_Texture* target = scale < 1 ? ScaledTarget(width, height) : nullptr;
-    if (!target || SDL_SetRenderTarget(renderer_, target) != 0)
-        return painter_->Paint(w, viewport_, force);
-    // A new target starts empty: draw into it whatever the painter showed last.
-    const bool drew = painter_->Paint(w, frontend::ScreenViewport::Fit(w.screen(), width, height),
-                                      force || !sameTarget);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    if (drew) SDL_RenderCopy(renderer_, target, nullptr, nullptr);
-    return drew;
+    painter_->SetSceneTarget(target, scale);
+    // A new target starts empty: the frame is drawn whole into it.
+    return painter_->Paint(w, viewport_, force || (target && !sameTarget));
 }
 
 void Session::Run() {

@@ -45,7 +45,7 @@ ScenePainter::ScenePainter(SDL_Renderer* renderer, TextureCache& textures, TextC
 
 bool ScenePainter::Paint(engine::World& world, const frontend::ScreenViewport& viewport,
                          bool force) {
-    list_.Build(world, viewport);
+    list_.Build(world, viewport, sceneScale_);
     frame_.Clear();
     const frontend::DrawList::Backdrop& b = list_.backdrop();
     const SDL_Rect area{static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(b.y)),
@@ -53,9 +53,18 @@ bool ScenePainter::Paint(engine::World& world, const frontend::ScreenViewport& v
                         static_cast<int>(std::lround(b.height))};
     const SDL_Color background = ToSdlColor(b.color);
     frame_.SetBackdrop({area.x, area.y, area.w, area.h, background.r, background.g, background.b});
+    const float s = list_.sceneScale();
+    sceneArea_ = {static_cast<int>(std::lround(b.x * s)), static_cast<int>(std::lround(b.y * s)),
+                  static_cast<int>(std::lround(b.width * s)),
+                  static_cast<int>(std::lround(b.height * s))};
 
+    bool sceneEnded = false;
     for (const frontend::DrawList::Item& item : list_.items()) {
         const auto at = static_cast<std::size_t>(item.index);
+        if (item.kind != frontend::DrawList::Kind::Face && !sceneEnded) {
+            frame_.EndScene();
+            sceneEnded = true;
+        }
         switch (item.kind) {
             case frontend::DrawList::Kind::Face:
                 PaintFace(list_.faces()[at]);
@@ -68,6 +77,8 @@ bool ScenePainter::Paint(engine::World& world, const frontend::ScreenViewport& v
                 break;
         }
     }
+
+    if (!sceneEnded) frame_.EndScene();
 
     // A label texture dropped since the shown frame may have left its
     // address to another label: equal addresses prove nothing then.
@@ -88,12 +99,33 @@ void ScenePainter::Draw(const VertexBatches& frame) {
     SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect area{b.x, b.y, b.width, b.height};
+    const std::vector<VertexBatches::Batch>& batches = frame.batches();
+    const auto drawBatches = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const VertexBatches::Batch& batch = batches[i];
+            SDL_RenderGeometry(renderer_,
+                               static_cast<SDL_Texture*>(const_cast<void*>(batch.texture)),
+                               reinterpret_cast<const SDL_Vertex*>(frame.vertices(batch)),
+                               static_cast<int>(batch.vertexCount), frame.indices(batch),
+                               static_cast<int>(batch.indexCount));
+        }
+    };
+    // Below full render scale the scene goes to its own smaller target,
+    // which is then stretched over the window under the UI.
+    std::size_t uiFrom = 0;
+    if (sceneTarget_ && SDL_SetRenderTarget(renderer_, sceneTarget_) == 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetClipRect(renderer_, &sceneArea_);
+        drawBatches(0, frame.sceneBatchCount());
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, sceneTarget_, nullptr, nullptr);
+        uiFrom = frame.sceneBatchCount();
+    }
     SDL_RenderSetClipRect(renderer_, &area);
-    for (const VertexBatches::Batch& batch : frame.batches())
-        SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(const_cast<void*>(batch.texture)),
-                           reinterpret_cast<const SDL_Vertex*>(frame.vertices(batch)),
-                           static_cast<int>(batch.vertexCount), frame.indices(batch),
-                           static_cast<int>(batch.indexCount));
+    drawBatches(uiFrom, batches.size());
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

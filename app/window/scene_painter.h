@@ -42,6 +42,15 @@ class ScenePainter {
     /// picture after a resize or an expose, or for a screenshot). True when
     /// it drew: the caller presents then, and only then.
     bool Paint(engine::World& world, const frontend::ScreenViewport& viewport, bool force);
+    /// Below full render scale: the 3D scene is drawn into `target` (a
+    /// render target of the drawable's size times `scale`) and stretched
+    /// over the window, while the UI is drawn at the window's full
+    /// resolution over it, so labels stay sharp. nullptr: the scene is drawn
+    /// straight into the window. Not owned.
+    void SetSceneTarget(SDL_Texture* target, float scale) {
+        sceneTarget_ = target;
+        sceneScale_ = target ? scale : 1;
+    }
 
   private:
     void PaintFace(const frontend::DrawList::Face& face);
@@ -57,6 +66,9 @@ class ScenePainter {
     void AddQuadIndices(int a, int b, int c, int d);
 
     SDL_Renderer* renderer_;
+    SDL_Texture* sceneTarget_ = nullptr;
+    float sceneScale_ = 1;
+    SDL_Rect sceneArea_{};  // the screen's area in the scene target
     TextureCache& textures_;
     TextCache& texts_;
 

@@ -9,12 +9,13 @@ void VertexBatches::Clear() {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    sceneBatches_ = 0;
 }
 
 void VertexBatches::Add(const void* texture, const Vertex* vertices, std::size_t vertexCount,
                         const int* indices, std::size_t indexCount) {
     if (vertexCount == 0 || indexCount == 0) return;
-    if (batches_.empty() || batches_.back().texture != texture)
+    if (batches_.size() == sceneBatches_ || batches_.back().texture != texture)
         batches_.push_back({texture, vertices_.size(), 0, indices_.size(), 0});
     Batch& batch = batches_.back();
     const int base = static_cast<int>(batch.vertexCount);
@@ -26,7 +27,8 @@ void VertexBatches::Add(const void* texture, const Vertex* vertices, std::size_t
 
 bool VertexBatches::SameAs(const VertexBatches& other) const {
     if (!(backdrop_ == other.backdrop_) || vertices_.size() != other.vertices_.size() ||
-        indices_.size() != other.indices_.size() || batches_.size() != other.batches_.size())
+        indices_.size() != other.indices_.size() || batches_.size() != other.batches_.size() ||
+        sceneBatches_ != other.sceneBatches_)
         return false;
     for (std::size_t i = 0; i < batches_.size(); ++i) {
         const Batch& a = batches_[i];

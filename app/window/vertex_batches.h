@@ -38,6 +38,12 @@ class VertexBatches {
     /// texture, since drawing them in one call keeps their order.
     void Add(const void* texture, const Vertex* vertices, std::size_t vertexCount,
              const int* indices, std::size_t indexCount);
+    /// Everything added so far is the 3D scene, drawn at the render scale;
+    /// what follows (the UI) is drawn at full size and never joins a scene
+    /// batch.
+    void EndScene() { sceneBatches_ = batches_.size(); }
+    /// How many of the batches are the 3D scene's.
+    std::size_t sceneBatchCount() const { return sceneBatches_; }
 
     const Backdrop& backdrop() const { return backdrop_; }
     const std::vector<Batch>& batches() const { return batches_; }
@@ -52,6 +58,7 @@ class VertexBatches {
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Batch> batches_;
+    std::size_t sceneBatches_ = 0;
 };
 
 }  // namespace app_window

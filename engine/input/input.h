@@ -80,6 +80,9 @@ class Input {
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
     bool GetKeyDown(Key key) const { return keysDown_[static_cast<size_t>(key)]; }
+    /// Mouse wheel turned in this frame, in notches: positive away from the
+    /// player (up), negative towards them.
+    float scrollDelta() const { return scrollDelta_; }
 
     // --- backend side ----------------------------------------------------
     void PressPointer(Vector2 at) {
@@ -100,6 +103,8 @@ class Input {
         touches_.assign(touches.begin(), touches.end());
     }
     void PressKey(Key key) { keysDown_[static_cast<size_t>(key)] = true; }
+    /// Adds `notches` of wheel turn to this frame's.
+    void Scroll(float notches) { scrollDelta_ += notches; }
 
     /// Called by the world when the frame ends.
     void EndFrame() {
@@ -107,6 +112,7 @@ class Input {
         pointerUp_ = false;
         keysDown_.fill(false);
         touches_.clear();
+        scrollDelta_ = 0;
     }
 
   private:
@@ -114,6 +120,7 @@ class Input {
     bool pointerHeld_ = false;
     bool pointerUp_ = false;
     Vector2 pointerPosition_;
+    float scrollDelta_ = 0;
     std::vector<Touch> touches_;
     std::array<bool, static_cast<size_t>(Key::Count)> keysDown_{};
 };

@@ -36,7 +36,13 @@ void ScriptedTouches::Up(int touchId, bool cancelled) {
     if (!f) return;
     f->lifted = true;
     f->cancelled = cancelled;
-    if (touchId == primary_) releasePending_ = true;
+    if (touchId != primary_) return;
+    for (const Finger& other : fingers_)
+        if (!other.lifted) {
+            primary_ = other.touchId;
+            return;
+        }
+    releasePending_ = true;
 }
 
 std::size_t ScriptedTouches::downCount() const {

@@ -15,7 +15,11 @@ namespace engine {
 ///
 /// The first finger put down while no other is down is the primary pointer
 /// as well: its down, moves and lift press, move and release Input's
-/// pointer, so one-finger code sees a finger as it sees the mouse.
+/// pointer, so one-finger code sees a finger as it sees the mouse. As on a
+/// phone the primary is the first of the fingers now down: when it is lifted
+/// while others stay, the pointer passes to the earliest of them (it moves
+/// there; no release and no new press), so the finger left after a pinch
+/// goes on panning.
 class ScriptedTouches {
   public:
     /// Puts a finger down at `at`; returns its touch id.

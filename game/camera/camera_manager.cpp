@@ -37,6 +37,11 @@ void CameraManager::CameraInput(TouchPhase touchPhase, engine::Vector3 mousePosi
     _previousTouchCount = world().input().touchCount();
 }
 
+void CameraManager::CameraWheelInput(float notches) {
+    CameraParentController* rig = _freeCameraScript.Get();
+    if (CameraType == CameraTypes::FREE_CAMERA && rig) rig->ZoomWithWheel(notches);
+}
+
 void CameraManager::ActivateDeactivateCamera(CameraTypes camType) {
     switch (camType) {
         case CameraTypes::FREE_CAMERA:

@@ -51,6 +51,10 @@ class CameraManager : public Dovra::GameStatesFactory::GameStateDependency {
     /// jumps when a finger is added or lifted. Virtual: the one place where
     /// a scene can take the camera input over.
     virtual void CameraInput(TouchPhase touchPhase, engine::Vector3 mousePosition, bool zoomInput);
+    /// The input manager's call for a turn of the mouse wheel (notches,
+    /// positive away from the player): zooms the free rig when the scene
+    /// uses it.
+    void CameraWheelInput(float notches);
     /// Switches the visible rig; leaves CameraType alone.
     void ActivateDeactivateCamera(CameraTypes camType);
 

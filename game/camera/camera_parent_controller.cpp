@@ -117,6 +117,15 @@ void CameraParentController::ZoomOutPartial(float value) {
     f->ZoomPinch(t + value);
 }
 
+void CameraParentController::ZoomWithWheel(float notches) {
+    CameraFollow* f = _cameraFollow.Get();
+    if (!f || notches == 0) return;
+    // Each turn starts from the distance as it stands (a pinch or a double
+    // tap may have moved it since).
+    f->SetIsFirstPinch(true);
+    ZoomOutPartial(-notches * kWheelStep);
+}
+
 void CameraParentController::ZoomFull(engine::Vector3 /*mousePosition*/) {
     CameraFollow* f = _cameraFollow.Get();
     if (!f) return;
@@ -135,6 +144,7 @@ void CameraParentController::ZoomFull(engine::Vector3 /*mousePosition*/) {
                     engine::Transform& rig = transform();
                     rig.SetPosition(
                         {at.x + f->PositionOffset.x, rig.position().y, at.z + f->PositionOffset.z});
+                    ClampToBounds();
                 }
             }
         }

@@ -46,6 +46,11 @@ class CameraParentController : public Dovra::GameStatesFactory::GameStateDepende
     void ZoomFull(engine::Vector3 mousePosition);
     /// Moves the camera's zoom fraction by `value` (the pinch's step).
     void ZoomOutPartial(float value);
+    /// Mouse wheel zoom: each notch away from the player zooms in by
+    /// kWheelStep of the zoom fraction, towards them out, as a pinch step
+    /// from the current distance does, so it stays within the zoom range.
+    void ZoomWithWheel(float notches);
+    static constexpr float kWheelStep = 0.1f;
     void ZoomInFull();
     void ZoomOutFull();
     void ZoomOutToMapView();

@@ -36,6 +36,11 @@ void InputManager::OnUpdate() {
     const engine::Vector3 p{pointer.x, pointer.y, 0};
     PlayerController* player = _playerController.Get();
 
+    // The wheel zooms like a pinch, in every state, unless it turns over the UI.
+    if (input.scrollDelta() != 0 && !IsPointerOverUIObject())
+        if (CameraManager* camera = CameraManager::Instance.Get())
+            camera->CameraWheelInput(input.scrollDelta());
+
     if (input.GetPointerDown()) {
         _currentTouchTime = static_cast<float>(world().time().unscaledTime);
         _pressOnUI = IsPointerOverUIObject();

@@ -14,6 +14,8 @@ class PlayerController;
 /// ask the camera for its zoom toggle unless the pointer is over the UI. A
 /// release while the game is in MAIN_MENU starts the game (CATEGORY).
 ///
+/// A turn of the mouse wheel off the UI asks the camera to zoom.
+///
 /// A press that lands on a raycast-target UI element belongs to the UI: it,
 /// its hold and its release reach neither the player controller nor the
 /// camera, and its release does not start the game from the main menu (the

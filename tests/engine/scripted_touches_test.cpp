@@ -34,18 +34,21 @@ TEST(ScriptedTouches, FingersGoThroughTheirPhasesAndTheFirstDrivesThePointer) {
     EXPECT_EQ(input.pointerPosition(), (engine::Vector2{12, 10}));
     EXPECT_EQ(Frame(touches, input), "0:S 1:S  held");
 
-    // The pointer's finger lifted: released, while the other stays down.
+    // The pointer's finger lifted while the other stays down: the pointer
+    // passes to it, still held, with no release and no new press.
     touches.Up(a);
-    EXPECT_EQ(Frame(touches, input), "0:E 1:S up");
+    EXPECT_EQ(Frame(touches, input), "0:E 1:S  held");
+    EXPECT_EQ(input.pointerPosition(), (engine::Vector2{50, 10}));
     // A new finger takes the lowest free id and does not take the pointer
-    // while another finger is down.
+    // while another finger is down; it does once it is the only one.
     const int c = touches.Down({90, 10});
     EXPECT_EQ(c, 0);
     touches.Up(b, true);
-    EXPECT_EQ(Frame(touches, input), "1:C 0:B ");
-    EXPECT_EQ(Frame(touches, input), "0:S ");
+    EXPECT_EQ(Frame(touches, input), "1:C 0:B  held");
+    EXPECT_EQ(input.pointerPosition(), (engine::Vector2{90, 10}));
+    EXPECT_EQ(Frame(touches, input), "0:S  held");
     touches.Up(c);
-    EXPECT_EQ(Frame(touches, input), "0:E ");
+    EXPECT_EQ(Frame(touches, input), "0:E up");
     EXPECT_EQ(Frame(touches, input), "");
 
     // Down and up before a frame: Began, then Ended a frame later.

@@ -55,7 +55,9 @@ TEST_F(FreeCameraTouchTest, OneWindowFingerPansAndASecondOnePinches) {
     Slide(7001, {400, 900}, {616, 900}, 6);
     feed.FingerUp(7001, {616, 900});
     Frames(60);
-    testing_support::ExpectNear(parts.rig->transform().position(), {-10, 0, 0}, 1e-3f);
+    // 216 px of the 1080 px width at the rig's pan speed, the scene following.
+    const float panned = -216 * parts.rig->MoveFactor() / 1080;
+    testing_support::ExpectNear(parts.rig->transform().position(), {panned, 0, 0}, 1e-3f);
 
     feed.FingerDown(7001, {300, 900});
     Frames(1);
@@ -65,8 +67,24 @@ TEST_F(FreeCameraTouchTest, OneWindowFingerPansAndASecondOnePinches) {
     feed.FingerUp(7002, {796, 900});
     feed.FingerUp(7001, {204, 900});
     Frames(2);
-    EXPECT_NEAR(parts.follow->ZoomOutOffsetCurrent(), 12, 1e-3f);
-    testing_support::ExpectNear(parts.rig->transform().position(), {-10, 0, 0}, 1e-3f);
+    EXPECT_NEAR(parts.follow->ZoomOutOffsetCurrent(), 0.6f * 12, 1e-3f);
+    testing_support::ExpectNear(parts.rig->transform().position(), {panned, 0, 0}, 1e-3f);
+}
+
+// Lifting the first finger of a pinch leaves the second one panning.
+TEST_F(FreeCameraTouchTest, TheSecondFingerPansOnceTheFirstIsLifted) {
+    feed.FingerDown(7001, {300, 900});
+    Frames(1);
+    feed.FingerDown(7002, {700, 900});
+    Frames(1);
+    Slide(7001, {300, 900}, {280, 900}, 3, 7002, {700, 900}, {720, 900});
+    feed.FingerUp(7001, {280, 900});
+    Frames(1);
+    const float before = parts.rig->transform().position().x;
+    Slide(7002, {720, 900}, {520, 900}, 6);
+    EXPECT_GT(parts.rig->transform().position().x, before + 1);
+    feed.FingerUp(7002, {520, 900});
+    Frames(2);
 }
 
 }  // namespace

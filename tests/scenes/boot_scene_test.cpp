@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/loop/world.h"
 #include "engine/platform/data_folder.h"
@@ -10,6 +11,7 @@
 #include "game/persistence/level_manager.h"
 #include "game/persistence/remote_config_controller.h"
 #include "game/persistence/remote_config_local_service.h"
+#include "game/persistence/remote_config_service.h"
 #include "tests/scenes/scene_fixture.h"
 
 namespace scene_test {
@@ -61,6 +63,51 @@ TEST(BootSceneTest, LeadsToTheGameSceneWithTheRemoteLevelOrder) {
         }
         ResetSceneStatics();
     }
+}
+
+/// A remote configuration that has not answered yet.
+class SilentService : public IRemoteConfigService {
+  public:
+    void OnConfigurationUpdated(std::function<void()> onUpdated) override {
+        waiting.push_back(std::move(onUpdated));
+    }
+    std::string GetText(const std::string&, const std::string& defaultValue) override {
+        return defaultValue;
+    }
+    std::vector<std::function<void()>> waiting;
+};
+
+bool SplashShown(engine::World& world) {
+    const engine::Scene* scene = world.activeScene();
+    const engine::Object* splash = scene ? scene->Find("Splash") : nullptr;
+    return splash && splash->activeInHierarchy();
+}
+
+// From the first frame the boot scene shows the game's name over the menu's
+// colour while the remote configuration is awaited; the game scene's first
+// frame shows the menu instead.
+TEST(BootSceneTest, TheSplashShowsUntilTheGameSceneTakesOver) {
+    ResetSceneStatics();
+    {
+        auto service = std::make_shared<SilentService>();
+        testing_support::FixtureWorld w;
+        scenes::BootSceneOptions boot;
+        boot.remoteConfigActive = true;
+        boot.remoteConfigService = service;
+        scenes::RegisterScenes(w.world, std::make_shared<content::GameContent>(SmallContent()),
+                               {}, boot);
+        w.world.LoadSceneNow(scenes::kBootSceneBuildIndex);
+        w.Frame();
+        EXPECT_TRUE(SplashShown(w.world));
+        w.RunFor(1);
+        EXPECT_EQ(w.world.activeScene()->name(), scenes::kBootSceneName);
+        EXPECT_TRUE(SplashShown(w.world));
+        for (const auto& answer : service->waiting) answer();
+        w.Frames(2);
+        EXPECT_EQ(w.world.activeScene()->name(), scenes::kGameSceneName);
+        EXPECT_FALSE(SplashShown(w.world));
+    }
+    ResetSceneStatics();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/camera/camera_follow.h"
 #include "game/camera/camera_manager.h"
 #include "game/camera/camera_parent_controller.h"
@@ -28,6 +30,13 @@ class FreeCameraSceneTest : public ::testing::Test {
 
     Vector3 RigAt() const { return parts.rig->transform().position(); }
     float Zoom() const { return parts.follow->ZoomOutOffsetCurrent(); }
+    /// Where the ray through a screen point meets the ground plane y = 0.
+    Vector3 GroundUnder(engine::Vector2 at) const {
+        const engine::Ray ray = parts.camera->ScreenPointToRay(at);
+        return ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+    }
+    /// Half the ground's side: 11 tiles of 4.
+    static constexpr float kGroundHalf = 22;
     void DoubleTap(engine::Vector2 at) {
         w.Tap(at);
         w.Frames(5);
@@ -41,37 +50,119 @@ class FreeCameraSceneTest : public ::testing::Test {
 
 TEST_F(FreeCameraSceneTest, OneFingerPansTwoPinchAndADoubleTapZooms) {
     EXPECT_TRUE(GameStateAdapter().CheckGameState(GameStates::PLAYING));
-    EXPECT_EQ(Zoom(), 20);  // the level's range 5..20, fully out
+    EXPECT_EQ(Zoom(), 12);  // the level's range 4..12, fully out
 
-    // One finger 216 px to the right: the ground follows it, 216 x 50 / 1080.
     const int a = w.FingerDown({400, 900});
     w.MoveFingers({{a, {616, 900}}}, 6);
     w.FingerUp(a);
-    ExpectNear(RigAt(), {-10, 0, 0}, 1e-3f);
+    const Vector3 panned = RigAt();
+    EXPECT_LT(panned.x, -1);
     // A finger put down soon after would be the second tap of a double tap.
     w.RunFor(1);
 
-    // Two fingers from 400 to 592 px apart: zoomed in by 0.4 of 20.
+    // Two fingers from 400 to 592 px apart: zoomed in by 0.4 of the fraction.
     const int b = w.FingerDown({300, 900});
     const int c = w.FingerDown({700, 900});
     w.MoveFingers({{b, {204, 900}}, {c, {796, 900}}}, 8);
     w.FingerUp(c);
     w.FingerUp(b);
-    EXPECT_NEAR(Zoom(), 12, 1e-3f);
-    ExpectNear(RigAt(), {-10, 0, 0}, 1e-3f);  // the pinch did not pan
+    EXPECT_NEAR(Zoom(), 0.6f * 12, 1e-3f);
+    ExpectNear(RigAt(), panned, 1e-3f);  // the pinch did not pan
 
     // Double taps: past the middle zooms fully in, then fully out again.
     w.RunFor(1);
     DoubleTap({540, 960});
-    EXPECT_EQ(Zoom(), 5);
+    EXPECT_EQ(Zoom(), 4);
     DoubleTap({540, 960});
-    EXPECT_EQ(Zoom(), 20);
+    EXPECT_EQ(Zoom(), 12);
 
     // The camera glides behind the rig at the zoom distance.
     w.RunFor(3);
     const CameraFollow& follow = *parts.follow;
     ExpectNear(follow.transform().position(),
-               RigAt() + follow.PositionOffset - follow.transform().forward() * 20, 1e-2f);
+               RigAt() + follow.PositionOffset - follow.transform().forward() * 12, 1e-2f);
+}
+
+// At every zoom a drag across the middle of the screen keeps the ground
+// point that was under the finger under it, within a tenth of the drag.
+TEST_F(FreeCameraSceneTest, TheGroundUnderTheFingerStaysUnderIt) {
+    for (const float zoomOut : {1.0f, 0.5f, 0.0f}) {
+        SCOPED_TRACE(zoomOut);
+        parts.follow->Zoom(zoomOut);
+        w.RunFor(3);  // the camera settles at the new distance
+        const engine::Vector2 from{420, 960};
+        const engine::Vector2 to{from.x + 240, from.y};
+        const Vector3 ground = GroundUnder(from);
+        const int f = w.FingerDown(from);
+        w.MoveFingers({{f, to}}, 8);
+        w.FingerUp(f);
+        w.RunFor(3);
+        const Vector3 seen = parts.camera->WorldToScreenPoint(ground);
+        EXPECT_NEAR(seen.x, to.x, 0.1f * 240);
+        EXPECT_NEAR(seen.y, to.y, 0.1f * 240);
+        w.RunFor(1);
+    }
+}
+
+// However far the player drags, fully zoomed out, the view never leaves
+// the ground: every corner of the screen still looks at a tile.
+TEST_F(FreeCameraSceneTest, TheViewNeverLeavesTheGround) {
+    const engine::Vector2 drags[][2] = {{{100, 960}, {1000, 960}}, {{1000, 960}, {100, 960}},
+                                        {{540, 200}, {540, 1800}}, {{540, 1800}, {540, 200}}};
+    for (const auto& drag : drags) {
+        for (int i = 0; i < 8; ++i) {
+            const int f = w.FingerDown(drag[0]);
+            w.MoveFingers({{f, drag[1]}}, 6);
+            w.FingerUp(f);
+            w.RunFor(0.5);
+        }
+        w.RunFor(3);
+        const float sw = static_cast<float>(w.world.screen().width);
+        const float sh = static_cast<float>(w.world.screen().height);
+        for (const engine::Vector2 corner :
+             {engine::Vector2{0, 0}, {sw - 1, 0}, {0, sh - 1}, {sw - 1, sh - 1}}) {
+            SCOPED_TRACE(testing::Message() << corner.x << "," << corner.y << " after "
+                                            << drag[1].x << "," << drag[1].y);
+            const Vector3 ground = GroundUnder(corner);
+            EXPECT_LE(std::fabs(ground.x), kGroundHalf);
+            EXPECT_LE(std::fabs(ground.z), kGroundHalf);
+        }
+    }
+}
+
+TEST_F(FreeCameraSceneTest, TheMouseWheelZoomsWithinTheRange) {
+    w.world.input().Scroll(1);  // one notch up: in by a tenth of the fraction
+    w.Frame();
+    EXPECT_NEAR(Zoom(), 0.9f * 12, 1e-3f);
+    for (int i = 0; i < 20; ++i) {
+        w.world.input().Scroll(1);
+        w.Frame();
+    }
+    EXPECT_EQ(Zoom(), 4);
+    for (int i = 0; i < 20; ++i) {
+        w.world.input().Scroll(-1);
+        w.Frame();
+    }
+    EXPECT_EQ(Zoom(), 12);
+}
+
+// As on a phone, the pointer is the first finger now down: after a pinch,
+// the finger left on the screen pans, whichever of the two was lifted.
+TEST_F(FreeCameraSceneTest, TheFingerLeftAfterAPinchPans) {
+    for (const bool liftTheFirst : {true, false}) {
+        SCOPED_TRACE(liftTheFirst ? "first lifted" : "second lifted");
+        const int b = w.FingerDown({300, 900});
+        const int c = w.FingerDown({700, 900});
+        w.MoveFingers({{b, {280, 900}}, {c, {720, 900}}}, 4);
+        w.FingerUp(liftTheFirst ? b : c);
+        const int left = liftTheFirst ? c : b;
+        const engine::Vector2 at = w.fingers().PositionOf(left);
+        const Vector3 before = RigAt();
+        w.MoveFingers({{left, {at.x - 200, at.y}}}, 6);
+        EXPECT_GT(RigAt().x, before.x + 1);  // dragging left moves the rig right
+        w.FingerUp(left);
+        w.RunFor(1);
+    }
 }
 
 }  // namespace

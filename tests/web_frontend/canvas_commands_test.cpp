@@ -49,6 +49,12 @@ std::vector<Command> Commands(const std::vector<float>& n) {
             case CanvasCommands::kText:
                 length = 15;
                 break;
+            case CanvasCommands::kScene:
+                length = 1;
+                break;
+            case CanvasCommands::kSceneEnd:
+                length = 0;
+                break;
             default:
                 ADD_FAILURE() << "unknown op " << op;
                 return out;
@@ -98,11 +104,17 @@ TEST_F(CanvasCommandLists, BackgroundThenRenderersFarToNearThenTheUIInCanvasPixe
     w.Frame();
 
     list.Build(w.world, viewport);
-    const auto c = Commands(list.numbers());
-    ASSERT_EQ(c.size(), 6u);
-    const int ops[] = {CanvasCommands::kRect, CanvasCommands::kClip, CanvasCommands::kQuad,
-                       CanvasCommands::kQuad, CanvasCommands::kQuad, CanvasCommands::kText};
+    auto c = Commands(list.numbers());
+    ASSERT_EQ(c.size(), 9u);
+    const int ops[] = {CanvasCommands::kScene, CanvasCommands::kRect,     CanvasCommands::kClip,
+                       CanvasCommands::kQuad,  CanvasCommands::kQuad,     CanvasCommands::kSceneEnd,
+                       CanvasCommands::kClip,  CanvasCommands::kQuad,     CanvasCommands::kText};
     for (std::size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i].op, ops[i]) << "command " << i;
+    // At full render scale; the UI clipped to the screen area again.
+    EXPECT_EQ(c[0].args, (std::vector<float>{1}));
+    EXPECT_EQ(c[6].args, (std::vector<float>{80, 0, 540, 960}));
+    c.erase(c.begin() + 5, c.begin() + 7);
+    c.erase(c.begin());
 
     // The whole canvas in the camera's colour (the sides past the screen
     // too), and everything clipped to the screen area.
@@ -120,6 +132,36 @@ TEST_F(CanvasCommandLists, BackgroundThenRenderersFarToNearThenTheUIInCanvasPixe
     // The label: its text, and its size at the canvas's scale.
     EXPECT_EQ(list.text(static_cast<int>(c[5].args[0])), "Place your bet");
     EXPECT_FLOAT_EQ(c[5].args[5], 36 * 0.5f);
+}
+
+// Below full render scale only the 3D scene is drawn smaller (on a canvas of
+// the page's size times the scale): the UI keeps the page's full size.
+TEST_F(CanvasCommandLists, TheRenderScaleShrinksTheSceneOnly) {
+    AddCamera();
+    auto& card = w.world.CreateObject("card");
+    card.transform().SetPosition({0, 0, 5});
+    card.AddComponent<engine::Renderer>()->material().color = {1, 0, 0, 1};
+    auto& canvasObject = w.world.CreateObject("canvas");
+    engine::AddScreenCanvas(canvasObject);
+    auto& label = canvasObject.CreateChild("label");
+    label.AddComponent<engine::RectTransform>()->sizeDelta = {400, 80};
+    label.AddComponent<engine::Text>()->text = "Place your bet";
+    w.Frame();
+
+    list.Build(w.world, viewport);
+    const auto full = Commands(list.numbers());
+    list.Build(w.world, viewport, 0.5f);
+    const auto half = Commands(list.numbers());
+    ASSERT_EQ(full.size(), half.size());
+    EXPECT_EQ(half[0].args, (std::vector<float>{0.5f}));
+    // The backdrop, the clip and the card's corners at half the canvas pixels.
+    EXPECT_EQ(half[1].args[2], full[1].args[2] * 0.5f);
+    EXPECT_EQ(half[2].args, (std::vector<float>{40, 0, 270, 480}));
+    ASSERT_EQ(half[3].op, CanvasCommands::kQuad);
+    for (std::size_t k = 5; k < 13; ++k) EXPECT_FLOAT_EQ(half[3].args[k], full[3].args[k] * 0.5f);
+    // The UI as at full scale.
+    ASSERT_EQ(half[4].op, CanvasCommands::kSceneEnd);
+    for (std::size_t i = 4; i < half.size(); ++i) EXPECT_EQ(half[i].args, full[i].args) << i;
 }
 
 TEST_F(CanvasCommandLists, SayWhetherTheyDifferFromTheLastOne) {
@@ -183,17 +225,18 @@ TEST_F(CanvasCommandLists, FilledImagesAreCutByTheirFill) {
         w.Frame();
         list.Build(w.world, viewport);
         const auto c = Commands(list.numbers());
-        ASSERT_GE(c.size(), 2u);
+        // Scene, backdrop, clip, scene end and the UI's clip come first.
+        ASSERT_GE(c.size(), 5u);
         if (k.op == 0) {
-            EXPECT_EQ(c.size(), 2u) << "nothing filled, nothing drawn";
+            EXPECT_EQ(c.size(), 5u) << "nothing filled, nothing drawn";
             continue;
         }
-        ASSERT_EQ(c.size(), 3u);
-        EXPECT_EQ(c[2].op, k.op);
+        ASSERT_EQ(c.size(), 6u);
+        EXPECT_EQ(c[5].op, k.op);
         if (k.op == CanvasCommands::kQuad)
-            EXPECT_EQ(std::vector<float>(c[2].args.begin() + 5, c[2].args.begin() + 13), k.corners);
+            EXPECT_EQ(std::vector<float>(c[5].args.begin() + 5, c[5].args.begin() + 13), k.corners);
         else  // half a turn: the centre and the spokes from straight down round to straight up
-            EXPECT_EQ(c[2].args[5], 2 + 32);
+            EXPECT_EQ(c[5].args[5], 2 + 32);
     }
 }
 

@@ -60,4 +60,30 @@ TEST(VertexBatches, AFrameIsTheSameOnlyWhenEveryDrawIs) {
     EXPECT_FALSE(fewer.SameAs(shown)) << "a draw left out";
 }
 
+// The UI after the scene never joins a scene batch, even with the same
+// texture: the scene goes to its own render-scale target.
+TEST(VertexBatches, TheUIStartsItsOwnBatchesAfterTheScene) {
+    VertexBatches list;
+    const int texture = 0;
+    const VertexBatches::Vertex v[3] = {};
+    const int indices[3] = {0, 1, 2};
+    list.Add(&texture, v, 3, indices, 3);
+    list.Add(&texture, v, 3, indices, 3);
+    list.EndScene();
+    list.Add(&texture, v, 3, indices, 3);
+    list.Add(&texture, v, 3, indices, 3);
+    ASSERT_EQ(list.batches().size(), 2u);
+    EXPECT_EQ(list.sceneBatchCount(), 1u);
+    EXPECT_EQ(list.batches()[1].vertexCount, 6u);
+
+    // Where the scene ends is part of the picture.
+    VertexBatches other;
+    other.Add(&texture, v, 3, indices, 3);
+    other.EndScene();
+    other.Add(&texture, v, 3, indices, 3);
+    other.Add(&texture, v, 3, indices, 3);
+    other.Add(&texture, v, 3, indices, 3);
+    EXPECT_FALSE(list.SameAs(other));
+}
+
 }  // namespace
