@@ -252,8 +252,9 @@ void GameAssembly::BuildPlayerSettings() {
 
 void GameAssembly::BuildDevelopmentTools() {
     Object& canvas = ui::Screen(scene, "DevelopmentToolsCanvas", kDevelopmentToolsOrder);
-    Object& fps = ui::Place(canvas, "FpsCounter", ui::kTopRight, {-110, -150}, {200, 50}).object();
-    engine::Text& fpsText = ui::AddText(fps, "FPS", 32, ui::kYes);
+    // Top centre, between the level label and the money, above the score bar.
+    Object& fps = ui::Place(canvas, "FpsCounter", ui::kTop, {0, -30}, {220, 44}).object();
+    engine::Text& fpsText = ui::AddText(fps, "FPS", 28, ui::kYes);
     fps.AddComponent<FpsCounter>()->Label = &fpsText;
     Object& console =
         ui::Place(canvas, "DebugConsole", ui::kBottom, {0, 560}, {1000, 330}).object();
