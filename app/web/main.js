@@ -272,8 +272,10 @@
   if ('serviceWorker' in navigator && window.isSecureContext) {
     navigator.serviceWorker.register('sw.js').catch((e) => console.error('quizduel: ' + e));
   }
-  const script = document.createElement('script');
-  script.src = 'quizduel.js';
-  script.onerror = () => fail('The game files could not be loaded.');
-  document.body.appendChild(script);
+  // quizduel.js follows this script in the page (so it downloads beside
+  // it); a load error of a script reaches the window in its capture phase.
+  window.addEventListener('error', (e) => {
+    if (e.target instanceof HTMLScriptElement && /quizduel\.js$/.test(e.target.src))
+      fail('The game files could not be loaded.');
+  }, true);
 })();

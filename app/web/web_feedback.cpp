@@ -41,11 +41,14 @@ int PatternNumber(engine::HapticType type) {
 }
 }  // namespace
 
-WebAudio::WebAudio() : previous_(engine::Audio::SetBackend(this)) {
+WebAudio::WebAudio() : previous_(engine::Audio::SetBackend(this)) {}
+
+void WebAudio::SendClips() {
     const auto& clips = engine::Audio::Clips();
     for (std::size_t i = 0; i < clips.size(); ++i)
-        quiz_js_sound_clip(static_cast<int>(i), clips[i].samples.data(),
-                           static_cast<int>(clips[i].samples.size()), engine::kAudioSampleRate);
+        if (!clips[i].samples.empty())
+            quiz_js_sound_clip(static_cast<int>(i), clips[i].samples.data(),
+                               static_cast<int>(clips[i].samples.size()), engine::kAudioSampleRate);
 }
 
 WebAudio::~WebAudio() {

@@ -5,7 +5,7 @@
 namespace app_web {
 
 /// Sound through the browser's Web Audio (sound.js on the page). The clips
-/// are handed to the page once at start; the page's audio context starts on
+/// are handed to the page by SendClips; the page's audio context starts on
 /// the first touch or key, as browsers require, and plays are dropped until
 /// then. Installed as the audio backend while it lives.
 class WebAudio final : public engine::AudioBackend {
@@ -17,6 +17,8 @@ class WebAudio final : public engine::AudioBackend {
 
     void Play(int clip, float gain) override;
     void StopAll() override;
+    /// Hands the page every clip of the bank that has its samples.
+    void SendClips();
 
   private:
     engine::AudioBackend* previous_;

@@ -69,6 +69,7 @@ struct Game {
     int lastMoney = -1;
     bool paused = false;
     bool drawChanged = true;
+    int frames = 0;  // frames run so far
     int canvasWidth = 1;
     int canvasHeight = 1;
     frontend::SafeInsets insets;  // the page's safe area, canvas pixels
@@ -138,8 +139,11 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
         std::fprintf(stderr, "Cannot start: %s\n", e.what());
         return 2;
     }
-    GameSounds::Install();  // the page takes its copy of the clips as the game starts
-    game = new Game;        // lives as long as the page
+    // The names now, the sound after the first frame (quiz_frame): nothing
+    // can sound before the player's first touch anyway, and synthesising
+    // every clip was most of the time to the first frame.
+    GameSounds::InstallNames();
+    game = new Game;  // lives as long as the page
     game->feed.SetScreen(game->world.screen());
     if (scriptText && *scriptText) {
         game->script = std::make_unique<scenario::ScenarioRunner>(
@@ -295,6 +299,12 @@ EMSCRIPTEN_KEEPALIVE int quiz_pause(int paused) {
 /// draw list differs from the last one (the page paints it).
 EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
     if (!game) return 0;
+    if (game->frames++ == 1) {
+        // The first frame is on the screen: now the clips get their samples
+        // and the page its copy.
+        GameSounds::Install();
+        game->audio.SendClips();
+    }
     FitScreen();  // the game may change its screen size
     // A script's touches go into the page's feed and reach the engine with
     // the real ones; a recording reads the frame's input once it is all in.

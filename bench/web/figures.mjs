@@ -1,8 +1,10 @@
 // Figures of the web build in headless chromium: page load to first frame
-// (over several fresh loads) and the time per frame while a level is played
-// by touch. Prints one "figure:" line per number.
+// (over several fresh loads), beside the same for a hello world page when
+// one is given (loads of the two taken in turn, so both meet the machine
+// alike), and the time per frame while a level is played by touch. Prints
+// one "figure:" line per number and the ratio of the first frames.
 //
-// Usage: node figures.mjs --site DIR [--chromium PATH] [--loads N]
+// Usage: node figures.mjs --site DIR [--hello DIR] [--chromium PATH] [--loads N]
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
@@ -10,7 +12,7 @@ import path from 'node:path';
 const require = createRequire(new URL('../../tests/web/package.json', import.meta.url));
 const driverUrl = new URL('../../tests/web/driver.mjs', import.meta.url);
 require.resolve('playwright-core');  // a clear error when the packages are missing
-const { load, openPhone, playLevel, serve } = await import(driverUrl);
+const { load, openPhone, playLevel, serve, waitForLine } = await import(driverUrl);
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) => {
   if (a.startsWith('--')) pairs.push([a.slice(2), all[i + 1]]);
@@ -24,19 +26,42 @@ const ms = (v) => `${v.toFixed(2)} ms`;
 
 const server = await serve(path.resolve(args.site));
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const helloServer = args.hello ? await serve(path.resolve(args.hello)) : null;
+const helloUrl = helloServer && `http://127.0.0.1:${helloServer.address().port}/index.html`;
+
+// The hello page's first frame: its own console line.
+async function helloFirstFrame() {
+  const phone = await openPhone(args.chromium);
+  const from = phone.lines.length;
+  await phone.page.goto(helloUrl);
+  const line = await waitForLine(phone.lines, /^hello: first frame/, from, 20000);
+  await phone.browser.close();
+  return Number(/([\d.]+) ms/.exec(line)[1]);
+}
+
 try {
   // Each load in a fresh browser: nothing cached, no stored progress.
   const firsts = [];
+  const hellos = [];
   for (let i = 0; i < loads; ++i) {
     const phone = await openPhone(args.chromium);
     const loaded = await load(phone.page, phone.lines, url);
     const m = /([\d.]+) ms/.exec(loaded.first || '');
     if (m) firsts.push(Number(m[1]));
     await phone.browser.close();
+    if (helloUrl) hellos.push(await helloFirstFrame());
   }
   firsts.sort((a, b) => a - b);
   console.log(`figure: load to first frame, median of ${firsts.length} cold loads: ` +
               `${ms(quantile(firsts, 0.5))} (min ${ms(firsts[0])}, max ${ms(firsts[firsts.length - 1])})`);
+  if (hellos.length) {
+    hellos.sort((a, b) => a - b);
+    console.log(`figure: hello world's load to first frame, median of ${hellos.length} cold loads: ` +
+                `${ms(quantile(hellos, 0.5))} (min ${ms(hellos[0])}, max ${ms(hellos[hellos.length - 1])})`);
+    const ratio = quantile(firsts, 0.5) / quantile(hellos, 0.5);
+    console.log(`ratio first frame game / hello world = ${ratio.toFixed(2)} ` +
+                `(target at most 1.50: ${ratio <= 1.5 ? 'met' : 'missed'})`);
+  }
 
   const phone = await openPhone(args.chromium);
   await load(phone.page, phone.lines, url);
@@ -53,4 +78,5 @@ try {
   await phone.browser.close();
 } finally {
   server.close();
+  if (helloServer) helloServer.close();
 }

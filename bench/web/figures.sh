@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Figures of the web build: the compressed size of what a browser downloads
-# (target: WebAssembly and scripts under 1.5 MB together), the time from
-# page load to the first frame in headless chromium (target: under 1 s) and
-# the time per frame while a level is played.
+# (target: under 0.5 MB, gzip -9), the time from page load to the first
+# frame in headless chromium beside the first frame of C++'s hello world
+# compiled to WebAssembly with the same flags and loaded the same way in the
+# same chromium (target: at most 1.5 times the hello's), and the time per
+# frame while a level is played.
 # Usage: bench/web/figures.sh [--loads N]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -11,13 +13,24 @@ scripts/web.sh --build-only >/dev/null
 site=build/web/site
 
 total=0
-for f in quizduel.wasm quizduel.js main.js painter.js sw.js index.html manifest.webmanifest; do
+for f in quizduel.wasm quizduel.js main.js painter.js sound.js sw.js index.html manifest.webmanifest icon.svg; do
   raw=$(stat -c %s "$site/$f")
   packed=$(gzip -9 -c "$site/$f" | wc -c)
   total=$((total + packed))
   printf '  %-22s %9d bytes, gzip -9 %9d bytes\n' "$f" "$raw" "$packed"
 done
-printf 'figure: compressed download (gzip -9), all files: %d bytes (%.2f MB; target under 1.5 MB)\n' \
-  "$total" "$(echo "$total / 1048576" | bc -l)"
+verdict=$(awk -v t="$total" 'BEGIN { print (t < 0.5 * 1048576) ? "met" : "missed" }')
+printf 'figure: compressed download (gzip -9), all files: %d bytes (%.2f MB; target under 0.5 MB: %s)\n' \
+  "$total" "$(echo "$total / 1048576" | bc -l)" "$verdict"
 
-node bench/web/figures.mjs --site "$site" "$@"
+# The hello world, with the compile and link flags the game's build uses.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+hello=build/web/hello
+mkdir -p "$hello"
+em++ -std=c++20 -O3 -DNDEBUG -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web \
+  bench/web/hello/hello_world.cpp -o "$hello/hello.js"
+cp bench/web/hello/index.html "$hello/index.html"
+printf '  hello world: hello.wasm %d bytes, hello.js %d bytes\n' \
+  "$(stat -c %s "$hello/hello.wasm")" "$(stat -c %s "$hello/hello.js")"
+
+node bench/web/figures.mjs --site "$site" --hello "$hello" "$@"
