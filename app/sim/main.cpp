@@ -76,6 +76,7 @@ int Simulate(const sim::Population& population, const sim::Shard& shard, int job
             },
             error);
         if (end == sim::PoolEnd::Failed) {
+            writer.Abandon();
             std::fprintf(stderr, "quizduel-sim: %s; nothing written to %s\n", error.c_str(),
                          out.c_str());
             return 1;

@@ -44,4 +44,10 @@ void OutputWriter::Finish(const RunInfo& info) {
     WriteWholeFile(folder_ + "/" + RunInfo::kFileName, info.ToJson());
 }
 
+void OutputWriter::Abandon() {
+    players_.close();
+    std::error_code ec;
+    std::filesystem::remove(folder_ + "/" + Tally::kPlayersFile + ".part", ec);
+}
+
 }  // namespace sim

@@ -25,6 +25,8 @@ class OutputWriter {
 
     /// Writes levels.csv, money_histograms.csv, players.csv and run.json.
     void Finish(const RunInfo& info);
+    /// Removes what was written so far (a run that failed leaves nothing).
+    void Abandon();
 
   private:
     std::string folder_;

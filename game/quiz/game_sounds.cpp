@@ -104,6 +104,16 @@ double Now() {
     return world ? world->time().time : 0.0;
 }
 
+/// Whether `spacing` seconds have passed since `last` at game time `now`;
+/// if so, `now` becomes the last time. A new world starts its clock again,
+/// so a time from the future is stale.
+bool TakeTurn(double& last, double now, double spacing) {
+    if (last > now) last = -1e9;
+    if (now - last < spacing) return false;
+    last = now;
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string_view> GameSounds::Names() {
@@ -140,19 +150,11 @@ bool GameSounds::SoundsOn() {
 void GameSounds::Play(std::string_view name) {
     if (!SoundsOn()) return;
     const double now = Now();
-    if (name == "coin") {
-        // A new world starts its clock again: a stamp from the future is stale.
-        if (gLastCoin > now) gLastCoin = -1e9;
-        if (now - gLastCoin < kCoinSpacing) {
-            if (gCoinsWaiting < kMaxCoinsWaiting) ++gCoinsWaiting;
-            return;
-        }
-        gLastCoin = now;
-    } else if (name == "wheel") {
-        if (gLastWheel > now) gLastWheel = -1e9;
-        if (now - gLastWheel < kWheelSpacing) return;
-        gLastWheel = now;
+    if (name == "coin" && !TakeTurn(gLastCoin, now, kCoinSpacing)) {
+        if (gCoinsWaiting < kMaxCoinsWaiting) ++gCoinsWaiting;
+        return;
     }
+    if (name == "wheel" && !TakeTurn(gLastWheel, now, kWheelSpacing)) return;
     engine::Audio::Play(name);
 }
 
@@ -162,9 +164,7 @@ void GameSounds::Update(double time) {
         gCoinsWaiting = 0;
         return;
     }
-    if (gLastCoin > time) gLastCoin = -1e9;
-    if (time - gLastCoin < kCoinSpacing) return;
-    gLastCoin = time;
+    if (!TakeTurn(gLastCoin, time, kCoinSpacing)) return;
     --gCoinsWaiting;
     engine::Audio::Play("coin");
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/audio/counting_allocator.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -87,14 +87,14 @@ TEST(Mixer, SoftLimitLeavesQuietSamplesAloneAndNeverPassesOne) {
 TEST(Mixer, PlayStopAndMixAllocateNothing) {
     Mixer mixer({Flat(0.1f, 4800), Flat(0.2f, 100)});
     std::vector<float> block(480);
-    const auto before = testing_support::AllocationCount();
+    const auto before = bench::AllocationCount();
     for (int round = 0; round < 50; ++round) {
         for (int i = 0; i < 20; ++i) mixer.Play(i % 2, 0.5f);  // past 16: voices are stolen
         mixer.Mix(block.data(), block.size());
         if (round % 7 == 0) mixer.StopAll();
         mixer.Mix(block.data(), block.size());
     }
-    const auto after = testing_support::AllocationCount();
+    const auto after = bench::AllocationCount();
     EXPECT_EQ(after, before);
 }
 

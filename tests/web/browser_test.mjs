@@ -175,6 +175,25 @@ try {
     await scripted.browser.close();
   }
 
+  // The game's text field is typed with the browser's keyboard: once the
+  // script has focused GO TO LEVEL, the page's hidden input has the focus
+  // and what is typed there reaches the field.
+  const typed = await openPhone(args.chromium);
+  try {
+    await typed.page.goto(`${url}?script=browser_typing.scenario&seed=7&development=1`);
+    let focused = false;
+    for (let i = 0; i < 300 && !focused; ++i) {
+      await sleep(100);
+      focused = await typed.page.evaluate(() => document.activeElement?.getAttribute('aria-label') === 'Typing');
+    }
+    check(focused, 'a focused text field focuses the page\'s hidden input');
+    await typed.page.keyboard.type('x');
+    const end = await waitForLine(typed.lines, /^quizduel: (scenario passed|.*expected)/, 0, 60000);
+    check(end !== null && end.includes('scenario passed'), `typing reaches the field: ${end}`);
+  } finally {
+    await typed.browser.close();
+  }
+
   // ?record=1: a level played by touch is recorded; the link offered at its
   // end downloads a script that the headless game replays to the same end.
   if (args.game) {
