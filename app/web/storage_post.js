@@ -1,16 +1,16 @@
-// Runs inside the module before the program starts: the data folder lives
-// in the browser's IndexedDB storage. It is restored before the game starts
-// (so the save file is there when the game loads it) and written back by
-// Module.persistData, which the page calls whenever a frame changed it.
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function () {
-  FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
-  addRunDependency('restore-data');
-  FS.syncfs(true, function (error) {
-    if (error) console.error('quizduel: stored progress could not be read: ' + error);
-    removeRunDependency('restore-data');
-  });
+// Runs inside the module after its set-up, while the program's WebAssembly
+// is still downloading and compiling: the data folder lives in the browser's
+// IndexedDB storage, and restoring it here (not in preRun, which comes only
+// once the WebAssembly is ready) lets the two waits overlap. The restore is a
+// run dependency, so the program still starts only with the save file in
+// place, before the game loads it. Module.persistData writes the folder back;
+// the page calls it whenever a frame changed it.
+FS.mkdir('/data');
+FS.mount(IDBFS, {}, '/data');
+addRunDependency('restore-data');
+FS.syncfs(true, function (error) {
+  if (error) console.error('quizduel: stored progress could not be read: ' + error);
+  removeRunDependency('restore-data');
 });
 
 var persistBusy = false;
