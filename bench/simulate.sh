@@ -3,8 +3,7 @@
 # process and for one process per core, with the data folder on disk (a
 # folder each) and in memory (--data-dir :memory:), beside how far a pure
 # CPU loop scales from one copy to one per core on the same machine. Then
-# the share of a level's time its frames account for: the level's frames
-# times the playing-frame benchmark's cost, over the level's measured time.
+# the share of a level's time its frames account for, timed inside the game.
 # Targets: one process per core reaches at least 0.85 of the CPU loop's
 # scaling; the frames' share stays at least 85%.
 #   bench/simulate.sh [BUILD_DIR] [LEVELS_PER_PROCESS]
@@ -14,8 +13,7 @@ build=${1:-build/release}
 levels=${2:-300}
 game=$build/app/game/quizduel
 loop=$build/bench/simulate/bench_cpu_loop
-frame=$build/bench/frame/bench_frame
-for program in "$game" "$loop" "$frame"; do
+for program in "$game" "$loop"; do
   [[ -x "$program" ]] || { echo "no $program: build the release preset first" >&2; exit 2; }
 done
 cores=$(nproc)
@@ -74,15 +72,17 @@ for where in memory disk; do
            w, r, c, (r >= 0.85 ? "met" : "missed") }'
 done
 
-# Frames per level: the game time of the last state line of the one-process
-# in-memory run, at 60 frames a second, over its levels.
-game_seconds=$(awk '$2 == "s" { t = $1 } END { print t }' "$work/memory-1-1.out")
-frame_ns=$("$frame" --benchmark_filter='^BM_GameScenePlaying$' --benchmark_format=csv 2>/dev/null |
-  awk -F, '$1 ~ /BM_GameScenePlaying/ { print $4 }')
-awk -v g="$game_seconds" -v n="$levels" -v f="$frame_ns" -v r="$mem1" 'BEGIN {
-  frames = g * 60 / n
-  level_ms = 1000 / r
-  frames_ms = frames * f / 1e6
-  share = frames_ms / level_ms
-  printf "figure: a level: %.0f frames, %.3f ms at %.0f ns a playing frame, against %.3f ms measured: frames %.0f%% of its time (target at least 85%%: %s)\n",
-         frames, frames_ms, f, level_ms, 100 * share, (share >= 0.85 ? "met" : "missed") }'
+# The frames' share, measured inside one in-memory run (--frame-timing): the
+# frames in which the game only played on, against the whole run; the frames
+# that changed state (a level's set-up, the save round trip at its end, the
+# screens) and the start count as the time around the frames.
+"$game" --headless --levels "$levels" --seed 1 --data-dir :memory: --frame-timing \
+  2>"$work/timing.err" >/dev/null
+awk -v n="$levels" '/^frame timing:/ {
+  frames = $3; playing = $6; changing = $10; whole = $14
+  share = playing / whole
+  printf "figure: a level: %.0f frames, %.3f ms in its playing frames, %.3f ms changing state, %.3f ms around them: frames %.0f%% of its time (target at least 85%%: %s)\n",
+         frames / n, 1000 * playing / n, 1000 * changing / n, 1000 * (whole - playing - changing) / n,
+         100 * share, (share >= 0.85 ? "met" : "missed")
+  found = 1 }
+  END { if (!found) { print "no frame timing line from the game" > "/dev/stderr"; exit 1 } }' "$work/timing.err"

@@ -115,8 +115,13 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
     int levelEnds = 0;
     // A level limit replaces the time limit; the time still bounds a stuck game.
     const double seconds = limits.levels > 0 ? 600.0 * limits.levels : limits.seconds;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point runStart = Clock::now();
+    Clock::duration playing{}, changing{};
     while (game.world().time().time < seconds) {
+        const Clock::time_point frameStart = limits.frameTiming ? Clock::now() : Clock::time_point{};
         const std::optional<GameStates> entered = game.Step();
+        if (limits.frameTiming) (entered ? changing : playing) += Clock::now() - frameStart;
         if (game.frames() == 1 && limits.frames > 0) {
             std::printf("first frame\n");
             std::fflush(stdout);
@@ -131,6 +136,13 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
                 PrintSoak(levelEnds);
             if (limits.levels > 0 && levelEnds >= limits.levels) break;
         }
+    }
+    if (limits.frameTiming) {
+        const auto secondsOf = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+        const double total = secondsOf(Clock::now() - runStart);
+        std::fprintf(stderr,
+                     "frame timing: %d frames, playing %.6f s, changing state %.6f s, whole run %.6f s\n",
+                     game.frames(), secondsOf(playing), secondsOf(changing), total);
     }
     return 0;
 }

@@ -59,6 +59,10 @@ struct HeadlessRun {
     /// Stop after this many frames; 0: no limit. After the first frame the
     /// line "first frame" is printed (start-up measurements wait for it).
     int frames = 0;
+    /// At the end, print one "frame timing:" line to standard error: the wall
+    /// time of the frames in which the game only played on, beside that of the
+    /// frames in which it changed state (level set-up, the save, the screens).
+    bool frameTiming = false;
 };
 
 /// Plays the game without a window at 60 frames a second until a limit is

@@ -102,4 +102,12 @@ else
   echo "skipped: RESET PROGRESS on a full disk needs root and a tmpfs mount"
 fi
 rmdir "$disk"
+
+# --frame-timing: one line at the end whose parts add up to no more than the run.
+timing=$("$game" --headless --levels 2 --seed 7 --data-dir :memory: --frame-timing 2>&1 >/dev/null |
+  grep '^frame timing:')
+if ! awk '{ if (!($6 + $10 <= $14 && $6 > 0 && $3 > 0)) exit 1 }' <<<"$timing" || [[ -z $timing ]]; then
+  echo "--frame-timing printed: \"$timing\"" >&2
+  failures=$((failures + 1))
+fi
 exit $((failures > 0))
