@@ -4,10 +4,10 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "app/report/html_report.h"
 #include "app/report/report_data.h"
+#include "engine/platform/file_write.h"
 
 namespace {
 
@@ -62,14 +62,7 @@ int main(int argc, char** argv) {
         const report::ReportData data =
             csvs == 1 ? report::ReadLevelsCsv(files.front()) : report::ReadAnalytics(files);
         if (data.levels.empty()) throw std::runtime_error("no level was played in " + data.source);
-        const std::string temporary = out + ".part";
-        {
-            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-            file << report::HtmlReport(data);
-            file.flush();
-            if (!file) throw std::runtime_error(temporary + ": cannot write");
-        }
-        std::filesystem::rename(temporary, out);
+        engine::ReplaceFile(out, report::HtmlReport(data));
         if (data.tornLines || data.foreignLines)
             std::fprintf(stderr, "quizduel-report: skipped %llu torn and %llu foreign lines\n",
                          static_cast<unsigned long long>(data.tornLines),

@@ -2,10 +2,9 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
+
+#include "engine/platform/file_write.h"
 
 namespace sim {
 
@@ -74,16 +73,11 @@ std::string Tally::HistogramsCsv() const {
 }
 
 void WriteWholeFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) throw std::runtime_error(temporary + ": cannot write: " + std::strerror(errno));
+    try {
+        engine::ReplaceFile(path, text);
+    } catch (const engine::FileError& e) {
+        throw std::runtime_error(path + ": cannot write: " + e.what());
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) throw std::runtime_error(path + ": cannot write: " + ec.message());
 }
 
 }  // namespace sim
