@@ -7,12 +7,7 @@
 # Usage: record_replay_test.sh GAME WINDOW_GAME SCRIPT
 set -uo pipefail
 game=$1 window=$2 script=$3
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed: the window is not tried"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/window_prelude.sh"
 recording=$work/recorded.scenario
 
 if ! xvfb-run -a -s "-screen 0 1280x1024x24" "$window" --seed 7 --data-dir "$work/window" \

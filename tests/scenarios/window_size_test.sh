@@ -6,12 +6,7 @@
 # Usage: window_size_test.sh WINDOW_GAME
 set -uo pipefail
 game=$1
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed: the window is not tried"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/window_prelude.sh"
 failures=0
 
 # word FILE OFFSET: the little-endian 32-bit word at OFFSET of a BMP file.

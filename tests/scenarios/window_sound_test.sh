@@ -8,12 +8,7 @@
 # Usage: window_sound_test.sh WINDOW_GAME
 set -uo pipefail
 game=$1
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed: the window is not tried"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/window_prelude.sh"
 failures=0
 
 # The window opens its device for 32-bit float mono in the machine's byte
