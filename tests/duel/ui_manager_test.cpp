@@ -12,7 +12,7 @@ namespace duel_test {
 namespace {
 
 using Progression = EventManager::ProgressionTypes;
-using testing_support::RecordingHaptics;
+using engine::RecordingHaptics;
 
 class UIManagerTest : public DuelTest {
   protected:

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/haptics.h"
-#include "tests/support/recording_haptics.h"
+#include "engine/platform/recording_haptics.h"
 
 namespace {
 
 using engine::Haptics;
 using engine::HapticType;
-using testing_support::RecordingHaptics;
+using engine::RecordingHaptics;
 
 TEST(Haptics, RecordingBackendsNestLikeScopesAndRecordInOrder) {
     RecordingHaptics outer;

@@ -10,12 +10,12 @@
 #include "game/quiz/question_text_controller.h"
 #include "game/quiz/vibration_controller.h"
 #include "tests/quiz/quiz_fixture.h"
-#include "tests/support/recording_haptics.h"
+#include "engine/platform/recording_haptics.h"
 
 namespace quiz_test {
 namespace {
 
-using testing_support::RecordingHaptics;
+using engine::RecordingHaptics;
 
 class Vibration : public QuizTest {
   protected:

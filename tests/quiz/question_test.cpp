@@ -6,7 +6,7 @@
 #include "game/quiz/ui_manager_tutorial.h"
 #include "game/quiz/vibration_controller.h"
 #include "tests/quiz/quiz_fixture.h"
-#include "tests/support/recording_haptics.h"
+#include "engine/platform/recording_haptics.h"
 
 namespace quiz_test {
 namespace {
@@ -80,7 +80,7 @@ TEST_F(QuizTest, TutorialArrowsSwitchAndCloseWhateverWasShown) {
 }
 
 TEST_F(QuizTest, AListenerEnabledAgainHearsSwipesBehindTheOnesAddedMeanwhile) {
-    testing_support::RecordingHaptics haptics;
+    engine::RecordingHaptics haptics;
     auto* vibration = w.world.CreateObject("Vibration").AddComponent<VibrationController>();
     std::vector<std::string> order;
     vibration->SetEnabled(false);

@@ -11,7 +11,7 @@
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
 #include "engine/platform/resources.h"
-#include "tests/support/recording_haptics.h"
+#include "engine/platform/recording_haptics.h"
 
 namespace testing_support {
 
@@ -33,7 +33,7 @@ class FixtureWorld {
     FixtureWorld(const FixtureWorld&) = delete;
     FixtureWorld& operator=(const FixtureWorld&) = delete;
 
-    RecordingHaptics haptics;  // before the world: outlives its teardown
+    engine::RecordingHaptics haptics;  // before the world: outlives its teardown
     engine::RecordingAudio audio;
     engine::LogCapture log;
     engine::World world;
