@@ -39,10 +39,7 @@ Json ParseDocument(std::string_view text, const std::string& file) {
         document = Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
         // Syntax errors and numbers past a double (1e400) alike.
-        // Drop the library's "[json.exception.parse_error.101] " tag.
-        std::string reason = e.what();
-        if (const auto close = reason.find("] "); reason.starts_with("[") && close != reason.npos)
-            reason.erase(0, close + 2);
+        const std::string reason = engine::JsonErrorReason(e.what());
         Fail({file, ""}, "not valid JSON: " + reason);
     }
     if (!document.is_object()) Fail({file, ""}, "the file must hold one JSON object");

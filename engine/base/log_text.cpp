@@ -65,4 +65,10 @@ std::string Quoted(std::string_view text, std::size_t limit) {
     return "\"" + LogSafe(text, limit) + "\"";
 }
 
+std::string JsonErrorReason(std::string_view what) {
+    if (const auto close = what.find("] "); what.starts_with("[") && close != what.npos)
+        what.remove_prefix(close + 2);
+    return std::string(what);
+}
+
 }  // namespace engine

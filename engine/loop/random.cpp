@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 
 namespace engine::Random {
@@ -13,9 +14,13 @@ namespace {
 // seeded game plays the same in every build (a recording made in the
 // browser replays headless); they are the ones libstdc++ makes, so seeded
 // runs of the native build did not change when they were written down here.
+// Seeded from the system on the first draw that finds it unseeded: a game
+// given a seed never opens the system's random source.
+constinit std::optional<std::mt19937> g_generator;
+
 std::mt19937& Generator() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
+    if (!g_generator) g_generator.emplace(std::random_device{}());
+    return *g_generator;
 }
 
 std::uint32_t Next() {
@@ -47,7 +52,7 @@ float Canonical() {
 }  // namespace
 
 void Seed(std::uint32_t seed) {
-    Generator().seed(seed);
+    g_generator.emplace(seed);
 }
 
 int Range(int minInclusive, int maxExclusive) {

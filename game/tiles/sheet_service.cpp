@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/log_text.h"
 #include "engine/platform/file_read.h"
 #include "game/tiles/tile_code_names.h"
 
@@ -95,9 +96,7 @@ class SheetSax : public nlohmann::json_sax<Json> {
     }
     bool parse_error(std::size_t, const std::string&,
                      const nlohmann::detail::exception& e) override {
-        std::string reason = e.what();
-        if (const auto close = reason.find("] "); reason.starts_with("[") && close != reason.npos)
-            reason.erase(0, close + 2);
+        const std::string reason = engine::JsonErrorReason(e.what());
         return Refuse("the sheet's answer is not JSON: " + tile_code_names::Escaped(reason, 200));
     }
 

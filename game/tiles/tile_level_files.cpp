@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/log_text.h"
 #include "engine/platform/file_read.h"
 
 namespace tile_level_files {
@@ -59,9 +60,7 @@ LevelData ParseTileLevel(std::string_view json, const std::string& fileName) {
     try {
         document = Json::parse(json.begin(), json.end());
     } catch (const Json::parse_error& e) {
-        std::string reason = e.what();
-        if (const auto close = reason.find("] "); reason.starts_with("[") && close != reason.npos)
-            reason.erase(0, close + 2);
+        const std::string reason = engine::JsonErrorReason(e.what());
         Fail(fileName, "", "not valid JSON: " + reason);
     }
     if (!document.is_object()) Fail(fileName, "", "the file must hold one JSON object");

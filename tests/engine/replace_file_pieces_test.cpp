@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +8,7 @@
 #include "engine/platform/file_read.h"
 #include "engine/platform/file_write.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/temp_folder.h"
 
 // A gathered write is one replace: the pieces joined, or the old content.
 
@@ -16,25 +16,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
+std::size_t EntriesIn(const std::string& folder) {
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
+    return entries;
 }
 
 TEST(ReplaceFilePieces, ThePiecesJoinedReplaceTheFile) {
-    std::string folder = (fs::temp_directory_path() / "quizpieces-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-    const std::string path = folder + "/Level-1.json";
+    const testing_support::TempFolder folder;
+    const std::string path = folder.Path("Level-1.json");
     engine::ReplaceFile(path, "old");
 
     const std::string middle(100000, 'm');
     const std::string_view pieces[] = {"{\"", "", middle, "\"}\n"};
     engine::ReplaceFile(path, pieces);
     EXPECT_EQ(engine::ReadSmallFile(path, 200000).bytes, "{\"" + middle + "\"}\n");
-    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"Level-1.json"}) << "no temporary left";
-    fs::remove_all(folder);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Level-1.json"}) << "no temporary left";
 }
 
 TEST(ReplaceFilePieces, AFullDiskInTheMiddleKeepsTheOldContent) {
@@ -53,7 +50,7 @@ TEST(ReplaceFilePieces, AFullDiskInTheMiddleKeepsTheOldContent) {
         EXPECT_EQ(std::string(e.what()).rfind(path + ": cannot be written", 0), 0u) << e.what();
     }
     EXPECT_EQ(engine::ReadSmallFile(path, 4096).bytes, "old");
-    EXPECT_EQ(NamesIn(disk.path()).size(), 2u) << "the file and the filler, no temporary";
+    EXPECT_EQ(EntriesIn(disk.path()), 2u) << "the file and the filler, no temporary";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/persistence/data_manager_facade_adapter.h"
 #include "power_cut_file_system.h"
 #include "save_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -136,10 +137,11 @@ TEST(AtomicSaveTest, ThePowerCutModelCatchesAnInPlaceWrite) {
 
 class DataManagerTest : public ::testing::Test {
   protected:
-    save_test::TempFolder folder_;
-    DataManager manager_{RealFileSystem(), folder_.path()};
+    testing_support::TempFolder folder_;
+    const std::string root_ = folder_.path().string();
+    DataManager manager_{RealFileSystem(), root_};
 
-    std::string Path() const { return folder_.path() + "/GameData.dovra"; }
+    std::string Path() const { return folder_.Path("GameData.dovra"); }
 
     void WriteRaw(const Bytes& bytes) {
         std::ofstream(Path(), std::ios::binary)
@@ -160,18 +162,15 @@ TEST_F(DataManagerTest, SavesAndLoadsThroughTheFolderAndName) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(*back, NewGraph());
     // Nothing but the save is left behind: no temporary file.
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
-        names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"GameData.dovra"});
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"GameData.dovra"});
 }
 
 // The temporary file is made new: a link planted in its place is refused and
 // its target left as it was, and two saves never share one name.
 TEST_F(DataManagerTest, TheTemporaryFileIsNewAndNeverFollowsALink) {
-    const std::string target = folder_.path() + "/elsewhere";
+    const std::string target = folder_.Path("elsewhere");
     std::ofstream(target) << "keep me";
-    const std::string link = folder_.path() + "/planted";
+    const std::string link = folder_.Path("planted");
     std::filesystem::create_symlink(target, link);
     EXPECT_THROW(RealFileSystem().CreateForWrite(link), SaveFileError);
     std::ifstream in(target);
@@ -261,7 +260,7 @@ TEST_F(DataManagerTest, AnOldTailBehindTheMessageEndStillLoads) {
 }
 
 TEST_F(DataManagerTest, SaveIntoAMissingFolderFailsWithItsName) {
-    DataManager nowhere(RealFileSystem(), folder_.path() + "/missing");
+    DataManager nowhere(RealFileSystem(), folder_.Path("missing"));
     try {
         nowhere.SaveData(NewGraph(), "GameData");
         ADD_FAILURE() << "saved";
@@ -272,7 +271,7 @@ TEST_F(DataManagerTest, SaveIntoAMissingFolderFailsWithItsName) {
 }
 
 TEST_F(DataManagerTest, DefaultManagerFollowsThePersistentDataFolder) {
-    engine::SetPersistentDataFolder(folder_.path());
+    engine::SetPersistentDataFolder(root_);
     DataManager real;
     EXPECT_EQ(real.PathOf("GameData"), Path());
     real.SaveData(NewGraph(), "GameData");
@@ -280,12 +279,12 @@ TEST_F(DataManagerTest, DefaultManagerFollowsThePersistentDataFolder) {
 }
 
 TEST_F(DataManagerTest, FacadeAndAdapterForwardToTheManager) {
-    DataManagerFacadeAdapter adapter(RealFileSystem(), folder_.path());
+    DataManagerFacadeAdapter adapter(RealFileSystem(), root_);
     ::IDataManagerFacade& game = adapter;
     game.Save(NewGraph(), "GameData");
     EXPECT_EQ(*game.Load<GameData>("GameData"), NewGraph());
 
-    DataManagerFacade facade(RealFileSystem(), folder_.path());
+    DataManagerFacade facade(RealFileSystem(), root_);
     Dovra::SaveLoadManager::IDataManagerFacade& framework = facade;
     EXPECT_EQ(*framework.Load<GameData>("GameData"), NewGraph());
     EXPECT_THROW(framework.Load<GameData>("Other"), SaveFileError);

@@ -2,7 +2,7 @@
 
 #include "app/report/html_report.h"
 #include "app/report/report_data.h"
-#include "tests/tiles/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -214,22 +216,12 @@ TEST(ContentLoaderTest, TextThatIsNotJsonNamesTheFileAndThePlace) {
 
 class ContentFolderTest : public ::testing::Test {
   protected:
-    ContentFolderTest()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("quizduel-content-" +
-                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::create_directories(folder_);
-    }
-    ~ContentFolderTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
     void Write(const char* name, const Json& document) {
         std::ofstream(folder_ / name) << document.dump();
     }
 
-    std::filesystem::path folder_;
+    const testing_support::TempFolder scratch_;
+    const std::filesystem::path& folder_ = scratch_.path();
 };
 
 TEST_F(ContentFolderTest, EveryLevelNeedsItsQuestion) {

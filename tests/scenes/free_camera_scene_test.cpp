@@ -104,6 +104,31 @@ TEST_F(FreeCameraSceneTest, TheGroundUnderTheFingerStaysUnderIt) {
     }
 }
 
+// A drag up or down the screen pans along the camera's forward direction
+// flattened onto the ground and left at its shortened length, so a camera
+// tilted down pans forwards more slowly than the ground moves under the
+// finger: by cos(pitch) of the sideways rate, and the ground seen at the
+// screen's middle then moves sin(pitch) cos(pitch) as far as the finger.
+// The drag still goes the finger's way and never more than the finger.
+TEST_F(FreeCameraSceneTest, AnUpwardDragPansForwardsAtTheTiltedRate) {
+    const float pitch = parts.follow->Angles.x * 3.14159265f / 180;
+    const float expected = std::sin(pitch) * std::cos(pitch);
+    for (const float drag : {240.0f, -240.0f}) {
+        SCOPED_TRACE(drag);
+        const engine::Vector2 from{540, 960 - drag / 2};
+        const engine::Vector2 to{from.x, from.y + drag};
+        const Vector3 ground = GroundUnder(from);
+        const int f = w.FingerDown(from);
+        w.MoveFingers({{f, to}}, 8);
+        w.FingerUp(f);
+        w.RunFor(3);
+        const Vector3 seen = parts.camera->WorldToScreenPoint(ground);
+        EXPECT_NEAR(seen.x, to.x, 1);
+        EXPECT_NEAR((seen.y - from.y) / drag, expected, 0.1f * expected);
+        w.RunFor(1);
+    }
+}
+
 // However far the player drags, fully zoomed out, the view never leaves
 // the ground: every corner of the screen still looks at a tile.
 TEST_F(FreeCameraSceneTest, TheViewNeverLeavesTheGround) {

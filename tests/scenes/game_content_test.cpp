@@ -16,6 +16,7 @@
 #include "game/persistence/level_manager.h"
 #include "tests/scenes/font_character_map.h"
 #include "tests/scenes/scene_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -131,18 +132,13 @@ TEST_F(GameContentTest, EveryPictureIsOneCharacterOfTheEmojiFont) {
 }
 
 TEST(FontCharacterMapTest, RefusesWhatIsNoFont) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
-    const std::filesystem::path file = folder / "not_a_font.ttf";
-    {
-        std::ofstream out(file, std::ios::binary);
-        // A header that ends inside its table directory.
-        const char header[] = {'O', 'T', 'T', 'O', 0, 1};
-        out.write(header, sizeof header);
-    }
-    const scene_test::FontCharacterMap truncated(file);
+    const testing_support::TempFolder scratch;
+    const std::filesystem::path& folder = scratch.path();
+    // A header that ends inside its table directory.
+    const scene_test::FontCharacterMap truncated(
+        scratch.Write("not_a_font.ttf", std::string("OTTO\0\1", 6)));
     EXPECT_FALSE(truncated.ok());
     EXPECT_FALSE(truncated.Has(U'A'));
-    std::filesystem::remove(file);
     const scene_test::FontCharacterMap missing(folder / "no_such_font.ttf");
     EXPECT_EQ(missing.error(), (folder / "no_such_font.ttf").string() + ": cannot be read");
 }

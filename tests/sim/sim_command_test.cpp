@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/tiles/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

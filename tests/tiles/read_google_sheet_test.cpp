@@ -15,7 +15,7 @@
 #include "game/tiles/tiles.h"
 #include "tests/support/fixture_world.h"
 #include "tests/support/local_http_server.h"
-#include "tests/tiles/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -85,9 +87,8 @@ TEST(TileLevelsTest, FaultsNameTheFileAndTheEntry) {
 }
 
 TEST(TileLevelsTest, FolderLoadsInNameOrderAndRefusesStrayFiles) {
-    std::string pattern = (fs::temp_directory_path() / "quiztiles-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    const testing_support::TempFolder folder;
+    const fs::path& root = folder.path();
     EXPECT_TRUE(tile_level_files::LoadTileLevels(root).empty()) << "no folder, no levels";
 
     fs::create_directories(root / "LevelScriptable");
@@ -124,7 +125,6 @@ TEST(TileLevelsTest, FolderLoadsInNameOrderAndRefusesStrayFiles) {
         EXPECT_NE(std::string(e.what()).find("Level-3.json: larger than"), std::string::npos)
             << e.what();
     }
-    fs::remove_all(root);
 }
 
 }  // namespace

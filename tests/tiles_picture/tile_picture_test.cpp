@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/tiles/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

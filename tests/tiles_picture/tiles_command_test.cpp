@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/support/local_http_server.h"
-#include "tests/tiles/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

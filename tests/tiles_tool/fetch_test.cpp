@@ -8,7 +8,7 @@
 
 #include "app/tiles/tiles_tool.h"
 #include "tests/support/local_http_server.h"
-#include "tests/tiles/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "content/content_loader.h"
-#include "tests/tiles/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "game/persistence/data_manager.h"
 #include "game/persistence/save_tool.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -18,18 +19,9 @@ namespace fs = std::filesystem;
 
 class SaveToolTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quizsavetool-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    std::string File(const char* name) const { return (folder_ / name).string(); }
+    std::string File(const char* name) const { return folder_.Path(name); }
 
-    fs::path folder_;
+    testing_support::TempFolder folder_;
 };
 
 TEST_F(SaveToolTest, JsonHoldsEveryFieldInOrder) {

@@ -2,21 +2,24 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
-/// A fresh folder under the system's temporary folder, removed with
-/// everything in it on destruction.
+/// A fresh folder of its own under the system's temporary folder (so tests
+/// running side by side never meet), removed with everything in it on
+/// destruction, even where a test took its permissions away.
 class TempFolder {
   public:
     TempFolder() {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "quiztilestool-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "quizduel-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "no temporary folder";
         path_ = pattern;
     }
@@ -42,6 +45,15 @@ class TempFolder {
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
+    }
+    /// The names of the folder's entries, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(path_, ignored))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     /// How many entries the folder holds (scratch files included).
     std::size_t Entries() const {
