@@ -7,49 +7,58 @@
 #include <map>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
+#include "content/json_reader.h"
 #include "engine/base/log_text.h"
 #include "engine/platform/file_read.h"
 
 namespace content {
 namespace {
 
-using Json = nlohmann::json;
+using Json = json::Value;
 
 /// Where a value sits: the file and the path of the entry inside it
-/// ("questions[3].pictures[1]"; empty for the whole file).
+/// ("questions[3].pictures[1]"; empty for the whole file). The path is
+/// spelt out only for a message: a place is a link to the one it is in.
 struct Place {
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
     const std::string& file;
-    std::string path;
+    const Place* outer = nullptr;
+    const char* key = nullptr;  // null for the whole file
+    std::size_t index = kNoIndex;
 
-    Place At(const std::string& key) const { return {file, path.empty() ? key : path + "." + key}; }
-    Place At(const std::string& key, std::size_t index) const {
-        return At(key + "[" + std::to_string(index) + "]");
+    Place At(const char* name) const { return {file, this, name}; }
+    Place At(const char* name, std::size_t i) const { return {file, this, name, i}; }
+
+    std::string path() const {
+        if (!key) return {};
+        std::string outerPath = outer ? outer->path() : std::string();
+        std::string here = outerPath.empty() ? std::string(key) : outerPath + "." + key;
+        if (index != kNoIndex) here += "[" + std::to_string(index) + "]";
+        return here;
     }
 };
 
 [[noreturn]] void Fail(const Place& at, const std::string& what) {
-    throw ContentError(at.file + ": " + (at.path.empty() ? what : at.path + ": " + what));
+    const std::string path = at.path();
+    throw ContentError(at.file + ": " + (path.empty() ? what : path + ": " + what));
 }
 
 Json ParseDocument(std::string_view text, const std::string& file) {
     Json document;
     try {
-        document = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
+        document = json::Parse(text);
+    } catch (const json::SyntaxError& e) {
         // Syntax errors and numbers past a double (1e400) alike.
-        const std::string reason = engine::JsonErrorReason(e.what());
-        Fail({file, ""}, "not valid JSON: " + reason);
+        Fail({file}, std::string("not valid JSON: ") + e.what());
     }
-    if (!document.is_object()) Fail({file, ""}, "the file must hold one JSON object");
+    if (!document.IsObject()) Fail({file}, "the file must hold one JSON object");
     return document;
 }
 
 /// Refuses keys the game does not know: a misspelt key would otherwise be
 /// ignored and its entry read as missing somewhere less obvious.
 void CheckKeys(const Json& object, const Place& at, std::initializer_list<const char*> known) {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& [key, value] : object.members()) {
         bool found = false;
         for (const char* k : known) found = found || key == k;
         if (!found) Fail(at, "unknown key " + engine::Quoted(key));
@@ -57,50 +66,51 @@ void CheckKeys(const Json& object, const Place& at, std::initializer_list<const 
 }
 
 const Json& Member(const Json& object, const Place& at, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end()) Fail(at, std::string(key) + " is missing");
-    return *it;
+    const Json* value = object.Find(key);
+    if (!value) Fail(at, std::string(key) + " is missing");
+    return *value;
 }
 
 const Json& ObjectEntry(const Json& value, const Place& at) {
-    if (!value.is_object()) Fail(at, "must be an object");
+    if (!value.IsObject()) Fail(at, "must be an object");
     return value;
 }
 
 std::string Text(const Json& object, const Place& at, const char* key,
                  std::size_t maxBytes = kMaxNameBytes) {
     const Json& value = Member(object, at, key);
-    if (!value.is_string() || value.get_ref<const std::string&>().empty())
+    if (!value.IsText() || value.text().empty())
         Fail(at, std::string(key) + " must be a non-empty text");
-    const std::size_t size = value.get_ref<const std::string&>().size();
+    const std::size_t size = value.text().size();
     if (size > maxBytes)
         Fail(at, std::string(key) + " must be at most " + std::to_string(maxBytes) +
                      " bytes long, not " + std::to_string(size));
-    return value.get<std::string>();
+    return value.text();
 }
 
 bool Flag(const Json& object, const Place& at, const char* key) {
     const Json& value = Member(object, at, key);
-    if (!value.is_boolean()) Fail(at, std::string(key) + " must be true or false");
-    return value.get<bool>();
+    if (!value.IsBoolean()) Fail(at, std::string(key) + " must be true or false");
+    return value.boolean();
 }
 
 int WholeNumber(const Json& object, const Place& at, const char* key) {
     const Json& value = Member(object, at, key);
-    if (!value.is_number_integer()) Fail(at, std::string(key) + " must be a whole number");
+    if (!value.IsWholeNumber()) Fail(at, std::string(key) + " must be a whole number");
     // Read wide, so that 4294967296 is refused rather than cut down to 0.
-    const bool fits = value.is_number_unsigned()
-                          ? value.get<std::uint64_t>() <= std::numeric_limits<int>::max()
-                          : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                value.get<std::int64_t>() <= std::numeric_limits<int>::max();
-    if (!fits) Fail(at, std::string(key) + " is out of range: " + value.dump());
-    return value.get<int>();
+    const bool isUnsigned = value.kind() == Json::Kind::Unsigned;
+    const bool fits = isUnsigned
+                          ? value.unsignedNumber() <= std::numeric_limits<int>::max()
+                          : value.integer() >= std::numeric_limits<int>::min() &&
+                                value.integer() <= std::numeric_limits<int>::max();
+    if (!fits) Fail(at, std::string(key) + " is out of range: " + value.NumberText());
+    return isUnsigned ? static_cast<int>(value.unsignedNumber()) : static_cast<int>(value.integer());
 }
 
-const Json& List(const Json& object, const Place& at, const char* key) {
+const std::vector<Json>& List(const Json& object, const Place& at, const char* key) {
     const Json& value = Member(object, at, key);
-    if (!value.is_array()) Fail(at, std::string(key) + " must be a list");
-    return value;
+    if (!value.IsList()) Fail(at, std::string(key) + " must be a list");
+    return value.list();
 }
 
 /// A texture name the window can show: "emoji:" and the emoji, or an image
@@ -111,6 +121,8 @@ std::string TextureName(const Json& object, const Place& at, const char* key) {
     return name;
 }
 
+const std::string kNoText;
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -120,7 +132,7 @@ int HexDigit(char c) {
 
 Rgba Colour(const Json& object, const Place& at, const char* key) {
     const Json& value = Member(object, at, key);
-    const std::string text = value.is_string() ? value.get<std::string>() : std::string();
+    const std::string& text = value.IsText() ? value.text() : kNoText;
     bool valid = (text.size() == 7 || text.size() == 9) && text[0] == '#';
     float channels[4] = {1, 1, 1, 1};
     for (std::size_t i = 1; valid && i < text.size(); i += 2) {
@@ -150,7 +162,7 @@ Category CategoryOf(const Json& object, const Place& at) {
     static const std::map<std::string, Category> kNames = {
         {"Common", Category::Common}, {"Unique", Category::Unique}, {"Meme", Category::Meme}};
     const Json& value = Member(object, at, "category");
-    const auto it = value.is_string() ? kNames.find(value.get<std::string>()) : kNames.end();
+    const auto it = value.IsText() ? kNames.find(value.text()) : kNames.end();
     if (it == kNames.end()) Fail(at, "category must be Common, Unique or Meme");
     return it->second;
 }
@@ -161,7 +173,7 @@ Question ReadQuestion(const Json& value, const Place& at) {
     Question question;
     question.category = CategoryOf(object, at);
     question.sentence = Text(object, at, "sentence", kMaxSentenceBytes);
-    const Json& pictures = List(object, at, "pictures");
+    const std::vector<Json>& pictures = List(object, at, "pictures");
     if (pictures.size() < kMinPicturesPerQuestion || pictures.size() > kMaxPicturesPerQuestion)
         Fail(at, "pictures must hold " + std::to_string(kMinPicturesPerQuestion) + " to " +
                      std::to_string(kMaxPicturesPerQuestion) + " pictures, not " +
@@ -205,9 +217,9 @@ std::string ReadContentFile(const std::string& name) {
 
 std::vector<Question> ParseQuestions(std::string_view json, const std::string& fileName) {
     const Json document = ParseDocument(json, fileName);
-    const Place root{fileName, ""};
+    const Place root{fileName};
     CheckKeys(document, root, {"questions"});
-    const Json& list = List(document, root, "questions");
+    const std::vector<Json>& list = List(document, root, "questions");
     if (list.empty()) Fail(root.At("questions"), "must hold at least one question");
     if (list.size() > kMaxEntries)
         Fail(root.At("questions"),
@@ -220,9 +232,9 @@ std::vector<Question> ParseQuestions(std::string_view json, const std::string& f
 
 std::vector<Opponent> ParseOpponents(std::string_view json, const std::string& fileName) {
     const Json document = ParseDocument(json, fileName);
-    const Place root{fileName, ""};
+    const Place root{fileName};
     CheckKeys(document, root, {"opponents"});
-    const Json& list = List(document, root, "opponents");
+    const std::vector<Json>& list = List(document, root, "opponents");
     if (list.size() > kMaxEntries)
         Fail(root.At("opponents"),
              "must hold at most " + std::to_string(kMaxEntries) + " opponents");
@@ -248,9 +260,9 @@ std::vector<Opponent> ParseOpponents(std::string_view json, const std::string& f
 
 void ParseLevels(std::string_view json, const std::string& fileName, GameContent& into) {
     const Json document = ParseDocument(json, fileName);
-    const Place root{fileName, ""};
+    const Place root{fileName};
     CheckKeys(document, root, {"levels", "repeatStartingLevel"});
-    const Json& list = List(document, root, "levels");
+    const std::vector<Json>& list = List(document, root, "levels");
     if (list.empty()) Fail(root.At("levels"), "must hold at least one level");
     if (list.size() > kMaxEntries)
         Fail(root.At("levels"), "must hold at most " + std::to_string(kMaxEntries) + " levels");
@@ -267,17 +279,17 @@ void ParseLevels(std::string_view json, const std::string& fileName, GameContent
         if (!names.insert(level.name).second)
             Fail(here, "name " + engine::Quoted(level.name) + " is already used by another level");
         level.backdrop = Colour(entry, here, "backdrop");
-        const Json& viewers = List(entry, here, "viewers");
+        const std::vector<Json>& viewers = List(entry, here, "viewers");
         if (viewers.size() > kMaxViewersPerLevel)
             Fail(here, "viewers must hold at most " + std::to_string(kMaxViewersPerLevel) +
                            " pictures, not " + std::to_string(viewers.size()));
         for (std::size_t v = 0; v < viewers.size(); ++v) {
             const Place viewer = here.At("viewers", v);
-            if (!viewers[v].is_string() || viewers[v].get_ref<const std::string&>().empty() ||
-                viewers[v].get_ref<const std::string&>().size() > kMaxTextureNameBytes)
+            if (!viewers[v].IsText() || viewers[v].text().empty() ||
+                viewers[v].text().size() > kMaxTextureNameBytes)
                 Fail(viewer, "must be a picture name of at most " +
                                  std::to_string(kMaxTextureNameBytes) + " bytes");
-            level.viewers.push_back(viewers[v].get<std::string>());
+            level.viewers.push_back(viewers[v].text());
         }
         levels.push_back(std::move(level));
     }

@@ -10,12 +10,25 @@
   let painter = null;
   let last = 0;
   let firstFrame = true;
+  let gameSceneShown = false;
 
   const Module = {
     canvas,
     print: (line) => console.log(line),
     printErr: (line) => console.error(line),
     locateFile: (file) => file,
+    // index.html started compiling the program and opening its storage.
+    instantiateWasm: (imports, receive) => {
+      window.quizEarly.wasm
+          .then((module) => WebAssembly.instantiate(module, imports)
+                                .then((instance) => receive(instance, module)))
+          .catch((e) => {
+            console.error('quizduel: ' + (e && e.message ? e.message : e));
+            fail('The game files could not be loaded.');
+          });
+      return {};
+    },
+    dataDatabase: window.quizEarly.database,
     onRuntimeInitialized: start,
     onPersisted: () => console.log('quizduel: progress stored'),
   };
@@ -159,6 +172,10 @@
     last = now;
     const begin = performance.now();
     const changed = Module._quiz_frame(seconds);
+    if (changed & 4) {
+      fail('The game could not start (see the console).');
+      return;
+    }
     if (changed & 1) Module.persistData();
     // An unchanged picture is not painted again (a resize or a picture
     // that finished loading marks the painter dirty).
@@ -171,9 +188,22 @@
       firstFrame = false;
       message.style.display = 'none';
       console.log(`quizduel: first frame ${performance.now().toFixed(1)} ms`);
+      setTimeout(afterFirstFrame, 0);
+    }
+    // The first frame is the boot scene's (its splash); the main menu comes
+    // with the game scene, a frame or more later.
+    if (!gameSceneShown && Module._quiz_game_scene_built()) {
+      gameSceneShown = true;
+      console.log(`quizduel: game scene's first frame ${performance.now().toFixed(1)} ms`);
+    }
+    // Once this frame is on the screen, in the wait for the next one.
+    if (betweenFrames) {
+      betweenFrames = false;
+      setTimeout(() => { betweenFrames = Module._quiz_between_frames() !== 0; }, 0);
     }
     requestAnimationFrame(frame);
   }
+  let betweenFrames = true;  // the program has work for the time between frames
 
   // index.html?script=NAME[&seed=N] plays scenarios/NAME instead of the
   // player (for QA and the browser test); the script is fetched first.
@@ -267,10 +297,14 @@
     requestAnimationFrame(frame);
   }
 
-  // Ask the browser not to clear the stored progress when space runs low.
-  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.error('quizduel: ' + e));
+  // What only later visits need waits for the first frame: it would compete
+  // with the start for the storage and the network.
+  function afterFirstFrame() {
+    // Ask the browser not to clear the stored progress when space runs low.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.error('quizduel: ' + e));
+    }
   }
   // quizduel.js follows this script in the page (so it downloads beside
   // it); a load error of a script reaches the window in its capture phase.

@@ -1,16 +1,25 @@
 // Runs inside the module after its set-up, while the program's WebAssembly
-// is still downloading and compiling: the data folder lives in the browser's
-// IndexedDB storage, and restoring it here (not in preRun, which comes only
-// once the WebAssembly is ready) lets the two waits overlap. The restore is a
+// is still compiling: the data folder lives in the browser's IndexedDB
+// storage, and restoring it here (not in preRun, which comes only once the
+// WebAssembly is ready) lets the two waits overlap. The restore is a
 // run dependency, so the program still starts only with the save file in
 // place, before the game loads it. Module.persistData writes the folder back;
 // the page calls it whenever a frame changed it.
 FS.mkdir('/data');
 FS.mount(IDBFS, {}, '/data');
 addRunDependency('restore-data');
-FS.syncfs(true, function (error) {
-  if (error) console.error('quizduel: stored progress could not be read: ' + error);
-  removeRunDependency('restore-data');
+// The page opens the database while the program loads (Module.dataDatabase,
+// a promise of it or of null); it is used when it is the one IDBFS would
+// open, and closed otherwise, so that IDBFS can open and upgrade its own.
+Promise.resolve(Module['dataDatabase']).then(function (db) {
+  if (db && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME))
+    IDBFS.dbs['/data'] = db;
+  else if (db)
+    db.close();
+  FS.syncfs(true, function (error) {
+    if (error) console.error('quizduel: stored progress could not be read: ' + error);
+    removeRunDependency('restore-data');
+  });
 });
 
 var persistBusy = false;

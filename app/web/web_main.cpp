@@ -73,9 +73,28 @@ struct Game {
     int canvasWidth = 1;
     int canvasHeight = 1;
     frontend::SafeInsets insets;  // the page's safe area, canvas pixels
+    // Filled by LoadContent after the first frame: only the game scene reads it.
+    std::shared_ptr<content::GameContent> content = std::make_shared<content::GameContent>();
+    enum class Content { NotLoaded, Loaded, Failed } contentState = Content::NotLoaded;
+    bool clipsSent = false;  // the sound clips have their samples, and the page its copy
 };
 
 Game* game = nullptr;
+
+/// Loads the packed content files once; false when they cannot be loaded
+/// (the reason is printed).
+bool LoadContent() {
+    if (game->contentState == Game::Content::NotLoaded) {
+        try {
+            *game->content = content::LoadGameContent(kContentFolder);
+            game->contentState = Game::Content::Loaded;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "Cannot start: %s\n", e.what());
+            game->contentState = Game::Content::Failed;
+        }
+    }
+    return game->contentState == Game::Content::Loaded;
+}
 
 void ReportState() {
     const GameStateManager* states = GameStateManager::Instance.Get();
@@ -117,8 +136,10 @@ extern "C" {
 /// log console and debug keys; no remote configuration). A non-empty `scriptText` is a scenario
 /// script (named `scriptName` in its messages) that plays the game instead
 /// of the player; its last line, "scenario passed: N checks" or the failure,
-/// is printed after "quizduel: ". Returns 0, or 2 when the content cannot be
-/// loaded (the reason is printed).
+/// is printed after "quizduel: ". Returns 0. The first frame needs only the
+/// boot scene: the content files are loaded after it (quiz_between_frames,
+/// or the second frame at the latest), and a content error stops the game
+/// there (quiz_frame).
 EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int development,
                                     const char* scriptName, const char* scriptText) {
     // The console keeps the log's two levels apart (standard error would
@@ -131,17 +152,9 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     if (memoryMegabytes > 0)
         engine::SetDeviceMemoryProvider([memoryMegabytes] { return memoryMegabytes; });
     if (seed >= 0) engine::Random::Seed(static_cast<std::uint32_t>(seed));
-    std::shared_ptr<const content::GameContent> content;
-    try {
-        content =
-            std::make_shared<const content::GameContent>(content::LoadGameContent(kContentFolder));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Cannot start: %s\n", e.what());
-        return 2;
-    }
-    // The names now, the sound after the first frame (quiz_frame): nothing
-    // can sound before the player's first touch anyway, and synthesising
-    // every clip was most of the time to the first frame.
+    // The names now, the samples once the game scene is on the screen
+    // (quiz_between_frames): nothing can sound before the player's first
+    // touch anyway, and synthesising every clip takes longer than a frame.
     GameSounds::InstallNames();
     game = new Game;  // lives as long as the page
     game->feed.SetScreen(game->world.screen());
@@ -163,7 +176,7 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     };
     scenes::BootSceneOptions boot;
     boot.remoteConfigActive = development == 0;
-    scenes::RegisterScenes(game->world, content, options, boot);
+    scenes::RegisterScenes(game->world, game->content, options, boot);
     game->world.LoadSceneNow(scenes::kBootSceneBuildIndex);
     game->world.SetDrawHook(
         [](engine::World& w) {
@@ -296,15 +309,13 @@ EMSCRIPTEN_KEEPALIVE int quiz_pause(int paused) {
 
 /// Runs one frame of `seconds` and builds its draw list. Returns flags: 1 the
 /// data folder changed in it (the page then copies it to storage), 2 the
-/// draw list differs from the last one (the page paints it).
+/// draw list differs from the last one (the page paints it), 4 the content
+/// cannot be loaded: no frame was run, and none can be (the reason is
+/// printed).
 EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
     if (!game) return 0;
-    if (game->frames++ == 1) {
-        // The first frame is on the screen: now the clips get their samples
-        // and the page its copy.
-        GameSounds::Install();
-        game->audio.SendClips();
-    }
+    // From the second frame on the game scene may be built.
+    if (game->frames++ >= 1 && !LoadContent()) return 4;
     FitScreen();  // the game may change its screen size
     // A script's touches go into the page's feed and reach the engine with
     // the real ones; a recording reads the frame's input once it is all in.
@@ -325,6 +336,30 @@ EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
     game->world.Step(std::clamp(seconds, 0.0f, kMaxFrameSeconds));
     ReportState();
     return (game->dataWatch.Changed() ? 1 : 0) | (game->drawChanged ? 2 : 0);
+}
+
+/// Work that the first frames do without, done by the page after a frame
+/// is on the screen, in the wait for the next: the content files after the
+/// first frame, the sound clips' samples (and the page's copy of them) once
+/// the game scene has drawn a frame. One piece a call; returns 1 while some
+/// is left for later calls.
+EMSCRIPTEN_KEEPALIVE int quiz_between_frames() {
+    if (!game || game->clipsSent || game->contentState == Game::Content::Failed) return 0;
+    if (game->contentState == Game::Content::NotLoaded) {
+        LoadContent();
+        return 1;
+    }
+    if (!GameStateManager::Instance.Get()) return 1;  // the game scene is not built yet
+    GameSounds::Install();
+    game->audio.SendClips();
+    game->clipsSent = true;
+    return 0;
+}
+
+/// 1 once the game scene is built (the boot scene has handed over): its
+/// first frame shows the main menu, or where a script starts.
+EMSCRIPTEN_KEEPALIVE int quiz_game_scene_built() {
+    return GameStateManager::Instance.Get() ? 1 : 0;
 }
 
 /// The frame rate the game asks for (0: as fast as the display shows).

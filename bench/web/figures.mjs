@@ -1,5 +1,6 @@
 // Figures of the web build in headless chromium: page load to first frame
-// (over several fresh loads), beside the same for a hello world page when
+// and to the game scene's first frame (over several fresh loads), beside the
+// first frame of a hello world page when
 // one is given (loads of the two taken in turn, so both meet the machine
 // alike), and the time per frame while a level is played by touch. Prints
 // one "figure:" line per number and the ratio of the first frames.
@@ -41,26 +42,35 @@ async function helloFirstFrame() {
 
 try {
   // Each load in a fresh browser: nothing cached, no stored progress.
+  // The first frame is the boot scene's splash; the game scene's first
+  // frame (the main menu) follows once the boot scene hands over.
   const firsts = [];
+  const menus = [];
   const hellos = [];
   for (let i = 0; i < loads; ++i) {
     const phone = await openPhone(args.chromium);
     const loaded = await load(phone.page, phone.lines, url);
     const m = /([\d.]+) ms/.exec(loaded.first || '');
     if (m) firsts.push(Number(m[1]));
+    const menu = await waitForLine(phone.lines, /^quizduel: game scene's first frame/, loaded.from, 20000);
+    if (menu) menus.push(Number(/([\d.]+) ms/.exec(menu)[1]));
     await phone.browser.close();
     if (helloUrl) hellos.push(await helloFirstFrame());
   }
+  const spread = (values) => `${ms(quantile(values, 0.5))} (min ${ms(values[0])}, max ${ms(values[values.length - 1])})`;
   firsts.sort((a, b) => a - b);
-  console.log(`figure: load to first frame, median of ${firsts.length} cold loads: ` +
-              `${ms(quantile(firsts, 0.5))} (min ${ms(firsts[0])}, max ${ms(firsts[firsts.length - 1])})`);
+  menus.sort((a, b) => a - b);
+  console.log(`figure: load to first frame, median of ${firsts.length} cold loads: ${spread(firsts)}`);
+  console.log(`figure: load to the game scene's first frame (main menu), median of ${menus.length} cold loads: ` +
+              spread(menus));
   if (hellos.length) {
     hellos.sort((a, b) => a - b);
-    console.log(`figure: hello world's load to first frame, median of ${hellos.length} cold loads: ` +
-                `${ms(quantile(hellos, 0.5))} (min ${ms(hellos[0])}, max ${ms(hellos[hellos.length - 1])})`);
+    console.log(`figure: hello world's load to first frame, median of ${hellos.length} cold loads: ${spread(hellos)}`);
     const ratio = quantile(firsts, 0.5) / quantile(hellos, 0.5);
     console.log(`ratio first frame game / hello world = ${ratio.toFixed(2)} ` +
                 `(target at most 1.50: ${ratio <= 1.5 ? 'met' : 'missed'})`);
+    const menuRatio = quantile(menus, 0.5) / quantile(hellos, 0.5);
+    console.log(`ratio game scene's first frame / hello world's first frame = ${menuRatio.toFixed(2)}`);
   }
 
   const phone = await openPhone(args.chromium);

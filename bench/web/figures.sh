@@ -3,8 +3,9 @@
 # (target: under 0.5 MB, gzip -9), the time from page load to the first
 # frame in headless chromium beside the first frame of C++'s hello world
 # compiled to WebAssembly with the same flags and loaded the same way in the
-# same chromium (target: at most 1.5 times the hello's), and the time per
-# frame while a level is played.
+# same chromium (target: at most 1.5 times the hello's), the time to the
+# game scene's first frame (the main menu, after the boot scene's splash)
+# beside the same hello, and the time per frame while a level is played.
 # Usage: bench/web/figures.sh [--loads N]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
