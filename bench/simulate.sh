@@ -10,20 +10,23 @@
 # scaling; the frames' share stays at least 85%.
 #   bench/simulate.sh [BUILD_DIR] [LEVELS_PER_PROCESS] [ROUNDS]
 #
-# How it measures, the same way for the game and for the loop: every group
+# How it measures, the same way for the game and for the loops: every group
 # of copies is started first and held at a barrier, then released at once,
-# so the shell's one-by-one spawning is not timed; a group's time runs from
-# the release to the end of its last copy. The loop is sized to take as long
-# as one game process, so that start-up and a neighbour's burst weigh the
-# same on both. The groups run in rounds, one of each kind a round, and a
-# figure is the median over the rounds; a scaling is compared with the
-# loop's of the same round, so that the machine drifting between rounds
-# (other work on it, the host moving its cores) does not decide it.
+# so the shell's one-by-one spawning is not timed; each copy is timed from
+# the release to its own end and keeps its core busy until the last is done,
+# and a group's rate is the sum of its copies' rates (the "slowest copy"
+# column gives the scaling the slowest one alone would set). The loops are
+# sized to take as long as one game process, so that start-up and a
+# neighbour's burst weigh the same on all. The groups run in rounds, one of
+# each kind a round, and a figure is the median over the rounds; a scaling
+# is compared with the loop's of the same round, so that the machine
+# drifting between rounds (other work on it, the host moving its processors)
+# does not decide it.
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
-levels=${2:-1000}
+levels=${2:-2000}
 rounds=${3:-5}
 game=$build/app/game/quizduel
 loop=$build/bench/simulate/bench_cpu_loop
@@ -34,8 +37,10 @@ cores=$(nproc)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# copy KIND I: runs copy I of a kind (loop, memory, disk) in the foreground.
-copy() {
+# run KIND I: becomes copy I of a kind (loop, wide, memory, disk); called in
+# a subshell, which the program then replaces, so that its process id is the
+# program's own.
+run() {
   local kind=$1 i=$2 data=:memory:
   case $kind in
     loop) exec "$loop" "$loop_iterations" 1 ;;
@@ -45,30 +50,58 @@ copy() {
   exec "$game" --headless --levels "$levels" --seed "$i" --data-dir "$data"
 }
 
-# group_seconds KIND COPIES: seconds from releasing COPIES copies at once to
-# the end of the last one.
-group_seconds() {
-  local kind=$1 copies=$2 fifo=$work/barrier hold i start
-  local pids=()
-  mkfifo "$fifo"
-  # Held open for writing, so that a copy opening it to wait does not block
-  # on the open, and a copy that gets there late still finds its line.
-  exec {hold}<>"$fifo"
+# group_times KIND COPIES: each copy's seconds from the release of all of
+# them to its own end, on one line. A copy that is done runs the same work
+# again, untimed, until the last is done: every copy is timed with all the
+# others running, as a farm of simulations keeps its cores busy, and a copy
+# that drew a slow processor does not leave the others' cores idle.
+group_times() {
+  local kind=$1 copies=$2 barrier=$work/barrier ends=$work/ends hold done i n at start
+  local pids=() times=()
+  mkfifo "$barrier" "$ends"
+  # Both held open here: a copy opening the barrier to wait does not block on
+  # the open, a copy that gets there late still finds its line, and the ends
+  # pipe stays open between the copies' reports.
+  exec {hold}<>"$barrier" {done}<>"$ends"
   for ((i = 1; i <= copies; i++)); do
     (
-      exec {hold}>&-
-      read -r _ <"$fifo"
-      copy "$kind" "$i"
-    ) >"$work/$kind-$copies-$i.out" 2>/dev/null &
+      exec {hold}>&- {done}>&-
+      filler=
+      trap 'kill "$filler" 2>/dev/null; wait; exit 0' TERM
+      read -r _ <"$barrier"
+      if (run "$kind" "$i") >"$work/$kind-$copies-$i.out" 2>"$work/$kind-$copies-$i.err"; then
+        echo "$i $EPOCHREALTIME" >"$ends"
+      else
+        echo "$i failed" >"$ends"
+        exit 1
+      fi
+      while :; do
+        run "$kind" "$i" >/dev/null 2>&1 &
+        filler=$!
+        wait "$filler"
+      done
+    ) &
     pids+=($!)
   done
   sleep 0.3  # every copy forked and waiting on the barrier
   start=$EPOCHREALTIME
   for ((i = 1; i <= copies; i++)); do echo >&"$hold"; done
-  wait "${pids[@]}"
-  awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.6f", e - s }'
-  exec {hold}>&-
-  rm -f "$fifo"
+  for ((n = 0; n < copies; n++)); do
+    read -r i at <&"$done"
+    if [[ $at == failed ]]; then
+      kill -TERM "${pids[@]}" 2>/dev/null || true
+      wait "${pids[@]}" || true
+      echo "copy $i of $copies ($kind) failed:" >&2
+      cat "$work/$kind-$copies-$i.err" >&2
+      exit 1
+    fi
+    times[i]=$(awk -v s="$start" -v e="$at" 'BEGIN { printf "%.6f", e - s }')
+  done
+  kill -TERM "${pids[@]}" 2>/dev/null || true
+  wait "${pids[@]}" || true
+  exec {hold}>&- {done}>&-
+  rm -f "$barrier" "$ends"
+  echo "${times[*]}"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
@@ -76,39 +109,41 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] :
 # The loops' lengths: as long as one in-memory game process (this first run
 # also warms the file cache for the rounds).
 loop_iterations=100000000 wide_iterations=100000000
-game_one=$(group_seconds memory 1)
+game_one=$(group_times memory 1)
 sized() { awk -v n="$1" -v g="$game_one" -v l="$2" 'BEGIN { printf "%.0f", n * g / l }'; }
-loop_iterations=$(sized "$loop_iterations" "$(group_seconds loop 1)")
-wide_iterations=$(sized "$wide_iterations" "$(group_seconds wide 1)")
+loop_iterations=$(sized "$loop_iterations" "$(group_times loop 1)")
+wide_iterations=$(sized "$wide_iterations" "$(group_times wide 1)")
 
-# Each line of $work/rounds: KIND ONE_COPY_SECONDS ALL_COPIES_SECONDS.
+# Each line of $work/rounds: KIND, the seconds of one copy alone, then of
+# each copy of a group of one a core.
 for ((r = 1; r <= rounds; r++)); do
   for kind in loop wide memory disk; do
-    one=$(group_seconds "$kind" 1)
-    all=$(group_seconds "$kind" "$cores")
+    one=$(group_times "$kind" 1)
+    all=$(group_times "$kind" "$cores")
     echo "$kind $one $all" >>"$work/rounds"
   done
 done
 
-# Per round: a kind's rate for one copy and for all (copies or levels a
-# second), its scaling, and its scaling against the loop's in that round.
-awk -v n="$cores" -v levels="$levels" '
-  { kind[NR] = $1; one[NR] = $2; all[NR] = $3 }
-  END {
-    for (i = 1; i <= NR; i++) {
-      if (kind[i] == "loop") loop_scale = n * one[i] / all[i]
-      per = kind[i] == "loop" || kind[i] == "wide" ? 1 : levels
-      scale = n * one[i] / all[i]
-      printf "%s %.6f %.6f %.6f %.6f\n", kind[i], per / one[i], n * per / all[i], scale, scale / loop_scale
-    }
+# Per round: a kind's rate alone and all copies' rates together (copies or
+# levels a second), their ratio (the scaling), that scaling against the
+# loop's of the round, and the scaling as the slowest copy alone would have it
+# (all copies' work over its time: the machine's worst processor).
+awk -v levels="$levels" '
+  {
+    per = $1 == "loop" || $1 == "wide" ? 1 : levels
+    one = per / $2; all = 0; slowest = 0
+    for (c = 3; c <= NF; c++) { all += per / $c; if ($c > slowest) slowest = $c }
+    scale = all / one
+    if ($1 == "loop") loop_scale = scale
+    printf "%s %.6f %.6f %.6f %.6f %.6f\n", $1, one, all, scale, scale / loop_scale, (NF - 2) * $2 / slowest
   }' "$work/rounds" >"$work/rates"
 figure() { awk -v k="$1" -v c="$2" '$1 == k { print $c }' "$work/rates" | median; }
 
 echo "cores: $cores, $levels levels per process, the median of $rounds rounds"
-printf '%-28s %12s %16s %10s\n' "" "1 process" "$cores processes" "scaling"
+printf '%-28s %12s %16s %10s %15s\n' "" "1 process" "$cores processes" "scaling" "slowest copy"
 row() {
   awk -v l="$1" -v a="$(figure "$2" 2)" -v b="$(figure "$2" 3)" -v s="$(figure "$2" 4)" \
-    'BEGIN { printf "%-28s %12.1f %16.1f %9.2fx\n", l, a, b, s }'
+    -v w="$(figure "$2" 6)" 'BEGIN { printf "%-28s %12.1f %16.1f %9.2fx %14.2fx\n", l, a, b, s, w }'
 }
 row "pure CPU loop (copies/s)" loop
 row "4-chain loop (copies/s)" wide

@@ -22,6 +22,22 @@ inline const CLI::Validator kSecondsCheck(
     },
     "SECONDS in (0, 1000000]");
 
+/// CLI::Range's check, in its words ("INT in [1 - 1000000]"; "Value 0 not in
+/// range 1 to 1000000"), without the string stream CLI::Range builds its
+/// description with: the game's start made four of them on every run.
+template <class T>
+CLI::Validator RangeCheck(T lowest, T highest, std::string description) {
+    return CLI::Validator(
+        [lowest, highest](std::string& text) -> std::string {
+            T value{};
+            if (!CLI::detail::lexical_cast(text, value) || value < lowest || value > highest)
+                return "Value " + text + " not in range " + std::to_string(lowest) + " to " +
+                       std::to_string(highest);
+            return {};
+        },
+        std::move(description));
+}
+
 /// An empty path would quietly mean the default (the player's own data folder).
 inline const CLI::Validator kNotEmptyCheck(
     [](std::string& text) -> std::string {

@@ -1,7 +1,8 @@
 #include "game/quality/quality_settings_android.h"
 
 #include <charconv>
-#include <sstream>
+#include <cstdio>
+#include <string>
 
 #include "engine/base/log.h"
 #include "engine/base/log_text.h"
@@ -18,6 +19,15 @@ namespace {
 using Tier = QualitySettingsGeneral::DeviceCapabilities;
 
 constexpr int kCappedFrameRate = 30;
+
+/// A number as a standard stream writes it by default ("%g"): these lines
+/// are read by scripts and must not change, and a string stream is the
+/// dearest way to write two numbers at the start.
+std::string Shortest(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 constexpr int kHighEndFrameRate = 60;
 constexpr const char* kBuiltInThresholds = "7.3/5.3/3.6";
 
@@ -75,9 +85,7 @@ void QualitySettingsAndroid::QualitySettingOnEnable() {
 
     const int megabytes = engine::DeviceMemoryMegabytes();
     const float ram = static_cast<float>(megabytes) * 0.0009765625f;
-    std::ostringstream ramLine;
-    ramLine << "Device Ram = " << ram;
-    engine::Log::Info(ramLine.str());
+    engine::Log::Info("Device Ram = " + Shortest(ram));
 
     const Tier tier = ram >= t[0]   ? Tier::HIGH
                       : ram >= t[1] ? Tier::NORMAL
@@ -109,12 +117,12 @@ void QualitySettingsAndroid::QualitySettingOnEnable() {
     }
 
     if (OnTierChosen) {
-        std::ostringstream line;
-        line << "quality: " << QualitySettingsGeneral::TierName(tier) << " (memory " << megabytes
-             << " MB), level " << engine::QualityLevels::Level() << ", render scale "
-             << engine::QualityLevels::CurrentRenderScale() << ", shadows "
-             << ShadowName(manager->ShadowMode()) << ", " << engine::TargetFrameRate() << " fps";
-        OnTierChosen(line.str());
+        OnTierChosen(std::string("quality: ") + QualitySettingsGeneral::TierName(tier) +
+                     " (memory " + std::to_string(megabytes) + " MB), level " +
+                     std::to_string(engine::QualityLevels::Level()) + ", render scale " +
+                     Shortest(engine::QualityLevels::CurrentRenderScale()) + ", shadows " +
+                     ShadowName(manager->ShadowMode()) + ", " +
+                     std::to_string(engine::TargetFrameRate()) + " fps");
     }
 }
 
