@@ -18,10 +18,9 @@
 # column gives the scaling the slowest one alone would set). The loops are
 # sized to take as long as one game process, so that start-up and a
 # neighbour's burst weigh the same on all. The groups run in rounds, one of
-# each kind a round, and a figure is the median over the rounds; a scaling
-# is compared with the loop's of the same round, so that the machine
-# drifting between rounds (other work on it, the host moving its processors)
-# does not decide it.
+# each kind a round, so that the machine drifting (other work on it, the
+# host moving its processors) falls on every kind alike, and a figure is the
+# median over the rounds.
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
@@ -125,17 +124,15 @@ for ((r = 1; r <= rounds; r++)); do
 done
 
 # Per round: a kind's rate alone and all copies' rates together (copies or
-# levels a second), their ratio (the scaling), that scaling against the
-# loop's of the round, and the scaling as the slowest copy alone would have it
-# (all copies' work over its time: the machine's worst processor).
+# levels a second), their ratio (the scaling), and the scaling as the
+# slowest copy alone would have it (all copies' work over its time: the
+# machine's worst processor).
 awk -v levels="$levels" '
   {
     per = $1 == "loop" || $1 == "wide" ? 1 : levels
     one = per / $2; all = 0; slowest = 0
     for (c = 3; c <= NF; c++) { all += per / $c; if ($c > slowest) slowest = $c }
-    scale = all / one
-    if ($1 == "loop") loop_scale = scale
-    printf "%s %.6f %.6f %.6f %.6f %.6f\n", $1, one, all, scale, scale / loop_scale, (NF - 2) * $2 / slowest
+    printf "%s %.6f %.6f %.6f %.6f\n", $1, one, all, all / one, (NF - 2) * $2 / slowest
   }' "$work/rounds" >"$work/rates"
 figure() { awk -v k="$1" -v c="$2" '$1 == k { print $c }' "$work/rates" | median; }
 
@@ -143,18 +140,20 @@ echo "cores: $cores, $levels levels per process, the median of $rounds rounds"
 printf '%-28s %12s %16s %10s %15s\n' "" "1 process" "$cores processes" "scaling" "slowest copy"
 row() {
   awk -v l="$1" -v a="$(figure "$2" 2)" -v b="$(figure "$2" 3)" -v s="$(figure "$2" 4)" \
-    -v w="$(figure "$2" 6)" 'BEGIN { printf "%-28s %12.1f %16.1f %9.2fx %14.2fx\n", l, a, b, s, w }'
+    -v w="$(figure "$2" 5)" 'BEGIN { printf "%-28s %12.1f %16.1f %9.2fx %14.2fx\n", l, a, b, s, w }'
 }
 row "pure CPU loop (copies/s)" loop
 row "4-chain loop (copies/s)" wide
 row "levels/s, data in memory" memory
 row "levels/s, data on disk" disk
-cpu_scale=$(figure loop 4)
-for where in wide memory disk; do
-  awk -v w="$where" -v r="$(figure "$where" 5)" -v c="$cpu_scale" 'BEGIN {
-    if (w == "wide") { printf "the loop of four chains scales %.2f of the one chain'"'"'s %.2fx\n", r, c; exit }
-    printf "figure: one process per core, data %s, scales %.2f of the CPU loop'"'"'s %.2fx (target at least 0.85: %s)\n",
-           w, r, c, (r >= 0.85 ? "met" : "missed") }'
+# A scaling against the loops': the medians' ratio, as the rows above show.
+cpu_scale=$(figure loop 4) wide_scale=$(figure wide 4)
+awk -v w="$wide_scale" -v c="$cpu_scale" \
+  'BEGIN { printf "the loop of four chains scales %.2f of the one chain'"'"'s %.2fx\n", w / c, c }'
+for where in memory disk; do
+  awk -v where="$where" -v s="$(figure "$where" 4)" -v c="$cpu_scale" -v w="$wide_scale" 'BEGIN {
+    printf "figure: one process per core, data %s, scales %.2f of the CPU loop'"'"'s %.2fx (target at least 0.85: %s); %.2f of the four-chain loop'"'"'s\n",
+           where, s / c, c, (s / c >= 0.85 ? "met" : "missed"), s / w }'
 done
 
 # The frames' share, measured inside one in-memory run (--frame-timing): the
