@@ -21,11 +21,12 @@ for folder in :memory: "$work/data" "$work/data"; do  # the disk twice: without 
     "$game" --headless --frames 2 --seed 7 --data-dir "$folder" --content content \
     >/dev/null 2>&1
 done
-# Every function named in the runs, in the order first met, kept when the
-# program defines it.
+# Every function named in the runs that the program defines, sorted: the
+# layout only needs them together, and a list written again then differs
+# only where the start does.
 nm --defined-only "$game" | awk '$2 ~ /^[tTwW]$/ { print $3 }' | sort -u >"$work/defined"
 cat "$work"/run.* |
   sed -n 's/^c\{0,1\}fn=([0-9]*) \(.*\)$/\1/p' |
-  awk '!seen[$0]++' |
+  LC_ALL=C sort -u |
   grep -F -x -f "$work/defined" >app/game/startup_order.txt
 echo "app/game/startup_order.txt: $(wc -l <app/game/startup_order.txt) functions"

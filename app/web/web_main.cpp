@@ -42,6 +42,15 @@
 #include "game/quiz/game_sounds.h"
 #include "scenes/game_scene.h"
 
+// One call a line (standard output would take each line through the C
+// library and the runtime's terminal a byte at a time); the console keeps
+// the log's two levels apart.
+// clang-format off
+EM_JS(void, quiz_js_log, (int error, const char* line), {
+  if (error) console.error(UTF8ToString(line)); else console.log(UTF8ToString(line));
+});
+// clang-format on
+
 namespace {
 
 // Where the page mounts the browser-backed folder and the packed content.
@@ -142,11 +151,8 @@ extern "C" {
 /// there (quiz_frame).
 EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int development,
                                     const char* scriptName, const char* scriptText) {
-    // The console keeps the log's two levels apart (standard error would
-    // show every line as an error).
     engine::Log::SetSink([](const engine::LogLine& line) {
-        std::fprintf(line.level == engine::LogLevel::Error ? stderr : stdout, "%s\n",
-                     line.text.c_str());
+        quiz_js_log(line.level == engine::LogLevel::Error ? 1 : 0, line.text.c_str());
     });
     engine::SetPersistentDataFolder(kDataFolder);
     if (memoryMegabytes > 0)

@@ -22,7 +22,9 @@ FileRead ReadSmallFile(FileSystem& fileSystem, const std::string& path, std::siz
     std::vector<std::uint8_t> bytes;
     try {
         // One byte past the limit tells a file at the limit from a longer one.
-        bytes = fileSystem.ReadFile(path, limit + 1);
+        std::optional<std::vector<std::uint8_t>> read = fileSystem.ReadFileIfPresent(path, limit + 1);
+        if (!read) return Failure(FileRead::Status::Missing, MissingFile(path).named());
+        bytes = std::move(*read);
     } catch (const FileMissing& e) {
         return Failure(FileRead::Status::Missing, e.named());
     } catch (const FileNotRegular& e) {

@@ -45,9 +45,11 @@ template <class Error>
 
 /// Opens `path` without following a link at its name and without blocking
 /// on a FIFO, and refuses anything but a regular file before a byte moves.
-int OpenRegular(const std::string& path, int flags) {
+/// A missing file throws FileMissing, or returns -1 when `missingIsNone`.
+int OpenRegular(const std::string& path, int flags, bool missingIsNone = false) {
     const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
+        if (errno == ENOENT && missingIsNone) return -1;
         if (errno == ENOENT) Fail<FileMissing>("cannot open", path, std::strerror(errno));
         if (errno == ELOOP) NotRegular(path, " (a symbolic link, not followed)");
         if (errno == EISDIR) NotRegular(path);
@@ -70,6 +72,20 @@ int OpenRegular(const std::string& path, int flags) {
 
 }  // namespace
 
+FileMissing MissingFile(const std::string& path) {
+    const std::string reason = std::strerror(ENOENT);
+    return FileMissing("cannot open " + path + ": " + reason, path + ": cannot open: " + reason);
+}
+
+std::optional<std::vector<std::uint8_t>> FileSystem::ReadFileIfPresent(const std::string& path,
+                                                                        std::size_t limit) {
+    try {
+        return ReadFile(path, limit);
+    } catch (const FileMissing&) {
+        return std::nullopt;
+    }
+}
+
 FileSystem::Handle FileSystem::OpenForAppend(const std::string&) {
     NotSupported("appending");
 }
@@ -86,8 +102,10 @@ std::vector<std::string> FileSystem::List(const std::string&) {
     return {};
 }
 
-std::vector<std::uint8_t> PosixFileSystem::ReadFile(const std::string& path, std::size_t limit) {
-    const int fd = OpenRegular(path, O_RDONLY);
+namespace {
+
+/// The first `limit` bytes of the regular file open as `fd`, which it closes.
+std::vector<std::uint8_t> ReadOpened(int fd, const std::string& path, std::size_t limit) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) CloseAndFailOn(fd, "cannot read", path);
     // The size sizes the buffer (one byte more sees a file that grew); the
@@ -109,6 +127,19 @@ std::vector<std::uint8_t> PosixFileSystem::ReadFile(const std::string& path, std
     ::close(fd);
     bytes.resize(used);
     return bytes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> PosixFileSystem::ReadFile(const std::string& path, std::size_t limit) {
+    return ReadOpened(OpenRegular(path, O_RDONLY), path, limit);
+}
+
+std::optional<std::vector<std::uint8_t>> PosixFileSystem::ReadFileIfPresent(
+    const std::string& path, std::size_t limit) {
+    const int fd = OpenRegular(path, O_RDONLY, /*missingIsNone=*/true);
+    if (fd < 0) return std::nullopt;
+    return ReadOpened(fd, path, limit);
 }
 
 FileSystem::Handle PosixFileSystem::CreateForWrite(const std::string& path) {
@@ -167,16 +198,14 @@ void PosixFileSystem::Remove(const std::string& path) noexcept {
 }
 
 FileSystem::Handle PosixFileSystem::OpenForAppend(const std::string& path) {
-    try {
-        return OpenRegular(path, O_RDWR | O_APPEND);
-    } catch (const FileMissing&) {
-        // Created only where nothing stands; a link planted meanwhile is refused.
-        const int fd = ::open(path.c_str(),
-                              O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0) return fd;
-        if (errno == EEXIST) return OpenRegular(path, O_RDWR | O_APPEND);
-        FailOn("cannot create", path);
-    }
+    if (const int fd = OpenRegular(path, O_RDWR | O_APPEND, /*missingIsNone=*/true); fd >= 0)
+        return fd;
+    // Created only where nothing stands; a link planted meanwhile is refused.
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    if (errno == EEXIST) return OpenRegular(path, O_RDWR | O_APPEND);
+    FailOn("cannot create", path);
 }
 
 std::uint64_t PosixFileSystem::SizeOf(Handle file) {
@@ -228,6 +257,10 @@ class RoutingFileSystem final : public FileSystem {
   public:
     std::vector<std::uint8_t> ReadFile(const std::string& path, std::size_t limit) override {
         return For(path).ReadFile(path, limit);
+    }
+    std::optional<std::vector<std::uint8_t>> ReadFileIfPresent(const std::string& path,
+                                                                std::size_t limit) override {
+        return For(path).ReadFileIfPresent(path, limit);
     }
     Handle CreateForWrite(const std::string& path) override {
         return For(path).CreateForWrite(path);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,10 @@ class FileMissing : public FileError {
     using FileError::FileError;
 };
 
+/// The FileMissing the file systems throw for `path` ("cannot open <path>:
+/// No such file or directory"), for a caller told of a missing file without one.
+FileMissing MissingFile(const std::string& path);
+
 /// Something other than a regular file (a folder, a FIFO, a device, a link
 /// that is not followed) stands at the name.
 class FileNotRegular : public FileError {
@@ -54,6 +59,13 @@ class FileSystem {
     /// file, FileNotRegular when it is not a regular file, FileError when it
     /// cannot be read.
     virtual std::vector<std::uint8_t> ReadFile(const std::string& path, std::size_t limit) = 0;
+    /// As ReadFile, but a missing file is an answer rather than a failure:
+    /// none comes back where ReadFile throws FileMissing (every other failure
+    /// throws as there). A first start asks for files that are not there yet
+    /// (the save, the configuration), and unwinding an exception for each
+    /// was among the dearest things it did. The default asks ReadFile.
+    virtual std::optional<std::vector<std::uint8_t>> ReadFileIfPresent(const std::string& path,
+                                                                        std::size_t limit);
     /// Creates `path`, which must not exist yet (not even as a link), and
     /// opens it for writing.
     virtual Handle CreateForWrite(const std::string& path) = 0;
@@ -88,6 +100,8 @@ class FileSystem {
 class PosixFileSystem final : public FileSystem {
   public:
     std::vector<std::uint8_t> ReadFile(const std::string& path, std::size_t limit) override;
+    std::optional<std::vector<std::uint8_t>> ReadFileIfPresent(const std::string& path,
+                                                                std::size_t limit) override;
     Handle CreateForWrite(const std::string& path) override;
     void Write(Handle file, std::span<const std::uint8_t> bytes) override;
     void Sync(Handle file) override;

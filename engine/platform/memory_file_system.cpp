@@ -5,13 +5,18 @@
 namespace engine {
 
 std::vector<std::uint8_t> MemoryFileSystem::ReadFile(const std::string& path, std::size_t limit) {
+    std::optional<Bytes> bytes = ReadFileIfPresent(path, limit);
+    if (!bytes) throw MissingFile(path);
+    return std::move(*bytes);
+}
+
+std::optional<std::vector<std::uint8_t>> MemoryFileSystem::ReadFileIfPresent(
+    const std::string& path, std::size_t limit) {
     const auto it = files_.find(path);
-    if (it == files_.end())
-        throw FileMissing("cannot open " + path + ": No such file or directory",
-                          path + ": cannot open: No such file or directory");
+    if (it == files_.end()) return std::nullopt;
     const Bytes& bytes = *it->second;
-    return {bytes.begin(),
-            bytes.begin() + static_cast<std::ptrdiff_t>(std::min(limit, bytes.size()))};
+    return Bytes(bytes.begin(),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(std::min(limit, bytes.size())));
 }
 
 FileSystem::Handle MemoryFileSystem::CreateForWrite(const std::string& path) {

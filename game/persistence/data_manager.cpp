@@ -28,13 +28,32 @@ void WriteGameDataFile(FileSystem& fileSystem, const std::string& path, const Ga
     engine::ReplaceFile(fileSystem, path, bytes);
 }
 
-std::shared_ptr<GameData> ReadGameDataFile(FileSystem& fileSystem, const std::string& path) {
-    std::vector<std::uint8_t> bytes = fileSystem.ReadFile(path, kMaxSaveFileBytes);
+namespace {
+
+std::shared_ptr<GameData> ReadSaveBytes(const std::vector<std::uint8_t>& bytes,
+                                        const std::string& path) {
     try {
         return ReadGameDataStream(bytes);
     } catch (const SaveFormatError& e) {
         throw SaveFormatError(path + ": " + e.what(), e.offset());
     }
+}
+
+}  // namespace
+
+std::shared_ptr<GameData> ReadGameDataFile(FileSystem& fileSystem, const std::string& path) {
+    return ReadSaveBytes(fileSystem.ReadFile(path, kMaxSaveFileBytes), path);
+}
+
+std::shared_ptr<GameData> ReadGameDataFileIfPresent(FileSystem& fileSystem,
+                                                    const std::string& path, std::string& missing) {
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        fileSystem.ReadFileIfPresent(path, kMaxSaveFileBytes);
+    if (!bytes) {
+        missing = engine::MissingFile(path).what();
+        return nullptr;
+    }
+    return ReadSaveBytes(*bytes, path);
 }
 
 std::string KeepAside(FileSystem& fileSystem, const std::string& path) {
@@ -75,6 +94,11 @@ std::string DataManager::KeepAsideData(const std::string& fileName) {
 
 std::shared_ptr<GameData> DataManager::LoadGameData(const std::string& fileName) {
     return ReadGameDataFile(*fileSystem_, PathOf(fileName));
+}
+
+std::shared_ptr<GameData> DataManager::LoadDataIfPresent(const std::string& fileName,
+                                                         std::string& missing) {
+    return ReadGameDataFileIfPresent(*fileSystem_, PathOf(fileName), missing);
 }
 
 }  // namespace Dovra::SaveLoadManager

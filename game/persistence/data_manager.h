@@ -30,6 +30,10 @@ void WriteGameDataFile(FileSystem& fileSystem, const std::string& path, const Ga
 /// read and SaveFormatError for a stream that is not a saved game; each
 /// message names `path`.
 std::shared_ptr<GameData> ReadGameDataFile(FileSystem& fileSystem, const std::string& path);
+/// As ReadGameDataFile, but a missing file throws nothing: `missing` is set
+/// to what SaveFileMissing would have said and an empty pointer comes back.
+std::shared_ptr<GameData> ReadGameDataFileIfPresent(FileSystem& fileSystem,
+                                                    const std::string& path, std::string& missing);
 
 /// How many files KeepAside keeps: the newest as `path` + ".unreadable", the
 /// older ones with ".1", ".2" after it.
@@ -62,6 +66,9 @@ class DataManager {
         static_assert(std::is_same_v<T, GameData>, "the save file holds a GameData graph");
         return LoadGameData(fileName);
     }
+
+    /// As LoadData, but a missing file throws nothing (ReadGameDataFileIfPresent).
+    std::shared_ptr<GameData> LoadDataIfPresent(const std::string& fileName, std::string& missing);
 
   private:
     std::shared_ptr<GameData> LoadGameData(const std::string& fileName);

@@ -17,3 +17,18 @@ std::string DataManagerFacadeAdapter::KeepAside(const std::string& fileName) {
 std::shared_ptr<GameData> DataManagerFacadeAdapter::LoadGameData(const std::string& fileName) {
     return Facade.Load<GameData>(fileName);
 }
+
+std::shared_ptr<GameData> IDataManagerFacade::LoadGameDataIfPresent(const std::string& fileName,
+                                                                    std::string& missing) {
+    try {
+        return LoadGameData(fileName);
+    } catch (const Dovra::SaveLoadManager::SaveFileMissing& e) {
+        missing = e.what();
+        return nullptr;
+    }
+}
+
+std::shared_ptr<GameData> DataManagerFacadeAdapter::LoadGameDataIfPresent(
+    const std::string& fileName, std::string& missing) {
+    return Facade.DataManager.LoadDataIfPresent(fileName, missing);
+}

@@ -24,8 +24,19 @@ class IDataManagerFacade {
         return LoadGameData(fileName);
     }
 
+    /// As Load, but a missing file throws nothing: `missing` is set to what
+    /// the exception would have said and an empty pointer comes back.
+    template <class T>
+    std::shared_ptr<T> LoadIfPresent(const std::string& fileName, std::string& missing) {
+        static_assert(std::is_same_v<T, GameData>, "the save file holds a GameData graph");
+        return LoadGameDataIfPresent(fileName, missing);
+    }
+
   protected:
     virtual std::shared_ptr<GameData> LoadGameData(const std::string& fileName) = 0;
+    /// The default loads and catches the exception.
+    virtual std::shared_ptr<GameData> LoadGameDataIfPresent(const std::string& fileName,
+                                                            std::string& missing);
 };
 
 /// Forwards to the framework's facade.
@@ -40,6 +51,8 @@ class DataManagerFacadeAdapter : public IDataManagerFacade {
 
   protected:
     std::shared_ptr<GameData> LoadGameData(const std::string& fileName) override;
+    std::shared_ptr<GameData> LoadGameDataIfPresent(const std::string& fileName,
+                                                    std::string& missing) override;
 
   private:
     Dovra::SaveLoadManager::DataManagerFacade Facade;

@@ -45,12 +45,19 @@ std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
     enum class Failure { Missing, NotASave, Unreadable } failure;
     std::string error;
     try {
-        std::shared_ptr<GameData> loaded = Facade.Load<GameData>(kFileName);
-        if (!loaded)
-            throw Dovra::SaveLoadManager::SaveFormatError(0, "the save file holds no game data");
-        _gameData = std::move(loaded);
-        _saveFileHeld = false;
-        return _gameData;
+        // A first start has no save: it learns so without an exception.
+        std::string missing;
+        std::shared_ptr<GameData> loaded = Facade.LoadIfPresent<GameData>(kFileName, missing);
+        if (missing.empty()) {
+            if (!loaded)
+                throw Dovra::SaveLoadManager::SaveFormatError(0,
+                                                              "the save file holds no game data");
+            _gameData = std::move(loaded);
+            _saveFileHeld = false;
+            return _gameData;
+        }
+        failure = Failure::Missing;
+        error = std::move(missing);
     } catch (const Dovra::SaveLoadManager::SaveFileMissing& e) {
         failure = Failure::Missing;
         error = e.what();

@@ -200,6 +200,43 @@ TEST(FilePrimitives, AFailedAppendOrReplaceLeavesTheFileAsItWas) {
     EXPECT_EQ(files.memory.List("/d"), std::vector<std::string>{"log.jsonl"});
 }
 
+// A missing file is answered with none by every file system, the default
+// (a file system with only ReadFile) included; ReadFile still throws, in the
+// words MissingFile gives; other failures still throw.
+TEST(FilePrimitives, ReadFileIfPresentAnswersAMissingFileWithNone) {
+    Folder folder;
+    folder.Write("here", "bytes");
+    fs::create_directory(folder.Path("folder"));
+    engine::PosixFileSystem disk;
+    FailingSyncs onlyReadFile;
+    const std::string bytes = "bytes";
+    engine::ReplaceFile(onlyReadFile.memory, "/m/here",
+                        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    struct Case {
+        const char* what;
+        engine::FileSystem& files;
+        std::string folder;
+    };
+    for (const Case& c : {Case{"disk", disk, folder.Path("")},
+                          Case{"memory", onlyReadFile.memory, "/m/"},
+                          Case{"only ReadFile", onlyReadFile, "/m/"}}) {
+        SCOPED_TRACE(c.what);
+        const std::string missing = c.folder + "missing";
+        EXPECT_EQ(c.files.ReadFileIfPresent(missing, 100), std::nullopt);
+        const auto here = c.files.ReadFileIfPresent(c.folder + "here", 100);
+        ASSERT_TRUE(here);
+        EXPECT_EQ(std::string(here->begin(), here->end()), bytes);
+        try {
+            c.files.ReadFile(missing, 100);
+            ADD_FAILURE() << "no FileMissing";
+        } catch (const engine::FileMissing& e) {
+            EXPECT_STREQ(e.what(), engine::MissingFile(missing).what());
+            EXPECT_EQ(e.named(), engine::MissingFile(missing).named());
+        }
+    }
+    EXPECT_THROW(disk.ReadFileIfPresent(folder.Path("folder"), 100), engine::FileNotRegular);
+}
+
 TEST(MemoryDataFolder, HoldsTheDataFilesInMemoryAndStartsFreshOnRequest) {
     const fs::path cwd = fs::current_path();
     engine::UseFreshMemoryDataFolder();
