@@ -150,6 +150,11 @@ row "levels/s, data on disk" disk
 cpu_scale=$(figure loop 4) wide_scale=$(figure wide 4)
 awk -v w="$wide_scale" -v c="$cpu_scale" \
   'BEGIN { printf "the loop of four chains scales %.2f of the one chain'"'"'s %.2fx\n", w / c, c }'
+# Copies that share nothing reach nearly every processor on a machine left
+# to them; far fewer says other work had part of the machine while this ran.
+awk -v c="$cpu_scale" -v n="$cores" 'BEGIN {
+  if (c < 0.8 * n)
+    printf "note: the one-chain loop reached %.1f of %d processors: other work shared the machine, the figures below are unsure\n", c, n }'
 for where in memory disk; do
   awk -v where="$where" -v s="$(figure "$where" 4)" -v c="$cpu_scale" -v w="$wide_scale" 'BEGIN {
     printf "figure: one process per core, data %s, scales %.2f of the CPU loop'"'"'s %.2fx (target at least 0.85: %s); %.2f of the four-chain loop'"'"'s\n",

@@ -178,17 +178,18 @@ Question ReadQuestion(const Json& value, const Place& at) {
         Fail(at, "pictures must hold " + std::to_string(kMinPicturesPerQuestion) + " to " +
                      std::to_string(kMaxPicturesPerQuestion) + " pictures, not " +
                      std::to_string(pictures.size()));
-    std::map<std::string, std::size_t> seen;
+    question.pictures.reserve(pictures.size());
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const Place here = at.At("pictures", i);
         const Json& entry = ObjectEntry(pictures[i], here);
         CheckKeys(entry, here, {"picture", "answer"});
         Picture picture{TextureName(entry, here, "picture"), Flag(entry, here, "answer")};
         // One card per picture: a picture twice would deal two cards that
-        // cannot be told apart.
-        if (const auto [it, added] = seen.emplace(picture.texture, i); !added)
-            Fail(here, "picture " + engine::Quoted(picture.texture) + " is already pictures[" +
-                           std::to_string(it->second) + "] of this question");
+        // cannot be told apart. A question holds at most ten: a look back.
+        for (std::size_t before = 0; before < question.pictures.size(); ++before)
+            if (question.pictures[before].texture == picture.texture)
+                Fail(here, "picture " + engine::Quoted(picture.texture) + " is already pictures[" +
+                               std::to_string(before) + "] of this question");
         question.pictures.push_back(std::move(picture));
     }
     return question;

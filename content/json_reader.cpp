@@ -102,14 +102,10 @@ class Reader {
     void ReadObject(Value& into, int depth) {
         if (depth > kMostDepth) Fail("nested deeper than " + std::to_string(kMostDepth));
         into.kind_ = Value::Kind::Object;
-        ++at_;  // '{'
-        SkipSpace();
-        if (!AtEnd() && Peek() == '}') {
-            ++at_;
-            return;
-        }
+        if (Empty('}')) return;
         std::vector<Value::Member>& members = into.members_;
-        while (true) {
+        members.reserve(4);  // the content's objects hold two or three
+        do {
             SkipSpace();
             if (AtEnd() || Peek() != '"') Fail("expected a member's name in double quotes");
             members.emplace_back();
@@ -118,18 +114,7 @@ class Reader {
             if (AtEnd() || Peek() != ':') Fail("expected ':' after a member's name");
             ++at_;
             ReadValue(members.back().second, depth);
-            SkipSpace();
-            if (AtEnd()) Fail("unexpected end of the text; expected ',' or '}'");
-            if (Peek() == ',') {
-                ++at_;
-                continue;
-            }
-            if (Peek() == '}') {
-                ++at_;
-                break;
-            }
-            Fail("expected ',' or '}' after an object's member");
-        }
+        } while (Another('}', "an object's member"));
         // By key, each once, the last written winning. An object holds a
         // few members: an insertion sort, stable, in place.
         for (std::size_t i = 1; i < members.size(); ++i)
@@ -147,27 +132,34 @@ class Reader {
     void ReadList(Value& into, int depth) {
         if (depth > kMostDepth) Fail("nested deeper than " + std::to_string(kMostDepth));
         into.kind_ = Value::Kind::List;
-        ++at_;  // '['
-        SkipSpace();
-        if (!AtEnd() && Peek() == ']') {
-            ++at_;
-            return;
-        }
-        while (true) {
+        if (Empty(']')) return;
+        do {
             into.list_.emplace_back();
             ReadValue(into.list_.back(), depth);
-            SkipSpace();
-            if (AtEnd()) Fail("unexpected end of the text; expected ',' or ']'");
-            if (Peek() == ',') {
-                ++at_;
-                continue;
-            }
-            if (Peek() == ']') {
-                ++at_;
-                return;
-            }
-            Fail("expected ',' or ']' after a list's entry");
+        } while (Another(']', "a list's entry"));
+    }
+
+    // At an object's or a list's opening: steps past it, and past `close`
+    // when that follows at once (true: the container is empty).
+    bool Empty(char close) {
+        ++at_;
+        SkipSpace();
+        if (AtEnd() || Peek() != close) return false;
+        ++at_;
+        return true;
+    }
+
+    // After an entry: true past a ',' (another entry follows), false past `close`.
+    bool Another(char close, const char* entry) {
+        SkipSpace();
+        const char c = AtEnd() ? '\0' : Peek();
+        if (c != ',' && c != close) {
+            const std::string expected = std::string("',' or '") + close + "'";
+            if (AtEnd()) Fail("unexpected end of the text; expected " + expected);
+            Fail("expected " + expected + " after " + entry);
         }
+        ++at_;
+        return c == ',';
     }
 
     static int Hex(char c) {
