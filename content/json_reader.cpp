@@ -104,7 +104,6 @@ class Reader {
         into.kind_ = Value::Kind::Object;
         if (Empty('}')) return;
         std::vector<Value::Member>& members = into.members_;
-        members.reserve(4);  // the content's objects hold two or three
         do {
             SkipSpace();
             if (AtEnd() || Peek() != '"') Fail("expected a member's name in double quotes");
