@@ -50,13 +50,14 @@ run() {
 }
 
 # group_times KIND COPIES: each copy's seconds from the release of all of
-# them to its own end, on one line. A copy that is done runs the same work
+# them to its own end, on one line, and on a second the CPU seconds (user
+# and system) each copy's program took. A copy that is done runs the same work
 # again, untimed, until the last is done: every copy is timed with all the
 # others running, as a farm of simulations keeps its cores busy, and a copy
 # that drew a slow processor does not leave the others' cores idle.
 group_times() {
   local kind=$1 copies=$2 barrier=$work/barrier ends=$work/ends hold done i n at start
-  local pids=() times=()
+  local pids=() times=() cpus=() user system
   mkfifo "$barrier" "$ends"
   # Both held open here: a copy opening the barrier to wait does not block on
   # the open, a copy that gets there late still finds its line, and the ends
@@ -69,7 +70,11 @@ group_times() {
       trap 'kill "$filler" 2>/dev/null; wait; exit 0' TERM
       read -r _ <"$barrier"
       if (run "$kind" "$i") >"$work/$kind-$copies-$i.out" 2>"$work/$kind-$copies-$i.err"; then
-        echo "$i $EPOCHREALTIME" >"$ends"
+        at=$EPOCHREALTIME
+        # The second line of times: the CPU time of this copy's program (in
+        # this shell: a command substitution would have children of its own).
+        times >"$work/times-$i"
+        echo "$i $at $(awk 'NR == 2 { print $1, $2 }' "$work/times-$i")" >"$ends"
       else
         echo "$i failed" >"$ends"
         exit 1
@@ -86,7 +91,7 @@ group_times() {
   start=$EPOCHREALTIME
   for ((i = 1; i <= copies; i++)); do echo >&"$hold"; done
   for ((n = 0; n < copies; n++)); do
-    read -r i at <&"$done"
+    read -r i at user system <&"$done"
     if [[ $at == failed ]]; then
       kill -TERM "${pids[@]}" 2>/dev/null || true
       wait "${pids[@]}" || true
@@ -95,12 +100,15 @@ group_times() {
       exit 1
     fi
     times[i]=$(awk -v s="$start" -v e="$at" 'BEGIN { printf "%.6f", e - s }')
+    cpus[i]=$(awk -v u="$user" -v s="$system" 'function sec(t) { split(t, p, "m"); return 60 * p[1] + p[2] }
+                                                BEGIN { printf "%.3f", sec(u) + sec(s) }')
   done
   kill -TERM "${pids[@]}" 2>/dev/null || true
   wait "${pids[@]}" || true
   exec {hold}>&- {done}>&-
   rm -f "$barrier" "$ends"
   echo "${times[*]}"
+  echo "${cpus[*]}"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
@@ -108,10 +116,10 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] :
 # The loops' lengths: as long as one in-memory game process (this first run
 # also warms the file cache for the rounds).
 loop_iterations=100000000 wide_iterations=100000000
-game_one=$(group_times memory 1)
+game_one=$(group_times memory 1 | head -1)
 sized() { awk -v n="$1" -v g="$game_one" -v l="$2" 'BEGIN { printf "%.0f", n * g / l }'; }
-loop_iterations=$(sized "$loop_iterations" "$(group_times loop 1)")
-wide_iterations=$(sized "$wide_iterations" "$(group_times wide 1)")
+loop_iterations=$(sized "$loop_iterations" "$(group_times loop 1 | head -1)")
+wide_iterations=$(sized "$wide_iterations" "$(group_times wide 1 | head -1)")
 
 # Each line of $work/rounds: KIND, the seconds of one copy alone, then of
 # each copy of a group of one a core.
@@ -119,7 +127,8 @@ for ((r = 1; r <= rounds; r++)); do
   for kind in loop wide memory disk; do
     one=$(group_times "$kind" 1)
     all=$(group_times "$kind" "$cores")
-    echo "$kind $one $all" >>"$work/rounds"
+    echo "$kind ${one%%$'\n'*} ${all%%$'\n'*}" >>"$work/rounds"
+    echo "$kind ${one#*$'\n'} ${all#*$'\n'}" >>"$work/cpu"
   done
 done
 
@@ -146,6 +155,16 @@ row "pure CPU loop (copies/s)" loop
 row "4-chain loop (copies/s)" wide
 row "levels/s, data in memory" memory
 row "levels/s, data on disk" disk
+# Where the scaling went: a copy among all the others needs more CPU time
+# than alone when the processors share what is under them (cores, caches,
+# memory); the rest of a shortfall is copies waiting while other work runs.
+awk '{ all = 0; for (c = 3; c <= NF; c++) all += $c; print $1, all / (NF - 2) / $2 }' "$work/cpu" >"$work/cpu-rise"
+awk -v n="$cores" -v l="$(awk '$1 == "loop" { print $2 }' "$work/cpu-rise" | median)" \
+  -v w="$(awk '$1 == "wide" { print $2 }' "$work/cpu-rise" | median)" \
+  -v m="$(awk '$1 == "memory" { print $2 }' "$work/cpu-rise" | median)" \
+  -v d="$(awk '$1 == "disk" { print $2 }' "$work/cpu-rise" | median)" 'BEGIN {
+    printf "CPU time of a copy among %d against alone: one-chain loop %+.0f%%, four chains %+.0f%%, data in memory %+.0f%%, on disk %+.0f%%\n",
+           n, 100 * (l - 1), 100 * (w - 1), 100 * (m - 1), 100 * (d - 1) }'
 # A scaling against the loops': the medians' ratio, as the rows above show.
 cpu_scale=$(figure loop 4) wide_scale=$(figure wide 4)
 awk -v w="$wide_scale" -v c="$cpu_scale" \
@@ -161,17 +180,21 @@ for where in memory disk; do
            where, s / c, c, (s / c >= 0.85 ? "met" : "missed"), s / w }'
 done
 
-# The frames' share, measured inside one in-memory run (--frame-timing): the
+# The frames' share, measured inside in-memory runs (--frame-timing): the
 # frames in which the game only played on, against the whole run; the frames
 # that changed state (a level's set-up, the save round trip at its end, the
-# screens) and the start count as the time around the frames.
-"$game" --headless --levels "$levels" --seed 1 --data-dir :memory: --frame-timing \
-  2>"$work/timing.err" >/dev/null
-awk -v n="$levels" '/^frame timing:/ {
-  frames = $3; playing = $6; changing = $10; whole = $14
-  share = playing / whole
+# screens) and the start count as the time around the frames. One run a
+# round; the run with the median share is shown.
+for ((r = 1; r <= rounds; r++)); do
+  "$game" --headless --levels "$levels" --seed 1 --data-dir :memory: --frame-timing \
+    2>"$work/timing.err" >/dev/null
+  awk '/^frame timing:/ { print $6 / $14, $3, $6, $10, $14; found = 1 }
+    END { if (!found) { print "no frame timing line from the game" > "/dev/stderr"; exit 1 } }' \
+    "$work/timing.err" >>"$work/timings"
+done
+sort -g "$work/timings" | awk -v n="$levels" '{ line[NR] = $0 } END {
+  split(line[int((NR + 1) / 2)], f, " ")
+  share = f[1]; frames = f[2]; playing = f[3]; changing = f[4]; whole = f[5]
   printf "figure: a level: %.0f frames, %.3f ms in its playing frames, %.3f ms changing state, %.3f ms around them: frames %.0f%% of its time (target at least 85%%: %s)\n",
          frames / n, 1000 * playing / n, 1000 * changing / n, 1000 * (whole - playing - changing) / n,
-         100 * share, (share >= 0.85 ? "met" : "missed")
-  found = 1 }
-  END { if (!found) { print "no frame timing line from the game" > "/dev/stderr"; exit 1 } }' "$work/timing.err"
+         100 * share, (share >= 0.85 ? "met" : "missed") }'

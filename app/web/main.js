@@ -7,6 +7,10 @@
 (function () {
   const canvas = document.getElementById('game');
   const message = document.getElementById('message');
+  // A start that takes long says so. A quick one shows no text before its
+  // first frame: the page's first text costs the start the loading of its
+  // fonts, which the game's own text then pays for anyway.
+  const loadingNote = setTimeout(() => { if (!message.textContent) message.textContent = 'Loading…'; }, 500);
   let painter = null;
   let last = 0;
   let firstFrame = true;
@@ -186,6 +190,7 @@
     if (recording && Module._quiz_level_ended()) offerRecording();
     if (firstFrame) {
       firstFrame = false;
+      clearTimeout(loadingNote);
       message.style.display = 'none';
       console.log(`quizduel: first frame ${performance.now().toFixed(1)} ms`);
       setTimeout(afterFirstFrame, 0);
