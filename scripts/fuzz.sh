@@ -1,33 +1,38 @@
 #!/usr/bin/env bash
-# Fuzzes the save file reader with libFuzzer for SECONDS seconds (default 60).
-# The seed corpus is copied to a scratch folder, so the repository is not
-# written; inputs that crash are kept in build/fuzz/save-findings/ and shown
-# in hex. Usage: scripts/fuzz.sh [SECONDS]
+# Fuzzes, with libFuzzer, the save file reader and the content's JSON reader
+# (against the JSON library), SECONDS seconds each (default 60). Each seed
+# corpus is copied to a scratch folder, so the repository is not written;
+# inputs that fail are kept in build/fuzz/NAME-findings/ and shown in hex.
+# Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 
 scripts/setup.sh --with-fuzz
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target fuzz_save
-
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-cp fuzz/save/corpus/* "$scratch/"
-findings=build/fuzz/save-findings
-mkdir -p "$findings"
+cmake --build --preset fuzz --target fuzz_save fuzz_content_json
 
 status=0
-build/fuzz/fuzz/save/fuzz_save "$scratch" -dict=fuzz/save/save.dict \
-  -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-  -artifact_prefix="$findings/" || status=$?
-
-if [ "$status" -ne 0 ]; then
-  echo "fuzz_save found a failing input (exit $status):" >&2
-  for f in "$findings"/*; do
-    [ -f "$f" ] || continue
-    echo "== $f" >&2
-    od -An -tx1 -v "$f" >&2
-  done
-fi
+# fuzz NAME [LIBFUZZER OPTION ...]: runs fuzz/NAME's target on its corpus.
+fuzz() {
+  local name=$1 scratch findings=build/fuzz/$1-findings run=0
+  shift
+  scratch="$(mktemp -d)"
+  cp "fuzz/$name/corpus/"* "$scratch/"
+  mkdir -p "$findings"
+  "build/fuzz/fuzz/$name/fuzz_$name" "$scratch" "$@" -max_total_time="$seconds" -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$findings/" || run=$?
+  rm -rf "$scratch"
+  if [ "$run" -ne 0 ]; then
+    status=$run
+    echo "fuzz_$name found a failing input (exit $run):" >&2
+    for f in "$findings"/*; do
+      [ -f "$f" ] || continue
+      echo "== $f" >&2
+      od -An -tx1 -v "$f" >&2
+    done
+  fi
+}
+fuzz save -dict=fuzz/save/save.dict
+fuzz content_json -dict=fuzz/content_json/json.dict
 exit "$status"
