@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <iterator>
 
 namespace content::json {
 
@@ -103,7 +105,7 @@ class Reader {
         if (depth > kMostDepth) Fail("nested deeper than " + std::to_string(kMostDepth));
         into.kind_ = Value::Kind::Object;
         if (Empty('}')) return;
-        std::vector<Value::Member>& members = into.members_;
+        std::vector<Value::Member>& members = Scratch(memberScratch_, depth);
         do {
             SkipSpace();
             if (AtEnd() || Peek() != '"') Fail("expected a member's name in double quotes");
@@ -126,16 +128,36 @@ class Reader {
             ++kept;
         }
         members.resize(kept);
+        Keep(members, into.members_);
     }
 
     void ReadList(Value& into, int depth) {
         if (depth > kMostDepth) Fail("nested deeper than " + std::to_string(kMostDepth));
         into.kind_ = Value::Kind::List;
         if (Empty(']')) return;
+        std::vector<Value>& entries = Scratch(listScratch_, depth);
         do {
-            into.list_.emplace_back();
-            ReadValue(into.list_.back(), depth);
+            entries.emplace_back();
+            ReadValue(entries.back(), depth);
         } while (Another(']', "a list's entry"));
+        Keep(entries, into.list_);
+    }
+
+    // A container's entries gather in a vector kept for its depth, and move
+    // to one of their exact size once they are all read: one allocation per
+    // container instead of one per doubling. (A deque: a deeper level added
+    // leaves the vectors of the levels above where they are.)
+    template <class T>
+    static std::vector<T>& Scratch(std::deque<std::vector<T>>& levels, int depth) {
+        while (levels.size() <= static_cast<std::size_t>(depth)) levels.emplace_back();
+        std::vector<T>& entries = levels[static_cast<std::size_t>(depth)];
+        entries.clear();
+        return entries;
+    }
+    template <class T>
+    static void Keep(std::vector<T>& entries, std::vector<T>& into) {
+        into.assign(std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+        entries.clear();
     }
 
     // At an object's or a list's opening: steps past it, and past `close`
@@ -346,6 +368,8 @@ class Reader {
 
     std::string_view text_;
     std::size_t at_ = 0;
+    std::deque<std::vector<Value>> listScratch_;
+    std::deque<std::vector<Value::Member>> memberScratch_;
 };
 
 Value Parse(std::string_view text) {

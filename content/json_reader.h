@@ -36,10 +36,10 @@ class Value {
     bool IsWholeNumber() const { return kind_ == Kind::Integer || kind_ == Kind::Unsigned; }
 
     bool boolean() const { return boolean_; }
-    /// Only for Integer; unsignedNumber() only for Unsigned.
-    std::int64_t integer() const { return integer_; }
-    std::uint64_t unsignedNumber() const { return unsigned_; }
-    double number() const { return number_; }
+    /// The number of an Integer, an Unsigned, a Float; 0 for any other kind.
+    std::int64_t integer() const { return kind_ == Kind::Integer ? integer_ : 0; }
+    std::uint64_t unsignedNumber() const { return kind_ == Kind::Unsigned ? unsigned_ : 0; }
+    double number() const { return kind_ == Kind::Float ? number_ : 0; }
     const std::string& text() const { return text_; }
     /// The entries of a list.
     const std::vector<Value>& list() const { return list_; }
@@ -55,9 +55,11 @@ class Value {
     friend class Reader;
     Kind kind_ = Kind::Null;
     bool boolean_ = false;
-    std::int64_t integer_ = 0;
-    std::uint64_t unsigned_ = 0;
-    double number_ = 0;
+    union {
+        std::int64_t integer_ = 0;
+        std::uint64_t unsigned_;
+        double number_;
+    };
     std::string text_;
     std::vector<Value> list_;
     std::vector<Member> members_;
