@@ -2,8 +2,9 @@
 // been loaded. Answers from the cache at once and refreshes the cached copy
 // in the background, so a new build shows on the visit after it is served.
 'use strict';
-const CACHE = 'quizduel-v1';
-const FILES = ['./', 'index.html', 'main.js', 'painter.js', 'sound.js', 'quizduel.js', 'quizduel.wasm',
+const CACHE = 'quizduel-v2';
+// (The page's own scripts are inside index.html.)
+const FILES = ['./', 'index.html', 'quizduel.js', 'quizduel.wasm',
                'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {

@@ -14,7 +14,8 @@ scripts/web.sh --build-only >/dev/null
 site=build/web/site
 
 total=0
-for f in quizduel.wasm quizduel.js main.js painter.js sound.js sw.js index.html manifest.webmanifest icon.svg; do
+# (index.html holds the page's scripts.)
+for f in quizduel.wasm quizduel.js sw.js index.html manifest.webmanifest icon.svg; do
   raw=$(stat -c %s "$site/$f")
   packed=$(gzip -9 -c "$site/$f" | wc -c)
   total=$((total + packed))
