@@ -35,6 +35,18 @@ class FreeCameraSceneTest : public ::testing::Test {
         const engine::Ray ray = parts.camera->ScreenPointToRay(at);
         return ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
     }
+    /// Drags one finger from `from` to `to` and lets the camera settle;
+    /// returns where the ground point that was under `from` is seen now.
+    Vector3 DragAndSee(engine::Vector2 from, engine::Vector2 to) {
+        const Vector3 ground = GroundUnder(from);
+        const int f = w.FingerDown(from);
+        w.MoveFingers({{f, to}}, 8);
+        w.FingerUp(f);
+        w.RunFor(3);
+        const Vector3 seen = parts.camera->WorldToScreenPoint(ground);
+        w.RunFor(1);  // the next finger down is no second tap
+        return seen;
+    }
     /// Half the ground's side: 11 tiles of 4.
     static constexpr float kGroundHalf = 22;
     void DoubleTap(engine::Vector2 at) {
@@ -92,15 +104,9 @@ TEST_F(FreeCameraSceneTest, TheGroundUnderTheFingerStaysUnderIt) {
         w.RunFor(3);  // the camera settles at the new distance
         const engine::Vector2 from{420, 960};
         const engine::Vector2 to{from.x + 240, from.y};
-        const Vector3 ground = GroundUnder(from);
-        const int f = w.FingerDown(from);
-        w.MoveFingers({{f, to}}, 8);
-        w.FingerUp(f);
-        w.RunFor(3);
-        const Vector3 seen = parts.camera->WorldToScreenPoint(ground);
+        const Vector3 seen = DragAndSee(from, to);
         EXPECT_NEAR(seen.x, to.x, 0.1f * 240);
         EXPECT_NEAR(seen.y, to.y, 0.1f * 240);
-        w.RunFor(1);
     }
 }
 
@@ -117,15 +123,9 @@ TEST_F(FreeCameraSceneTest, AnUpwardDragPansForwardsAtTheTiltedRate) {
         SCOPED_TRACE(drag);
         const engine::Vector2 from{540, 960 - drag / 2};
         const engine::Vector2 to{from.x, from.y + drag};
-        const Vector3 ground = GroundUnder(from);
-        const int f = w.FingerDown(from);
-        w.MoveFingers({{f, to}}, 8);
-        w.FingerUp(f);
-        w.RunFor(3);
-        const Vector3 seen = parts.camera->WorldToScreenPoint(ground);
+        const Vector3 seen = DragAndSee(from, to);
         EXPECT_NEAR(seen.x, to.x, 1);
         EXPECT_NEAR((seen.y - from.y) / drag, expected, 0.1f * expected);
-        w.RunFor(1);
     }
 }
 
