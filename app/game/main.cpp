@@ -85,16 +85,16 @@ int main(int argc, char** argv) {
                    "Window only: open the window at WxH points, e.g. 390x844 (a phone's screen)")
         ->check(app::kWindowSizeCheck);
     cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot")
-        ->check(app::RangeCheck(1, 1000000, "INT in [1 - 1000000]"));
+        ->check(app::RangeCheck(1, 1000000));
     cli.add_option("--levels", levels, "Headless: stop once this many levels have ended")
-        ->check(app::RangeCheck(1, 1000000, "INT in [1 - 1000000]"));
+        ->check(app::RangeCheck(1, 1000000));
     cli.add_option("--accuracy", accuracy, "Headless: the scripted player's share of right answers")
-        ->check(app::RangeCheck(0.0f, 1.0f, "FLOAT in [0 - 1]"));
+        ->check(app::RangeCheck(0.0f, 1.0f));
     bool frameTiming = false;
     cli.add_flag("--frame-timing", frameTiming,
                  "Headless: at the end, print the time of the playing frames beside the frames that changed state");
     cli.add_option("--frames", frames, "Stop after this many frames (start-up measurements)")
-        ->check(app::RangeCheck(1, 1000000, "INT in [1 - 1000000]"));
+        ->check(app::RangeCheck(1, 1000000));
     cli.add_option("--script", scriptFile, "Play a scenario script of actions and checks")
         ->check(app::kNotEmptyCheck);
     cli.add_option("--record", recordFile,

@@ -1,9 +1,11 @@
 #pragma once
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace app {
 
@@ -26,7 +28,17 @@ inline const CLI::Validator kSecondsCheck(
 /// range 1 to 1000000"), without the string stream CLI::Range builds its
 /// description with: the game's start made four of them on every run.
 template <class T>
-CLI::Validator RangeCheck(T lowest, T highest, std::string description) {
+CLI::Validator RangeCheck(T lowest, T highest) {
+    // The bounds as a stream writes them by default: whole numbers in full,
+    // others as %g (0, 0.5).
+    const auto shown = [](T bound) {
+        if constexpr (std::is_integral_v<T>) return std::to_string(bound);
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(bound));
+        return std::string(text);
+    };
+    std::string description = std::string(std::is_integral_v<T> ? "INT" : "FLOAT") + " in [" +
+                              shown(lowest) + " - " + shown(highest) + "]";
     return CLI::Validator(
         [lowest, highest](std::string& text) -> std::string {
             T value{};
