@@ -1,4 +1,6 @@
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/loop/world.h"
 #include "engine/scene/scene.h"
@@ -16,36 +18,109 @@ namespace {
 constexpr engine::Color kMenuBackground{0.086f, 0.12f, 0.185f, 1};
 constexpr double kProgressStepSeconds = 0.3;
 
-/// Three dots, one lit after the other: the game is on its way.
+/// Three squares, one lit after the other: the game is on its way.
 class SplashProgress : public engine::Component {
   public:
-    engine::Ref<engine::Text> Dots;
+    std::array<engine::Ref<engine::Image>, 3> Steps;
 
   protected:
     void OnUpdate() override {
         const auto step = static_cast<int>(world().time().unscaledTime / kProgressStepSeconds) % 3;
-        if (step == _shown || !Dots) return;
+        if (step == _shown) return;
         _shown = step;
-        std::string dots;
-        for (int i = 0; i < 3; ++i) dots += (i ? " " : "") + std::string(i == step ? "●" : "○");
-        Dots->text = dots;
+        for (int i = 0; i < 3; ++i) {
+            if (Steps[i]) Steps[i]->color.a = i == step ? 1.0f : 0.3f;
+        }
     }
 
   private:
     int _shown = -1;
 };
 
+/// The letters of the game's name on a grid of five by five cells, '#' a
+/// filled cell. The splash spells the name with them instead of a font: its
+/// first frame then waits for no font to load (in the browser the first text
+/// of a page costs as much again as the rest of that frame).
+struct BlockLetter {
+    char letter;
+    std::array<const char*, 5> rows;
+};
+constexpr BlockLetter kBlockLetters[] = {
+    {'D', {"####.", "#...#", "#...#", "#...#", "####."}},
+    {'E', {"#####", "#....", "####.", "#....", "#####"}},
+    {'I', {"#####", "..#..", "..#..", "..#..", "#####"}},
+    {'L', {"#....", "#....", "#....", "#....", "#####"}},
+    {'P', {"#####", "#...#", "#####", "#....", "#...."}},
+    {'Q', {"#####", "#...#", "#...#", "#..##", "#####"}},
+    {'S', {"#####", "#....", "#####", "....#", "#####"}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#####"}},
+    {'W', {"#...#", "#...#", "#.#.#", "#.#.#", "#####"}},
+    {'Z', {"#####", "...#.", "..#..", ".#...", "#####"}},
+};
+constexpr int kLetterCells = 5;
+constexpr int kLetterPitch = kLetterCells + 1;  // a cell between letters
+constexpr int kSpaceCells = 3;
+
+const BlockLetter* FindBlockLetter(char letter) {
+    for (const BlockLetter& block : kBlockLetters) {
+        if (block.letter == letter) return &block;
+    }
+    return nullptr;
+}
+
+/// `word` in block letters of `cell` pixels, centred `offset` from the
+/// parent's centre: one plain rectangle for each run of filled cells in a
+/// letter's row, the runs as children of an element named `name`.
+void BlockWord(engine::Object& parent, const std::string& name, std::string_view word,
+               engine::Vector2 offset, float cell, engine::Color color) {
+    int columns = 0;
+    for (const char letter : word) columns += letter == ' ' ? kSpaceCells : kLetterPitch;
+    columns -= 1;  // no gap after the last letter
+    const engine::Vector2 size{static_cast<float>(columns) * cell, kLetterCells * cell};
+    engine::Object& block = ui::Place(parent, name, ui::kCentre, offset, size).object();
+    int left = 0;
+    for (const char letter : word) {
+        if (letter == ' ') {
+            left += kSpaceCells;
+            continue;
+        }
+        const BlockLetter* shape = FindBlockLetter(letter);
+        for (int row = 0; shape && row < kLetterCells; ++row) {
+            const std::string_view cells = shape->rows[row];
+            for (int from = 0; from < kLetterCells;) {
+                if (cells[from] != '#') {
+                    ++from;
+                    continue;
+                }
+                int to = from;
+                while (to < kLetterCells && cells[to] == '#') ++to;
+                const float width = static_cast<float>(to - from) * cell;
+                const engine::Vector2 centre{
+                    (static_cast<float>(left + from) * cell + width / 2) - size.x / 2,
+                    size.y / 2 - (static_cast<float>(row) + 0.5f) * cell};
+                ui::Picture(block, std::string(1, letter), ui::kCentre, centre, {width, cell},
+                            color);
+                from = to;
+            }
+        }
+        left += kLetterPitch;
+    }
+}
+
 /// The splash, drawn from the first frame until the game scene replaces the
 /// boot scene (a slow remote configuration keeps the boot scene up to its
-/// timeout): the game's name and the progress dots on the menu's colour.
+/// timeout): the game's name and the progress squares on the menu's colour.
 void BuildSplash(engine::Scene& scene) {
     engine::Object& splash = ui::Screen(scene, "Splash", 0);
     ui::AddImage(ui::Fill(splash, "Background").object(), kMenuBackground);
-    ui::Label(splash, "Title", "SWIPE QUIZ", 120, ui::kCentre, {0, 560}, {1040, 160}, ui::kGold);
-    ui::Label(splash, "Subtitle", "DUEL", 150, ui::kCentre, {0, 400}, {1000, 180}, ui::kWhite);
-    engine::Text& dots =
-        ui::Label(splash, "Progress", "● ○ ○", 48, ui::kCentre, {0, -200}, {300, 80}, ui::kWhite);
-    splash.AddComponent<SplashProgress>()->Dots = &dots;
+    BlockWord(splash, "Title", "SWIPE QUIZ", {0, 560}, 17, ui::kGold);
+    BlockWord(splash, "Subtitle", "DUEL", {0, 400}, 26, ui::kWhite);
+    auto* progress = splash.AddComponent<SplashProgress>();
+    for (int i = 0; i < 3; ++i) {
+        progress->Steps[i] = &ui::Picture(splash, "Progress", ui::kCentre,
+                                          {static_cast<float>(i - 1) * 60, -200}, {28, 28},
+                                          ui::kWhite);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/loop/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/platform/data_folder.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
@@ -77,14 +79,18 @@ class SilentService : public IRemoteConfigService {
     std::vector<std::function<void()>> waiting;
 };
 
-bool SplashShown(engine::World& world) {
+const engine::Object* Splash(engine::World& world) {
     const engine::Scene* scene = world.activeScene();
-    const engine::Object* splash = scene ? scene->Find("Splash") : nullptr;
+    return scene ? scene->Find("Splash") : nullptr;
+}
+
+bool SplashShown(engine::World& world) {
+    const engine::Object* splash = Splash(world);
     return splash && splash->activeInHierarchy();
 }
 
-// From the first frame the boot scene shows the game's name over the menu's
-// colour while the remote configuration is awaited; the game scene's first
+// From the first frame the boot scene shows the game's name (in block
+// letters, no text) over the menu's colour while the remote configuration is awaited; the game scene's first
 // frame shows the menu instead.
 TEST(BootSceneTest, TheSplashShowsUntilTheGameSceneTakesOver) {
     ResetSceneStatics();
@@ -99,6 +105,13 @@ TEST(BootSceneTest, TheSplashShowsUntilTheGameSceneTakesOver) {
         w.world.LoadSceneNow(scenes::kBootSceneBuildIndex);
         w.Frame();
         EXPECT_TRUE(SplashShown(w.world));
+        // Spelled in coloured rectangles: the first frame waits for no font.
+        std::vector<engine::Text*> texts;
+        Splash(w.world)->GetComponentsInChildren(texts, true);
+        EXPECT_TRUE(texts.empty());
+        std::vector<engine::Image*> cells;
+        Splash(w.world)->FindChild("Title")->GetComponentsInChildren(cells);
+        EXPECT_GT(cells.size(), 30u);
         w.RunFor(1);
         EXPECT_EQ(w.world.activeScene()->name(), scenes::kBootSceneName);
         EXPECT_TRUE(SplashShown(w.world));
