@@ -69,8 +69,9 @@ const BlockLetter* FindBlockLetter(char letter) {
 }
 
 /// `word` in block letters of `cell` pixels, centred `offset` from the
-/// parent's centre: one plain rectangle for each run of filled cells in a
-/// letter's row, the runs as children of an element named `name`.
+/// parent's centre, as children of an element named `name`: one plain
+/// rectangle for each run of filled cells in a letter's row, taken down over
+/// the rows below that have the same run (a letter takes two to five).
 void BlockWord(engine::Object& parent, const std::string& name, std::string_view word,
                engine::Vector2 offset, float cell, engine::Color color) {
     int columns = 0;
@@ -78,6 +79,14 @@ void BlockWord(engine::Object& parent, const std::string& name, std::string_view
     columns -= 1;  // no gap after the last letter
     const engine::Vector2 size{static_cast<float>(columns) * cell, kLetterCells * cell};
     engine::Object& block = ui::Place(parent, name, ui::kCentre, offset, size).object();
+    // Whether `row` of `shape` holds exactly the run of cells [from, to).
+    const auto hasRun = [](const BlockLetter& shape, int row, int from, int to) {
+        const std::string_view cells = shape.rows[row];
+        for (int c = from; c < to; ++c) {
+            if (cells[c] != '#') return false;
+        }
+        return (from == 0 || cells[from - 1] != '#') && (to == kLetterCells || cells[to] != '#');
+    };
     int left = 0;
     for (const char letter : word) {
         if (letter == ' ') {
@@ -85,21 +94,27 @@ void BlockWord(engine::Object& parent, const std::string& name, std::string_view
             continue;
         }
         const BlockLetter* shape = FindBlockLetter(letter);
+        std::array<std::array<bool, kLetterCells>, kLetterCells> drawn{};
         for (int row = 0; shape && row < kLetterCells; ++row) {
             const std::string_view cells = shape->rows[row];
             for (int from = 0; from < kLetterCells;) {
-                if (cells[from] != '#') {
+                if (cells[from] != '#' || drawn[row][from]) {
                     ++from;
                     continue;
                 }
                 int to = from;
                 while (to < kLetterCells && cells[to] == '#') ++to;
-                const float width = static_cast<float>(to - from) * cell;
+                int below = row + 1;
+                while (below < kLetterCells && hasRun(*shape, below, from, to)) ++below;
+                for (int r = row; r < below; ++r) {
+                    for (int c = from; c < to; ++c) drawn[r][c] = true;
+                }
+                const engine::Vector2 extent{static_cast<float>(to - from) * cell,
+                                             static_cast<float>(below - row) * cell};
                 const engine::Vector2 centre{
-                    (static_cast<float>(left + from) * cell + width / 2) - size.x / 2,
-                    size.y / 2 - (static_cast<float>(row) + 0.5f) * cell};
-                ui::Picture(block, std::string(1, letter), ui::kCentre, centre, {width, cell},
-                            color);
+                    static_cast<float>(left + from) * cell + extent.x / 2 - size.x / 2,
+                    size.y / 2 - static_cast<float>(row) * cell - extent.y / 2};
+                ui::Picture(block, std::string(1, letter), ui::kCentre, centre, extent, color);
                 from = to;
             }
         }
