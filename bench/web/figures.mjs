@@ -1,9 +1,9 @@
 // Figures of the web build in headless chromium: page load to first frame
 // and to the game scene's first frame (over several fresh loads), beside the
-// first frame of a hello world page when
-// one is given (loads of the two taken in turn, so both meet the machine
-// alike), and the time per frame while a level is played by touch. Prints
-// one "figure:" line per number and the ratio of the first frames.
+// first frame of a hello world page when one is given (loads of the two in
+// pairs, one right after the other), and the time per frame while a level
+// is played by touch. Prints one "figure:" line per number and the ratio of
+// the first frames.
 //
 // Usage: node figures.mjs --site DIR [--hello DIR] [--chromium PATH] [--loads N]
 import { createRequire } from 'node:module';
@@ -20,7 +20,7 @@ const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) 
   return pairs;
 }, []));
 if (!args.site) throw new Error('--site DIR is required');
-const loads = Number(args.loads || 5);
+const loads = Number(args.loads || 11);
 
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 const ms = (v) => `${v.toFixed(2)} ms`;
@@ -47,15 +47,36 @@ try {
   const firsts = [];
   const menus = [];
   const hellos = [];
-  for (let i = 0; i < loads; ++i) {
+  // The game's loads and the hello's go in pairs, one right after the
+  // other, the first of a pair taken in turn, so that both meet the machine
+  // alike; the ratio is the median of the pairs' ratios.
+  const ratios = [];
+  const gameLoad = async () => {
     const phone = await openPhone(args.chromium);
     const loaded = await load(phone.page, phone.lines, url);
     const m = /([\d.]+) ms/.exec(loaded.first || '');
-    if (m) firsts.push(Number(m[1]));
+    const first = m ? Number(m[1]) : null;
+    if (first !== null) firsts.push(first);
     const menu = await waitForLine(phone.lines, /^quizduel: game scene's first frame/, loaded.from, 20000);
     if (menu) menus.push(Number(/([\d.]+) ms/.exec(menu)[1]));
     await phone.browser.close();
-    if (helloUrl) hellos.push(await helloFirstFrame());
+    return first;
+  };
+  for (let i = 0; i < loads; ++i) {
+    if (!helloUrl) {
+      await gameLoad();
+      continue;
+    }
+    let first, hello;
+    if (i % 2 === 0) {
+      first = await gameLoad();
+      hello = await helloFirstFrame();
+    } else {
+      hello = await helloFirstFrame();
+      first = await gameLoad();
+    }
+    hellos.push(hello);
+    if (first !== null) ratios.push(first / hello);
   }
   const spread = (values) => `${ms(quantile(values, 0.5))} (min ${ms(values[0])}, max ${ms(values[values.length - 1])})`;
   firsts.sort((a, b) => a - b);
@@ -66,9 +87,11 @@ try {
   if (hellos.length) {
     hellos.sort((a, b) => a - b);
     console.log(`figure: hello world's load to first frame, median of ${hellos.length} cold loads: ${spread(hellos)}`);
-    const ratio = quantile(firsts, 0.5) / quantile(hellos, 0.5);
-    console.log(`ratio first frame game / hello world = ${ratio.toFixed(2)} ` +
-                `(target at most 1.50: ${ratio <= 1.5 ? 'met' : 'missed'})`);
+    ratios.sort((a, b) => a - b);
+    const ratio = quantile(ratios, 0.5);
+    console.log(`ratio first frame game / hello world = ${ratio.toFixed(2)}, the median of ${ratios.length} ` +
+                `pairs of loads (target at most 1.50: ${ratio <= 1.5 ? 'met' : 'missed'}); ` +
+                `the medians' ratio ${(quantile(firsts, 0.5) / quantile(hellos, 0.5)).toFixed(2)}`);
     const menuRatio = quantile(menus, 0.5) / quantile(hellos, 0.5);
     console.log(`ratio game scene's first frame / hello world's first frame = ${menuRatio.toFixed(2)}`);
   }
