@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/loop/world.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "game/persistence/remote_config_boot_handover.h"
 #include "game/persistence/remote_config_controller.h"
@@ -126,15 +127,20 @@ void BlockWord(engine::Object& parent, const std::string& name, std::string_view
 /// boot scene (a slow remote configuration keeps the boot scene up to its
 /// timeout): the game's name and the progress squares on the menu's colour.
 void BuildSplash(engine::Scene& scene) {
+    // A camera for its background alone: the sides of a landscape window
+    // show the splash's colour too, not black.
+    engine::Object& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.tag = engine::Camera::kMainCameraTag;
+    cameraObject.AddComponent<engine::Camera>()->backgroundColor = kMenuBackground;
     engine::Object& splash = ui::Screen(scene, "Splash", 0);
     ui::AddImage(ui::Fill(splash, "Background").object(), kMenuBackground);
     BlockWord(splash, "Title", "SWIPE QUIZ", {0, 560}, 17, ui::kGold);
     BlockWord(splash, "Subtitle", "DUEL", {0, 400}, 26, ui::kWhite);
     auto* progress = splash.AddComponent<SplashProgress>();
     for (int i = 0; i < 3; ++i) {
-        progress->Steps[i] = &ui::Picture(splash, "Progress", ui::kCentre,
-                                          {static_cast<float>(i - 1) * 60, -200}, {28, 28},
-                                          ui::kWhite);
+        progress->Steps[i] =
+            &ui::Picture(splash, "Progress", ui::kCentre, {static_cast<float>(i - 1) * 60, -200},
+                         {28, 28}, ui::kWhite);
     }
 }
 

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "engine/loop/world.h"
+#include "engine/platform/data_folder.h"
+#include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/platform/data_folder.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
 #include "game/persistence/remote_config_controller.h"
@@ -90,8 +91,8 @@ bool SplashShown(engine::World& world) {
 }
 
 // From the first frame the boot scene shows the game's name (in block
-// letters, no text) over the menu's colour while the remote configuration is awaited; the game scene's first
-// frame shows the menu instead.
+// letters, no text) over the menu's colour while the remote configuration is awaited; the game
+// scene's first frame shows the menu instead.
 TEST(BootSceneTest, TheSplashShowsUntilTheGameSceneTakesOver) {
     ResetSceneStatics();
     {
@@ -100,8 +101,8 @@ TEST(BootSceneTest, TheSplashShowsUntilTheGameSceneTakesOver) {
         scenes::BootSceneOptions boot;
         boot.remoteConfigActive = true;
         boot.remoteConfigService = service;
-        scenes::RegisterScenes(w.world, std::make_shared<content::GameContent>(SmallContent()),
-                               {}, boot);
+        scenes::RegisterScenes(w.world, std::make_shared<content::GameContent>(SmallContent()), {},
+                               boot);
         w.world.LoadSceneNow(scenes::kBootSceneBuildIndex);
         w.Frame();
         EXPECT_TRUE(SplashShown(w.world));
@@ -112,6 +113,12 @@ TEST(BootSceneTest, TheSplashShowsUntilTheGameSceneTakesOver) {
         std::vector<engine::Image*> cells;
         Splash(w.world)->FindChild("Title")->GetComponentsInChildren(cells);
         EXPECT_GT(cells.size(), 30u);
+        // The sides of a landscape window show the splash's colour.
+        const engine::Camera* camera = engine::Camera::Main(w.world);
+        ASSERT_NE(camera, nullptr);
+        const auto* background =
+            Splash(w.world)->FindChild("Background")->GetComponent<engine::Image>();
+        EXPECT_EQ(camera->backgroundColor, background->color);
         w.RunFor(1);
         EXPECT_EQ(w.world.activeScene()->name(), scenes::kBootSceneName);
         EXPECT_TRUE(SplashShown(w.world));
