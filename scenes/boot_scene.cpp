@@ -61,6 +61,7 @@ constexpr BlockLetter kBlockLetters[] = {
 constexpr int kLetterCells = 5;
 constexpr int kLetterPitch = kLetterCells + 1;  // a cell between letters
 constexpr int kSpaceCells = 3;
+constexpr float kSeamOverlap = 0.06f;  // of a cell, on each side
 
 const BlockLetter* FindBlockLetter(char letter) {
     for (const BlockLetter& block : kBlockLetters) {
@@ -115,7 +116,11 @@ void BlockWord(engine::Object& parent, const std::string& name, std::string_view
                 const engine::Vector2 centre{
                     static_cast<float>(left + from) * cell + extent.x / 2 - size.x / 2,
                     size.y / 2 - static_cast<float>(row) * cell - extent.y / 2};
-                ui::Picture(block, std::string(1, letter), ui::kCentre, centre, extent, color);
+                // A little over the cell's edge, so that where two rectangles
+                // meet a browser's smoothed edges leave no seam between them.
+                const float over = 2 * kSeamOverlap * cell;
+                ui::Picture(block, std::string(1, letter), ui::kCentre, centre,
+                            {extent.x + over, extent.y + over}, color);
                 from = to;
             }
         }
