@@ -1,11 +1,12 @@
 #pragma once
 #include <CLI/CLI.hpp>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <type_traits>
+
+#include "engine/base/log_text.h"
 
 namespace app {
 
@@ -32,10 +33,10 @@ CLI::Validator RangeCheck(T lowest, T highest) {
     // The bounds as a stream writes them by default: whole numbers in full,
     // others as %g (0, 0.5).
     const auto shown = [](T bound) {
-        if constexpr (std::is_integral_v<T>) return std::to_string(bound);
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", static_cast<double>(bound));
-        return std::string(text);
+        if constexpr (std::is_integral_v<T>)
+            return std::to_string(bound);
+        else
+            return engine::FormatG(static_cast<double>(bound));
     };
     std::string description = std::string(std::is_integral_v<T> ? "INT" : "FLOAT") + " in [" +
                               shown(lowest) + " - " + shown(highest) + "]";

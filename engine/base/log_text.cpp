@@ -1,6 +1,7 @@
 #include "engine/base/log_text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace engine {
 namespace {
@@ -69,6 +70,12 @@ std::string JsonErrorReason(std::string_view what) {
     if (const auto close = what.find("] "); what.starts_with("[") && close != what.npos)
         what.remove_prefix(close + 2);
     return std::string(what);
+}
+
+std::string FormatG(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 }  // namespace engine

@@ -24,4 +24,9 @@ std::string Quoted(std::string_view text, std::size_t limit = kLogQuoteLimit);
 /// the file itself. A message without such a tag is returned as it is.
 std::string JsonErrorReason(std::string_view what);
 
+/// `value` as a standard stream writes a number by default, "%g" ("0.5",
+/// "23.5342", "1e+06"): for lines that scripts read and that must not change,
+/// without the cost of a string stream.
+std::string FormatG(double value);
+
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "game/quality/quality_settings_android.h"
 
 #include <charconv>
-#include <cstdio>
 #include <string>
 
 #include "engine/base/log.h"
@@ -19,15 +18,6 @@ namespace {
 using Tier = QualitySettingsGeneral::DeviceCapabilities;
 
 constexpr int kCappedFrameRate = 30;
-
-/// A number as a standard stream writes it by default ("%g"): these lines
-/// are read by scripts and must not change, and a string stream is the
-/// dearest way to write two numbers at the start.
-std::string Shortest(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
 constexpr int kHighEndFrameRate = 60;
 constexpr const char* kBuiltInThresholds = "7.3/5.3/3.6";
 
@@ -85,7 +75,7 @@ void QualitySettingsAndroid::QualitySettingOnEnable() {
 
     const int megabytes = engine::DeviceMemoryMegabytes();
     const float ram = static_cast<float>(megabytes) * 0.0009765625f;
-    engine::Log::Info("Device Ram = " + Shortest(ram));
+    engine::Log::Info("Device Ram = " + engine::FormatG(ram));
 
     const Tier tier = ram >= t[0]   ? Tier::HIGH
                       : ram >= t[1] ? Tier::NORMAL
@@ -120,7 +110,7 @@ void QualitySettingsAndroid::QualitySettingOnEnable() {
         OnTierChosen(std::string("quality: ") + QualitySettingsGeneral::TierName(tier) +
                      " (memory " + std::to_string(megabytes) + " MB), level " +
                      std::to_string(engine::QualityLevels::Level()) + ", render scale " +
-                     Shortest(engine::QualityLevels::CurrentRenderScale()) + ", shadows " +
+                     engine::FormatG(engine::QualityLevels::CurrentRenderScale()) + ", shadows " +
                      ShadowName(manager->ShadowMode()) + ", " +
                      std::to_string(engine::TargetFrameRate()) + " fps");
     }
