@@ -22,11 +22,10 @@ FileRead ReadSmallFile(FileSystem& fileSystem, const std::string& path, std::siz
     std::vector<std::uint8_t> bytes;
     try {
         // One byte past the limit tells a file at the limit from a longer one.
-        std::optional<std::vector<std::uint8_t>> read = fileSystem.ReadFileIfPresent(path, limit + 1);
+        std::optional<std::vector<std::uint8_t>> read =
+            fileSystem.ReadFileIfPresent(path, limit + 1);
         if (!read) return Failure(FileRead::Status::Missing, MissingFile(path).named());
         bytes = std::move(*read);
-    } catch (const FileMissing& e) {
-        return Failure(FileRead::Status::Missing, e.named());
     } catch (const FileNotRegular& e) {
         return Failure(FileRead::Status::NotRegular, e.named());
     } catch (const FileError& e) {

@@ -58,9 +58,6 @@ std::shared_ptr<GameData> SaveLoadController::LoadGameData() {
         }
         failure = Failure::Missing;
         error = std::move(missing);
-    } catch (const Dovra::SaveLoadManager::SaveFileMissing& e) {
-        failure = Failure::Missing;
-        error = e.what();
     } catch (const Dovra::SaveLoadManager::SaveFormatError& e) {
         failure = Failure::NotASave;
         error = e.what();
