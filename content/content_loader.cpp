@@ -99,12 +99,12 @@ int WholeNumber(const Json& object, const Place& at, const char* key) {
     if (!value.IsWholeNumber()) Fail(at, std::string(key) + " must be a whole number");
     // Read wide, so that 4294967296 is refused rather than cut down to 0.
     const bool isUnsigned = value.kind() == Json::Kind::Unsigned;
-    const bool fits = isUnsigned
-                          ? value.unsignedNumber() <= std::numeric_limits<int>::max()
-                          : value.integer() >= std::numeric_limits<int>::min() &&
-                                value.integer() <= std::numeric_limits<int>::max();
+    const bool fits = isUnsigned ? value.unsignedNumber() <= std::numeric_limits<int>::max()
+                                 : value.integer() >= std::numeric_limits<int>::min() &&
+                                       value.integer() <= std::numeric_limits<int>::max();
     if (!fits) Fail(at, std::string(key) + " is out of range: " + value.NumberText());
-    return isUnsigned ? static_cast<int>(value.unsignedNumber()) : static_cast<int>(value.integer());
+    return isUnsigned ? static_cast<int>(value.unsignedNumber())
+                      : static_cast<int>(value.integer());
 }
 
 const std::vector<Json>& List(const Json& object, const Place& at, const char* key) {

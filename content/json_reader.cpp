@@ -10,8 +10,9 @@
 namespace content::json {
 
 const Value* Value::Find(std::string_view key) const {
-    const auto it = std::lower_bound(members_.begin(), members_.end(), key,
-                                     [](const Member& m, std::string_view k) { return m.first < k; });
+    const auto it =
+        std::lower_bound(members_.begin(), members_.end(), key,
+                         [](const Member& m, std::string_view k) { return m.first < k; });
     return it != members_.end() && it->first == key ? &it->second : nullptr;
 }
 
@@ -156,7 +157,8 @@ class Reader {
     }
     template <class T>
     static void Keep(std::vector<T>& entries, std::vector<T>& into) {
-        into.assign(std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+        into.assign(std::make_move_iterator(entries.begin()),
+                    std::make_move_iterator(entries.end()));
         entries.clear();
     }
 
@@ -273,14 +275,30 @@ class Reader {
             if (at_ + 1 >= text_.size()) Fail("unexpected end of the text inside a string");
             ++at_;
             switch (Peek()) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     const std::size_t escape = at_ - 1;  // a surrogate's failure points here
                     std::uint32_t code = ReadUnit();

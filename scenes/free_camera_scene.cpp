@@ -32,9 +32,9 @@ constexpr int kGroundTiles = 11;  // per side
 constexpr float kTileSize = 4;
 constexpr float kGroundHalf = kGroundTiles * kTileSize * 0.5f;
 constexpr float kTileHeight = 0.2f;
-constexpr float kZoomIn = 4;   // world units behind the target, fully zoomed in
+constexpr float kZoomIn = 4;    // world units behind the target, fully zoomed in
 constexpr float kZoomOut = 12;  // and fully out
-constexpr float kPitch = 55;   // degrees the camera looks down
+constexpr float kPitch = 55;    // degrees the camera looks down
 constexpr engine::Vector3 kCameraOffset{0, 2, -2};
 constexpr float kDegrees = 3.14159265358979f / 180;
 
@@ -46,9 +46,9 @@ constexpr float kDegrees = 3.14159265358979f / 180;
 /// plus the zoom distance, for the rig's pan speed is linear in it too.
 engine::Vector2 GroundFollowingMoveRange(const engine::Camera& camera, const CameraFollow& follow,
                                          engine::Screen screen) {
-    const float aspect = screen.height > 0 ? static_cast<float>(screen.width) /
-                                                 static_cast<float>(screen.height)
-                                           : 1.0f;
+    const float aspect = screen.height > 0
+                             ? static_cast<float>(screen.width) / static_cast<float>(screen.height)
+                             : 1.0f;
     const float widthPerDistance = 2 * std::tan(camera.fieldOfView * 0.5f * kDegrees) * aspect;
     const float toGround = follow.PositionOffset.y / std::sin(follow.Angles.x * kDegrees);
     return {widthPerDistance * toGround, widthPerDistance * (toGround + follow.ZoomMaxValue())};
@@ -67,8 +67,7 @@ class GroundBounds : public engine::Component {
   protected:
     void OnUpdate() override {
         const engine::Screen screen = world().screen();
-        if (!Rig || !Follow || !Camera ||
-            (screen.width == _width && screen.height == _height))
+        if (!Rig || !Follow || !Camera || (screen.width == _width && screen.height == _height))
             return;
         _width = screen.width;
         _height = screen.height;

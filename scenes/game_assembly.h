@@ -97,7 +97,7 @@ struct GameAssembly {
     /// The FPS counter and the log console of a development build, then the
     /// level manager's build-type set-up, which shows or hides them.
     void BuildDevelopmentTools();  // settings_screen.cpp
-    void BuildQuality();         // settings_screen.cpp
+    void BuildQuality();           // settings_screen.cpp
 
     // --- cameras and touch input (cameras.cpp) ---
     void BuildCameras();

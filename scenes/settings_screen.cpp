@@ -14,12 +14,12 @@
 #include "game/camera/camera_follow.h"
 #include "game/camera/simple_follow.h"
 #include "game/duel/ui_manager.h"
+#include "game/persistence/development_tools.h"
+#include "game/persistence/level_manager.h"
 #include "game/quality/quality_settings_android.h"
 #include "game/quality/quality_settings_general.h"
 #include "game/settings/camera_settings.h"
 #include "game/settings/control_settings.h"
-#include "game/persistence/development_tools.h"
-#include "game/persistence/level_manager.h"
 #include "game/settings/input_field_base.h"
 #include "game/settings/player_settings_panel.h"
 #include "game/settings/setting_toggle_buttons.h"
@@ -62,8 +62,8 @@ template <typename Switch>
 engine::Button& SwitchRow(Object& card, const std::string& name, float y) {
     ui::Label(card, name + "Name", name, 56, ui::kTopLeft, {250, y}, {380, 100}, ui::kWhite)
         .alignment = engine::Text::Alignment::Left;
-    engine::Button& button =
-        ui::MakeButton(card, name + "Switch", "ON", 56, ui::kTopRight, {-180, y}, {240, 120}, ui::kYes);
+    engine::Button& button = ui::MakeButton(card, name + "Switch", "ON", 56, ui::kTopRight,
+                                            {-180, y}, {240, 120}, ui::kYes);
     button.accessibleName = name;
     auto* toggle = button.object().AddComponent<Switch>();
     toggle->OnColor = ui::kYes;

@@ -18,11 +18,11 @@ namespace frontend {
 /// ignored for it until that press ends. A finger's press passes on as on a
 /// phone: lifting the primary finger while others are down makes the
 /// earliest of them the primary (the pointer moves to it, with no release
-/// and no new press), so the finger left after a pinch goes on panning. Its events are queued and handed
-/// over at most one press or release per frame: a quick click that goes down
-/// and up between two frames still shows a frame in which the pointer is
-/// held, and its release lands where it really was. Moves are handed over as
-/// they come, up to the next press or release that has to wait.
+/// and no new press), so the finger left after a pinch goes on panning. Its events are queued and
+/// handed over at most one press or release per frame: a quick click that goes down and up between
+/// two frames still shows a frame in which the pointer is held, and its release lands where it
+/// really was. Moves are handed over as they come, up to the next press or release that has to
+/// wait.
 ///
 /// Every finger is also reported as a touch: Began in the first frame it is
 /// seen (even when it was lifted again before that frame), Moved or

@@ -119,7 +119,8 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
     const Clock::time_point runStart = Clock::now();
     Clock::duration playing{}, changing{};
     while (game.world().time().time < seconds) {
-        const Clock::time_point frameStart = limits.frameTiming ? Clock::now() : Clock::time_point{};
+        const Clock::time_point frameStart =
+            limits.frameTiming ? Clock::now() : Clock::time_point{};
         const std::optional<GameStates> entered = game.Step();
         if (limits.frameTiming) (entered ? changing : playing) += Clock::now() - frameStart;
         if (game.frames() == 1 && limits.frames > 0) {
@@ -138,11 +139,14 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
         }
     }
     if (limits.frameTiming) {
-        const auto secondsOf = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+        const auto secondsOf = [](Clock::duration d) {
+            return std::chrono::duration<double>(d).count();
+        };
         const double total = secondsOf(Clock::now() - runStart);
-        std::fprintf(stderr,
-                     "frame timing: %d frames, playing %.6f s, changing state %.6f s, whole run %.6f s\n",
-                     game.frames(), secondsOf(playing), secondsOf(changing), total);
+        std::fprintf(
+            stderr,
+            "frame timing: %d frames, playing %.6f s, changing state %.6f s, whole run %.6f s\n",
+            game.frames(), secondsOf(playing), secondsOf(changing), total);
     }
     return 0;
 }

@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
         ->check(app::RangeCheck(0.0f, 1.0f));
     bool frameTiming = false;
     cli.add_flag("--frame-timing", frameTiming,
-                 "Headless: at the end, print the time of the playing frames beside the frames that changed state");
+                 "Headless: at the end, print the time of the playing frames beside the frames "
+                 "that changed state");
     cli.add_option("--frames", frames, "Stop after this many frames (start-up measurements)")
         ->check(app::RangeCheck(1, 1000000));
     cli.add_option("--script", scriptFile, "Play a scenario script of actions and checks")
@@ -285,6 +286,6 @@ int main(int argc, char** argv) {
     if (script)
         return reportScript(
             app::RunScenarioHeadless(gameContent, gameOptions, bootOptions, *script));
-    return app::RunHeadless(gameContent, gameOptions, {accuracy, seconds, levels, frames, frameTiming},
-                            bootOptions);
+    return app::RunHeadless(gameContent, gameOptions,
+                            {accuracy, seconds, levels, frames, frameTiming}, bootOptions);
 }

@@ -38,7 +38,8 @@ struct PlayerFile {
 // maybe-uninitialized warning in the sanitizer build.
 bool SplitRolledName(const std::string& name, std::string& base, int& age) {
     constexpr std::string_view kSuffix = ".jsonl";
-    if (name.size() <= kSuffix.size() || name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+    if (name.size() <= kSuffix.size() ||
+        name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
         return false;
     const std::string stem = name.substr(0, name.size() - kSuffix.size());
     const std::size_t dot = stem.rfind('.');

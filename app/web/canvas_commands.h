@@ -46,7 +46,15 @@ namespace app_web {
 /// Texture and label numbers index textureName() and text().
 class CanvasCommands {
   public:
-    enum Op : int { kRect = 1, kClip = 2, kQuad = 3, kFan = 4, kText = 5, kScene = 6, kSceneEnd = 7 };
+    enum Op : int {
+        kRect = 1,
+        kClip = 2,
+        kQuad = 3,
+        kFan = 4,
+        kText = 5,
+        kScene = 6,
+        kSceneEnd = 7
+    };
 
     /// Rebuilds the list from `world` as it stands. Returns whether it
     /// differs from the list before (numbers or labels): a list equal to the

@@ -27,10 +27,10 @@
 #include "engine/base/log.h"
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
-#include "engine/render/quality_levels.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device_memory.h"
 #include "engine/platform/target_frame_rate.h"
+#include "engine/render/quality_levels.h"
 #include "engine/scene/object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
@@ -184,11 +184,10 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     boot.remoteConfigActive = development == 0;
     scenes::RegisterScenes(game->world, game->content, options, boot);
     game->world.LoadSceneNow(scenes::kBootSceneBuildIndex);
-    game->world.SetDrawHook(
-        [](engine::World& w) {
-            game->drawChanged =
-                game->draw.Build(w, game->viewport, engine::QualityLevels::CurrentRenderScale());
-        });
+    game->world.SetDrawHook([](engine::World& w) {
+        game->drawChanged =
+            game->draw.Build(w, game->viewport, engine::QualityLevels::CurrentRenderScale());
+    });
     return 0;
 }
 

@@ -165,12 +165,11 @@ BENCHMARK(BM_StartHeadlessGameOnDisk)->UseRealTime()->MinTime(1.0);
 int main(int argc, char** argv) {
     constexpr double kTargetRatio = 3;
     constexpr double kTargetMegabytes = 8;
-    const int status = bench::RunWithRatios(
-        argc, argv,
-        {{"BM_StartHeadlessGame/min_time:1.000/real_time",
-          "BM_StartHelloWorld/min_time:1.000/real_time", 0},
-         {"BM_StartHeadlessGameOnDisk/min_time:1.000/real_time",
-          "BM_StartHelloWorld/min_time:1.000/real_time", 0}});
+    const int status = bench::RunWithRatios(argc, argv,
+                                            {{"BM_StartHeadlessGame/min_time:1.000/real_time",
+                                              "BM_StartHelloWorld/min_time:1.000/real_time", 0},
+                                             {"BM_StartHeadlessGameOnDisk/min_time:1.000/real_time",
+                                              "BM_StartHelloWorld/min_time:1.000/real_time", 0}});
     if (status == 0 && g_pairs.count > 0)
         std::fprintf(bench::Notes(),
                      "ratio headless game / hello world = %.2f, the median of %zu pairs started "

@@ -78,7 +78,7 @@ FileMissing MissingFile(const std::string& path) {
 }
 
 std::optional<std::vector<std::uint8_t>> FileSystem::ReadFileIfPresent(const std::string& path,
-                                                                        std::size_t limit) {
+                                                                       std::size_t limit) {
     try {
         return ReadFile(path, limit);
     } catch (const FileMissing&) {
@@ -135,8 +135,8 @@ std::vector<std::uint8_t> PosixFileSystem::ReadFile(const std::string& path, std
     return ReadOpened(OpenRegular(path, O_RDONLY), path, limit);
 }
 
-std::optional<std::vector<std::uint8_t>> PosixFileSystem::ReadFileIfPresent(
-    const std::string& path, std::size_t limit) {
+std::optional<std::vector<std::uint8_t>> PosixFileSystem::ReadFileIfPresent(const std::string& path,
+                                                                            std::size_t limit) {
     const int fd = OpenRegular(path, O_RDONLY, /*missingIsNone=*/true);
     if (fd < 0) return std::nullopt;
     return ReadOpened(fd, path, limit);
@@ -259,7 +259,7 @@ class RoutingFileSystem final : public FileSystem {
         return For(path).ReadFile(path, limit);
     }
     std::optional<std::vector<std::uint8_t>> ReadFileIfPresent(const std::string& path,
-                                                                std::size_t limit) override {
+                                                               std::size_t limit) override {
         return For(path).ReadFileIfPresent(path, limit);
     }
     Handle CreateForWrite(const std::string& path) override {

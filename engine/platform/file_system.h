@@ -65,7 +65,7 @@ class FileSystem {
     /// (the save, the configuration), and unwinding an exception for each
     /// was among the dearest things it did. The default asks ReadFile.
     virtual std::optional<std::vector<std::uint8_t>> ReadFileIfPresent(const std::string& path,
-                                                                        std::size_t limit);
+                                                                       std::size_t limit);
     /// Creates `path`, which must not exist yet (not even as a link), and
     /// opens it for writing.
     virtual Handle CreateForWrite(const std::string& path) = 0;
@@ -101,7 +101,7 @@ class PosixFileSystem final : public FileSystem {
   public:
     std::vector<std::uint8_t> ReadFile(const std::string& path, std::size_t limit) override;
     std::optional<std::vector<std::uint8_t>> ReadFileIfPresent(const std::string& path,
-                                                                std::size_t limit) override;
+                                                               std::size_t limit) override;
     Handle CreateForWrite(const std::string& path) override;
     void Write(Handle file, std::span<const std::uint8_t> bytes) override;
     void Sync(Handle file) override;

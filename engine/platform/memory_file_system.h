@@ -24,7 +24,7 @@ class MemoryFileSystem final : public FileSystem {
 
     std::vector<std::uint8_t> ReadFile(const std::string& path, std::size_t limit) override;
     std::optional<std::vector<std::uint8_t>> ReadFileIfPresent(const std::string& path,
-                                                                std::size_t limit) override;
+                                                               std::size_t limit) override;
     Handle CreateForWrite(const std::string& path) override;
     void Write(Handle file, std::span<const std::uint8_t> bytes) override;
     void Sync(Handle file) override;

@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <string>
-#include <type_traits>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #ifdef ENGINE_HAS_CURL
@@ -89,8 +89,10 @@ bool IsLoopbackHost(std::string_view host) {
     if (!name.starts_with("127.")) return false;
     int dots = 0;
     for (const char c : name) {
-        if (c == '.') ++dots;
-        else if (c < '0' || c > '9') return false;
+        if (c == '.')
+            ++dots;
+        else if (c < '0' || c > '9')
+            return false;
     }
     return dots == 3;
 }
@@ -233,7 +235,7 @@ void Run(const Curl& lib, WebRequest::State& state) {
         lib.easySetopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
     }
     lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                     Milliseconds(state.settings.connectTimeoutSeconds));
+                   Milliseconds(state.settings.connectTimeoutSeconds));
     lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, Milliseconds(state.settings.totalTimeoutSeconds));
     lib.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, maxBytes);
     lib.easySetopt(curl, CURLOPT_ACCEPT_ENCODING, "");

@@ -10,7 +10,9 @@
 
 namespace {
 
-GameData Blank() { return GameData(0, 0, {}, {}, 0, {}, {}, 0, 0); }
+GameData Blank() {
+    return GameData(0, 0, {}, {}, 0, {}, {}, 0, 0);
+}
 
 }  // namespace
 

@@ -11,8 +11,8 @@ class PlayerController : public SceneResetController {
     /// The pointer gesture while the game is in PLAYING (pixels). Virtual:
     /// the hook a game with pointer-driven movement fills in.
     virtual void InputInterpreter(engine::Vector3 inputInitialPosition,
-                          engine::Vector3 inputPreviousPosition,
-                          engine::Vector3 inputCurrentposition, TouchPhase touchPhase);
+                                  engine::Vector3 inputPreviousPosition,
+                                  engine::Vector3 inputCurrentposition, TouchPhase touchPhase);
     /// Puts the player at world (-3, 0, -9).
     void OnSceneReset() override;
 };

@@ -45,8 +45,8 @@ std::shared_ptr<GameData> ReadGameDataFile(FileSystem& fileSystem, const std::st
     return ReadSaveBytes(fileSystem.ReadFile(path, kMaxSaveFileBytes), path);
 }
 
-std::shared_ptr<GameData> ReadGameDataFileIfPresent(FileSystem& fileSystem,
-                                                    const std::string& path, std::string& missing) {
+std::shared_ptr<GameData> ReadGameDataFileIfPresent(FileSystem& fileSystem, const std::string& path,
+                                                    std::string& missing) {
     const std::optional<std::vector<std::uint8_t>> bytes =
         fileSystem.ReadFileIfPresent(path, kMaxSaveFileBytes);
     if (!bytes) {

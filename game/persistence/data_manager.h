@@ -32,8 +32,8 @@ void WriteGameDataFile(FileSystem& fileSystem, const std::string& path, const Ga
 std::shared_ptr<GameData> ReadGameDataFile(FileSystem& fileSystem, const std::string& path);
 /// As ReadGameDataFile, but a missing file throws nothing: `missing` is set
 /// to what SaveFileMissing would have said and an empty pointer comes back.
-std::shared_ptr<GameData> ReadGameDataFileIfPresent(FileSystem& fileSystem,
-                                                    const std::string& path, std::string& missing);
+std::shared_ptr<GameData> ReadGameDataFileIfPresent(FileSystem& fileSystem, const std::string& path,
+                                                    std::string& missing);
 
 /// How many files KeepAside keeps: the newest as `path` + ".unreadable", the
 /// older ones with ".1", ".2" after it.

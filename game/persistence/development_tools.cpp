@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/loop/world.h"
 #include "engine/base/log.h"
+#include "engine/loop/world.h"
 
 namespace {
 

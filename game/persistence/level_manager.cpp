@@ -235,9 +235,8 @@ const std::string& LevelManager::CleanedLevelOrder(const std::string& order) {
         if (dropped.size() > kLoggedNames)
             names += " and " + std::to_string(dropped.size() - kLoggedNames) + " more";
         engine::Log::Info("Remote level order: dropped " + std::to_string(dropped.size()) +
-                          (dropped.size() == 1 ? " name" : " names") +
-                          " without a level here: " + names +
-                          (_cleaned.empty() ? "; playing the local order" : ""));
+                          (dropped.size() == 1 ? " name" : " names") + " without a level here: " +
+                          names + (_cleaned.empty() ? "; playing the local order" : ""));
     }
     return _cleaned;
 }

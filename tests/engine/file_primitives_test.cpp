@@ -217,9 +217,9 @@ TEST(FilePrimitives, ReadFileIfPresentAnswersAMissingFileWithNone) {
         engine::FileSystem& files;
         std::string folder;
     };
-    for (const Case& c : {Case{"disk", disk, folder.Path("")},
-                          Case{"memory", onlyReadFile.memory, "/m/"},
-                          Case{"only ReadFile", onlyReadFile, "/m/"}}) {
+    for (const Case& c :
+         {Case{"disk", disk, folder.Path("")}, Case{"memory", onlyReadFile.memory, "/m/"},
+          Case{"only ReadFile", onlyReadFile, "/m/"}}) {
         SCOPED_TRACE(c.what);
         const std::string missing = c.folder + "missing";
         EXPECT_EQ(c.files.ReadFileIfPresent(missing, 100), std::nullopt);

@@ -117,8 +117,8 @@ class ProxyEnvironment {
     ProxyEnvironment& operator=(const ProxyEnvironment&) = delete;
 
   private:
-    static constexpr const char* kNames[] = {"http_proxy",  "https_proxy", "HTTPS_PROXY",
-                                             "all_proxy",   "ALL_PROXY",   "no_proxy",
+    static constexpr const char* kNames[] = {"http_proxy", "https_proxy", "HTTPS_PROXY",
+                                             "all_proxy",  "ALL_PROXY",   "no_proxy",
                                              "NO_PROXY"};
     std::vector<std::optional<std::string>> saved_;
 };
@@ -140,27 +140,34 @@ TEST(WebRequestProxy, WhichRequestsMayUseAProxy) {
         const char* url;
         bool direct;
     } cases[] = {
-        {"http://example.org/v4?key=k", true},     {"HTTP://example.org/", true},
-        {"https://example.org/v4?key=k", false},   {"https://user@example.org:8443/x", false},
-        {"https://localhost/x", true},             {"https://LocalHost:8443", true},
-        {"https://api.localhost/x", true},         {"https://127.0.0.1:443/x", true},
-        {"https://127.9.9.9/x", true},             {"https://[::1]:8443/x", true},
-        {"https://127.0.0.1.example.org/x", false}, {"https://[2001:db8::1]/x", false},
+        {"http://example.org/v4?key=k", true},
+        {"HTTP://example.org/", true},
+        {"https://example.org/v4?key=k", false},
+        {"https://user@example.org:8443/x", false},
+        {"https://localhost/x", true},
+        {"https://LocalHost:8443", true},
+        {"https://api.localhost/x", true},
+        {"https://127.0.0.1:443/x", true},
+        {"https://127.9.9.9/x", true},
+        {"https://[::1]:8443/x", true},
+        {"https://127.0.0.1.example.org/x", false},
+        {"https://[2001:db8::1]/x", false},
         {"not a url", true},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::GoesDirect(c.url), c.direct) << c.url;
 }
 
 TEST(WebRequestProxy, LoopbackAndPlainHttpGoDirectAndHttpsOnlyTunnels) {
-    testing_support::LocalHttpServer server(
-        [](const testing_support::HttpRequest&) { return testing_support::HttpAnswer{200, "ok"}; });
+    testing_support::LocalHttpServer server([](const testing_support::HttpRequest&) {
+        return testing_support::HttpAnswer{200, "ok"};
+    });
     StandInProxy proxy;
     const ProxyEnvironment environment(proxy.Url());
     const std::string port = std::to_string(server.port());
 
     // This machine is reached directly, by number or by name.
-    for (const std::string& url : {server.Url() + "/v4?key=secret-1",
-                                   "http://localhost:" + port + "/v4?key=secret-1"}) {
+    for (const std::string& url :
+         {server.Url() + "/v4?key=secret-1", "http://localhost:" + port + "/v4?key=secret-1"}) {
         const auto request = Finished(url);
         EXPECT_EQ(request->status(), WebRequestStatus::Success) << url << ": " << request->error();
         EXPECT_EQ(request->text(), "ok");

@@ -122,7 +122,7 @@ TEST(LevelRemoteOrderTest, NamesWithoutALevelAreDroppedFromTheOrderWithOneLogLin
     };
     const Case cases[] = {
         {"3/9/1/2/5/4", 2, "1", "3/1/2/5/4", "dropped 1 name without a level here: \"9\""},
-        {"../x/2", 1, "x", "x/2", "\"..\""},  // ".." would climb out of Levels/
+        {"../x/2", 1, "x", "x/2", "\"..\""},        // ".." would climb out of Levels/
         {"3//2", 2, "2", "3/2", "dropped 1 name"},  // an empty entry
         {longName + "/1", 1, "1", "1", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\""},
         {"Level_7-b/1", 1, "Level_7-b", "Level_7-b/1", nullptr},

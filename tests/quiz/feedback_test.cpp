@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/platform/recording_haptics.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -10,7 +11,6 @@
 #include "game/quiz/question_text_controller.h"
 #include "game/quiz/vibration_controller.h"
 #include "tests/quiz/quiz_fixture.h"
-#include "engine/platform/recording_haptics.h"
 
 namespace quiz_test {
 namespace {

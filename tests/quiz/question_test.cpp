@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/recording_haptics.h"
 #include "engine/render/texture.h"
 #include "game/quiz/question_category.h"
 #include "game/quiz/so_question.h"
 #include "game/quiz/ui_manager_tutorial.h"
 #include "game/quiz/vibration_controller.h"
 #include "tests/quiz/quiz_fixture.h"
-#include "engine/platform/recording_haptics.h"
 
 namespace quiz_test {
 namespace {

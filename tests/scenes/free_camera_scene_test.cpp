@@ -132,8 +132,10 @@ TEST_F(FreeCameraSceneTest, AnUpwardDragPansForwardsAtTheTiltedRate) {
 // However far the player drags, fully zoomed out, the view never leaves
 // the ground: every corner of the screen still looks at a tile.
 TEST_F(FreeCameraSceneTest, TheViewNeverLeavesTheGround) {
-    const engine::Vector2 drags[][2] = {{{100, 960}, {1000, 960}}, {{1000, 960}, {100, 960}},
-                                        {{540, 200}, {540, 1800}}, {{540, 1800}, {540, 200}}};
+    const engine::Vector2 drags[][2] = {{{100, 960}, {1000, 960}},
+                                        {{1000, 960}, {100, 960}},
+                                        {{540, 200}, {540, 1800}},
+                                        {{540, 1800}, {540, 200}}};
     for (const auto& drag : drags) {
         for (int i = 0; i < 8; ++i) {
             const int f = w.FingerDown(drag[0]);
@@ -146,8 +148,8 @@ TEST_F(FreeCameraSceneTest, TheViewNeverLeavesTheGround) {
         const float sh = static_cast<float>(w.world.screen().height);
         for (const engine::Vector2 corner :
              {engine::Vector2{0, 0}, {sw - 1, 0}, {0, sh - 1}, {sw - 1, sh - 1}}) {
-            SCOPED_TRACE(testing::Message() << corner.x << "," << corner.y << " after "
-                                            << drag[1].x << "," << drag[1].y);
+            SCOPED_TRACE(testing::Message() << corner.x << "," << corner.y << " after " << drag[1].x
+                                            << "," << drag[1].y);
             const Vector3 ground = GroundUnder(corner);
             EXPECT_LE(std::fabs(ground.x), kGroundHalf);
             EXPECT_LE(std::fabs(ground.z), kGroundHalf);

@@ -101,8 +101,8 @@ TEST(JsonReaderTest, RefusesWhatTheJsonLibraryRefusesAndSaysWhere) {
         {"[\"\\ud83c x\"]", "line 1, column 3:"},
         {"[\"tab\there\"]", "line 1, column 6:"},
         {"[\"open", "line 1, column 7:"},
-        {"[\"\xC0\xAF\"]", "line 1, column 3:"},      // overlong
-        {"[\"\xED\xA0\x80\"]", "line 1, column 3:"},  // a surrogate written out
+        {"[\"\xC0\xAF\"]", "line 1, column 3:"},          // overlong
+        {"[\"\xED\xA0\x80\"]", "line 1, column 3:"},      // a surrogate written out
         {"[\"\xF4\x90\x80\x80\"]", "line 1, column 3:"},  // past U+10FFFF
         {std::string(300, '[') + std::string(300, ']'), "line 1, column 257:"},
     };

@@ -31,8 +31,7 @@ class TutorialTest : public GameSceneTest {
 // screen (the gears, the haptics switch, the level restart).
 TEST_F(TutorialTest, TheCaptionIsOnTheScreenAndClearOfTheButtons) {
     PlayToTheTutorial();
-    const engine::Rect caption =
-        Caption().GetComponent<engine::RectTransform>()->screenRect();
+    const engine::Rect caption = Caption().GetComponent<engine::RectTransform>()->screenRect();
     const engine::Screen& screen = w.world.screen();
     EXPECT_GE(caption.x, 0);
     EXPECT_LE(caption.x + caption.width, static_cast<float>(screen.width));
@@ -57,7 +56,8 @@ TEST_F(TutorialTest, AfterTheHandTheFirstCardShowsNoAnswerBeforeItIsMoved) {
     EXPECT_FALSE(game.deck->YesText()->activeSelf());
     EXPECT_FALSE(game.deck->NoText()->activeSelf());
     const engine::Color bar = card->_fillerRenderer->material().color;
-    const engine::Color barAtRest = game.deck->SwipeableList().back()->_fillerRenderer->material().color;
+    const engine::Color barAtRest =
+        game.deck->SwipeableList().back()->_fillerRenderer->material().color;
     EXPECT_EQ(bar, barAtRest);
     EXPECT_EQ(card->_renderer->material(0).color, engine::Color::Black());
     EXPECT_FLOAT_EQ(card->ReleasePoint(), 0);

@@ -10,8 +10,8 @@
 #include "engine/input/scripted_touches.h"
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
-#include "engine/platform/resources.h"
 #include "engine/platform/recording_haptics.h"
+#include "engine/platform/resources.h"
 
 namespace testing_support {
 

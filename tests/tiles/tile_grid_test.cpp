@@ -135,8 +135,7 @@ TEST_F(TileGridTest, ShortTextNamesTheFirstMissingTileAndKeepsThoseBefore) {
         editor.SetLevelByGoogleSheet("0,0,0/2,7,0", 1, 2);
         ADD_FAILURE() << "colour 7 was accepted";
     } catch (const TileLevelError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "B1: car colour 7 has no car model (there are 4)");
+        EXPECT_EQ(std::string(e.what()), "B1: car colour 7 has no car model (there are 4)");
     }
 }
 

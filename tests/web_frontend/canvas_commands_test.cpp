@@ -106,9 +106,9 @@ TEST_F(CanvasCommandLists, BackgroundThenRenderersFarToNearThenTheUIInCanvasPixe
     list.Build(w.world, viewport);
     auto c = Commands(list.numbers());
     ASSERT_EQ(c.size(), 9u);
-    const int ops[] = {CanvasCommands::kScene, CanvasCommands::kRect,     CanvasCommands::kClip,
-                       CanvasCommands::kQuad,  CanvasCommands::kQuad,     CanvasCommands::kSceneEnd,
-                       CanvasCommands::kClip,  CanvasCommands::kQuad,     CanvasCommands::kText};
+    const int ops[] = {CanvasCommands::kScene, CanvasCommands::kRect, CanvasCommands::kClip,
+                       CanvasCommands::kQuad,  CanvasCommands::kQuad, CanvasCommands::kSceneEnd,
+                       CanvasCommands::kClip,  CanvasCommands::kQuad, CanvasCommands::kText};
     for (std::size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i].op, ops[i]) << "command " << i;
     // At full render scale; the UI clipped to the screen area again.
     EXPECT_EQ(c[0].args, (std::vector<float>{1}));
