@@ -3,7 +3,7 @@
 # Usage: scripts/setup.sh [--with-mono] [--with-fuzz] [--with-xvfb] [--with-web] [--with-slurm]
 set -euo pipefail
 
-packages=(g++ lld cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev libcli11-dev
           libcurl4-openssl-dev libcpp-httplib-dev fonts-noto-color-emoji fonts-dejavu-core parallel)
 web=0
