@@ -43,6 +43,8 @@ function(quiz_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock
                                         GTest::gtest_main)
   quiz_warnings(${name})
+  # Each test is labelled with its program, so `ctest -L test_audio` (and the
+  # tsan preset) can pick whole programs.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QUIZ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "QUIZ_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${name})
 endfunction()
