@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds with, when any is missing.
-# Usage: scripts/setup.sh [--with-mono] [--with-fuzz] [--with-xvfb] [--with-web] [--with-slurm]
+# Usage: scripts/setup.sh [--with-mono] [--with-fuzz] [--with-xvfb] [--with-web] [--with-slurm] [--with-lint]
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -12,6 +12,8 @@ for arg in "$@"; do
     --with-mono) packages+=(mono-mcs mono-runtime) ;;
     --with-fuzz) packages+=(clang libclang-rt-dev) ;;
     --with-xvfb) packages+=(xvfb xauth) ;;
+    # The checks a change must pass: format, lint and spelling.
+    --with-lint) packages+=(clang-format clang-tidy codespell) ;;
     # A one-node cluster for bench/slurm_local.sh (the daemons are started by
     # that script, never as services).
     --with-slurm) packages+=(slurmctld slurmd slurm-client munge) ;;

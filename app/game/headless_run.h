@@ -15,7 +15,7 @@ namespace app {
 
 /// One game played without a window: a world with both scenes, the scripted
 /// player at its pointer, 60 frames a second of fixed game time. The game
-/// keeps its state in statics, so one lives in a process at a time.
+/// keeps its state in static members, so one lives in a process at a time.
 class HeadlessGame {
   public:
     /// `accuracy`: the scripted player's chance of a right answer, in [0, 1].

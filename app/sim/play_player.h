@@ -10,7 +10,7 @@ namespace sim {
 
 /// Plays player `index` of `population` through the real game, headless,
 /// in this process, with a fresh data folder in memory (a new install, and
-/// no disk touched). The game keeps its state in statics: call once a
+/// no disk touched). The game keeps its state in static members: call once a
 /// process (a fresh fork).
 /// Returns false with `error` set when the game got stuck (no level ended
 /// in ten minutes of game time).

@@ -27,7 +27,7 @@ enum class PoolEnd { Finished, Interrupted, Failed };
 void InstallStopHandler();
 
 /// Plays the shard's players, each in a fresh process forked from this one
-/// (the game keeps its state in statics), at most `jobs` at a time, and
+/// (the game keeps its state in static members), at most `jobs` at a time, and
 /// hands every result to `sink` in index order. Failed: a player's game
 /// crashed or got stuck (`error` names the player).
 PoolEnd PlayPlayers(const PoolRun& run, const std::function<void(const PlayerResult&)>& sink,

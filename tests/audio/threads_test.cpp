@@ -20,8 +20,10 @@ TEST(AudioThreads, EveryPushedItemArrivesOnceAndInOrderAcrossThreads) {
     engine::CommandRing<std::uint32_t, 64> ring;  // small, so it fills and drains often
     std::thread producer([&] {
         for (std::uint32_t i = 1; i <= kItems;) {
-            if (ring.Push(i)) ++i;
-            else std::this_thread::yield();
+            if (ring.Push(i))
+                ++i;
+            else
+                std::this_thread::yield();
         }
     });
     std::uint32_t expected = 1;

@@ -39,7 +39,7 @@ TEST(BootSceneTest, LeadsToTheGameSceneWithTheRemoteLevelOrder) {
     };
     for (const BootCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetSceneStatics();
+        ResetSceneStaticState();
         {
             testing_support::FixtureWorld w;
             std::ofstream(w.dataFolder() / LocalRemoteConfigService::kFileName)
@@ -64,7 +64,7 @@ TEST(BootSceneTest, LeadsToTheGameSceneWithTheRemoteLevelOrder) {
             ASSERT_EQ(environment->children().size(), 1u);
             EXPECT_EQ(environment->children().front()->name(), c.firstLevel);
         }
-        ResetSceneStatics();
+        ResetSceneStaticState();
     }
 }
 
@@ -94,7 +94,7 @@ bool SplashShown(engine::World& world) {
 // letters, no text) over the menu's colour while the remote configuration is awaited; the game
 // scene's first frame shows the menu instead.
 TEST(BootSceneTest, TheSplashShowsUntilTheGameSceneTakesOver) {
-    ResetSceneStatics();
+    ResetSceneStaticState();
     {
         auto service = std::make_shared<SilentService>();
         testing_support::FixtureWorld w;
@@ -127,7 +127,7 @@ TEST(BootSceneTest, TheSplashShowsUntilTheGameSceneTakesOver) {
         EXPECT_EQ(w.world.activeScene()->name(), scenes::kGameSceneName);
         EXPECT_FALSE(SplashShown(w.world));
     }
-    ResetSceneStatics();
+    ResetSceneStaticState();
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(PlayerSettingsTest, TheBuildTypeDecidesWhetherTheDevelopmentToolsShow) {
         // The player's gear is there in both.
         EXPECT_TRUE(Shown(player().gameButton));
         game = {};
-        ResetSceneStatics();
+        ResetSceneStaticState();
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(PlayerSettingsTest, ALevelThatEndsWhileTheSettingsAreOpenEndsOnceAfterThe
         EXPECT_EQ(progression.Count(Progress::START), 1);
         game = {};
         progression.records.clear();
-        ResetSceneStatics();
+        ResetSceneStaticState();
     }
 }
 

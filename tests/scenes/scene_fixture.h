@@ -45,7 +45,7 @@ inline content::GameContent SmallContent() {
 
 /// Forgets what a game scene leaves in class-wide state: event listeners,
 /// singleton instances and the loaded save data.
-inline void ResetSceneStatics() {
+inline void ResetSceneStaticState() {
     ClearLevelEventsForTests();
     Singleton<SwipeManager>::ResetForTests();
     Singleton<ScoreManager>::ResetForTests();
@@ -58,14 +58,14 @@ inline void ResetSceneStatics() {
 class GameSceneTest : public ::testing::Test {
   protected:
     GameSceneTest() {
-        ResetSceneStatics();
+        ResetSceneStaticState();
         options.progressionServices = {&progression};
         w.world.RegisterScene(scenes::kGameSceneBuildIndex, scenes::kGameSceneName,
                               [this](engine::Scene& scene) {
                                   game = scenes::BuildGameScene(scene, content, options);
                               });
     }
-    ~GameSceneTest() override { ResetSceneStatics(); }
+    ~GameSceneTest() override { ResetSceneStaticState(); }
 
     /// Loads the game scene and runs its first frame (the first MAIN_MENU).
     void Start() {

@@ -24,8 +24,8 @@ using testing_support::HttpRequest;
 using Json = nlohmann::json;
 
 /// A key with characters that would change a URL if they were not encoded.
-constexpr const char* kKey = "sk-Te5t&key=x/y?z#1";
-constexpr const char* kEncodedKey = "sk-Te5t%26key%3Dx%2Fy%3Fz%231";
+constexpr const char* kKey = "sk-T3st&key=x/y?z#1";
+constexpr const char* kEncodedKey = "sk-T3st%26key%3Dx%2Fy%3Fz%231";
 
 /// A values answer; rows as the service sends them (row by row).
 HttpAnswer Sheet(const std::vector<std::vector<std::string>>& values) {
@@ -75,7 +75,7 @@ class ReadGoogleSheetTest : public ::testing::Test {
         for (const engine::LogLine& line : w.log.lines()) {
             EXPECT_EQ(line.text.find(kKey), std::string::npos) << line.text;
             EXPECT_EQ(line.text.find(kEncodedKey), std::string::npos) << line.text;
-            EXPECT_EQ(line.text.find("Te5t"), std::string::npos) << line.text;
+            EXPECT_EQ(line.text.find("T3st"), std::string::npos) << line.text;
         }
     }
 
