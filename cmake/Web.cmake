@@ -10,25 +10,32 @@ set(QUIZ_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 set(QUIZ_BUILD_WINDOW OFF CACHE BOOL "" FORCE)
 set(QUIZ_BUILD_FUZZ OFF CACHE BOOL "" FORCE)
 
-# nlohmann-json is header-only, but its Debian package sits in the host's
-# include folder, which must not be searched for a WebAssembly build (its C
-# library headers would shadow the toolchain's). Stage just its headers and
-# describe them with a package config of our own.
-set(QUIZ_JSON_INCLUDE "/usr/include" CACHE PATH "Folder holding nlohmann/json.hpp")
+# The header-only libraries (nlohmann-json, fast_float, {fmt}) come from
+# Debian packages in the host's include folder, which must not be searched
+# for a WebAssembly build (its C library headers would shadow the
+# toolchain's). Stage just their headers, each described by a package config
+# of our own with the target name the native build's package gives.
+set(QUIZ_HOST_INCLUDE "/usr/include" CACHE PATH "Folder holding the header-only libraries")
 set(staged ${CMAKE_BINARY_DIR}/staged)
 file(MAKE_DIRECTORY ${staged}/include)
-if(NOT EXISTS ${staged}/include/nlohmann)
-  file(COPY ${QUIZ_JSON_INCLUDE}/nlohmann DESTINATION ${staged}/include)
-endif()
-file(WRITE ${staged}/nlohmann_jsonConfig.cmake
-     "if(NOT TARGET nlohmann_json::nlohmann_json)\n"
-     "  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
-     "  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES\n"
-     "    INTERFACE_INCLUDE_DIRECTORIES ${staged}/include)\n"
-     "endif()\n")
-file(WRITE ${staged}/nlohmann_jsonConfigVersion.cmake
-     "set(PACKAGE_VERSION 3)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n")
-set(nlohmann_json_DIR ${staged} CACHE PATH "" FORCE)
+function(quiz_stage_headers package target folder)
+  if(NOT EXISTS ${staged}/include/${folder})
+    file(COPY ${QUIZ_HOST_INCLUDE}/${folder} DESTINATION ${staged}/include)
+  endif()
+  file(WRITE ${staged}/${package}/${package}Config.cmake
+       "if(NOT TARGET ${target})\n"
+       "  add_library(${target} INTERFACE IMPORTED)\n"
+       "  set_target_properties(${target} PROPERTIES\n"
+       "    INTERFACE_INCLUDE_DIRECTORIES ${staged}/include\n"
+       "    INTERFACE_COMPILE_DEFINITIONS \"${ARGN}\")\n"
+       "endif()\n")
+  file(WRITE ${staged}/${package}/${package}ConfigVersion.cmake
+       "set(PACKAGE_VERSION 99)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n")
+  set(${package}_DIR ${staged}/${package} CACHE PATH "" FORCE)
+endfunction()
+quiz_stage_headers(nlohmann_json nlohmann_json::nlohmann_json nlohmann)
+quiz_stage_headers(FastFloat FastFloat::fast_float fast_float)
+quiz_stage_headers(fmt fmt::fmt-header-only fmt FMT_HEADER_ONLY=1)
 
 # The game catches errors (content files, the save file) as exceptions;
 # WebAssembly's own exception handling keeps that cheap.

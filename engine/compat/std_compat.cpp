@@ -1,7 +1,9 @@
 #include "engine/compat/std_compat.h"
 
-#include <cctype>
-#include <cerrno>
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,19 +22,22 @@ std::to_chars_result Put(char* first, char* last, const std::string& text) {
 
 /// The shortest decimal digits that read back as `value` (finite, positive)
 /// and the power of ten of the first of them: value ~ 0.d1d2... * 10^(exp+1).
+/// {fmt} finds the digits (its shortest round-trip form); only their layout
+/// is ours, since its choice of fixed or scientific is not the standard's.
 void ShortestDigits(float value, std::string& digits, int& exponent) {
-    char buffer[64];
-    for (int precision = 1; precision <= 9; ++precision) {
-        // %.Ne rounds correctly to N+1 significant digits; the first length
-        // whose rounding reads back is the shortest.
-        std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, static_cast<double>(value));
-        if (std::strtof(buffer, nullptr) == value || precision == 9) break;
-    }
-    const char* e = std::strchr(buffer, 'e');
-    exponent = std::atoi(e + 1);
+    const std::string text = fmt::format("{}", value);
+    const std::size_t e = text.find('e');
+    const std::string mantissa = text.substr(0, e);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     digits.clear();
-    for (const char* c = buffer; c < e; ++c)
-        if (*c >= '0' && *c <= '9') digits.push_back(*c);
+    for (char c : mantissa)
+        if (c != '.') digits.push_back(c);
+    // The first digit stands at 10^(point-1); leading zeros (0.001) move it down.
+    exponent =
+        static_cast<int>(point) - 1 + (e == std::string::npos ? 0 : std::stoi(text.substr(e + 1)));
+    const std::size_t first = digits.find_first_not_of('0');
+    exponent -= static_cast<int>(first);
+    digits.erase(0, first);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 }
 
@@ -102,60 +107,22 @@ std::to_chars_result ShortestFloatText(char* first, char* last, float value,
 }
 
 std::from_chars_result ParseFloatText(const char* first, const char* last, float& value) {
-    // Find the longest prefix of the general format by hand (strtof would
-    // also take spaces, '+' and hexadecimal), then let strtof convert it.
-    const auto lower = [](char c) {
-        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    };
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    const auto startsWith = [&](const char* p, const char* word) {
-        for (; *word; ++p, ++word)
-            if (p == last || lower(*p) != *word) return false;
-        return true;
-    };
-    const char* p = first;
-    if (p != last && *p == '-') ++p;
-    const char* end = nullptr;
-    if (startsWith(p, "infinity"))
-        end = p + 8;
-    else if (startsWith(p, "inf"))
-        end = p + 3;
-    else if (startsWith(p, "nan")) {
-        end = p + 3;
-        // An optional (n-char-sequence) belongs to it when it is closed.
-        if (end != last && *end == '(') {
-            const char* q = end + 1;
-            while (q != last && (std::isalnum(static_cast<unsigned char>(*q)) || *q == '_')) ++q;
-            if (q != last && *q == ')') end = q + 1;
-        }
-    } else {
-        const char* q = p;
-        bool digits = false;
-        while (q != last && digit(*q)) ++q, digits = true;
-        if (q != last && *q == '.') {
-            ++q;
-            while (q != last && digit(*q)) ++q, digits = true;
-        }
-        if (!digits) return {first, std::errc::invalid_argument};
-        end = q;
-        if (q != last && lower(*q) == 'e') {
-            ++q;
-            if (q != last && (*q == '+' || *q == '-')) ++q;
-            if (q != last && digit(*q)) {
-                while (q != last && digit(*q)) ++q;
-                end = q;
-            }
-        }
-    }
-    const std::string text(first, end);
-    errno = 0;
-    const float parsed = std::strtof(text.c_str(), nullptr);
-    // Too large, or so small that nothing but zero is left: out of range.
-    // Subnormal results are values like any other.
-    if (errno == ERANGE && (std::isinf(parsed) || parsed == 0))
-        return {end, std::errc::result_out_of_range};
+    float parsed = 0;
+    const fast_float::from_chars_result read = fast_float::from_chars(first, last, parsed);
+    if (read.ec != std::errc{}) return {read.ptr, read.ec};
+    // fast_float rounds a value beyond the float's range to infinity or zero
+    // without a word; the standard calls that out of range and leaves the
+    // value alone. A written infinity, or a zero of zero digits, is a value.
+    const char* p = first + (*first == '-' ? 1 : 0);
+    const bool writtenInfinity = *p == 'i' || *p == 'I';
+    const char* mantissaEnd =
+        std::find_if(p, read.ptr, [](char c) { return c == 'e' || c == 'E'; });
+    const bool nonzeroDigit =
+        std::any_of(p, mantissaEnd, [](char c) { return c >= '1' && c <= '9'; });
+    if ((std::isinf(parsed) && !writtenInfinity) || (parsed == 0 && nonzeroDigit))
+        return {read.ptr, std::errc::result_out_of_range};
     value = parsed;
-    return {end, std::errc{}};
+    return {read.ptr, std::errc{}};
 }
 
 #if defined(__cpp_lib_to_chars)

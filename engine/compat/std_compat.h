@@ -2,8 +2,9 @@
 // What the engine and the game need from the standard library but one of the
 // libraries they build with lacks. The WebAssembly toolchain's libc++ keeps
 // the coroutine names in <experimental/coroutine> and has no floating-point
-// std::to_chars or std::from_chars; everywhere else the standard names are
-// used as they are.
+// std::to_chars or std::from_chars (there, fast_float reads floats and {fmt}
+// finds their shortest digits); everywhere else the standard names are used
+// as they are.
 #include <charconv>
 
 #if __has_include(<coroutine>)
