@@ -8,11 +8,13 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/persistence/save_stream.h"
 #include "graph_description.h"
+#include "tests/support/temp_folder.h"
 
 // Our save stream against .NET's BinaryFormatter (Mono's), for a table of
 // graphs: the bytes must be equal, BinaryFormatter must read our files back to
@@ -134,10 +136,8 @@ class BinaryFormatterTest : public ::testing::Test {
             skip_ = std::string(QUIZ_MONO) + " does not run";
             return;
         }
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quizcompat-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        temp_ = std::make_unique<testing_support::TempFolder>();
+        folder_ = temp_->path();
 
         graphs_ = Graphs();
         std::string write = Quote(QUIZ_MONO) + " " + Quote(QUIZ_COMPAT_EXE) + " write";
@@ -162,12 +162,7 @@ class BinaryFormatterTest : public ::testing::Test {
         }
     }
 
-    static void TearDownTestSuite() {
-        if (!folder_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder_, ignored);
-        }
-    }
+    static void TearDownTestSuite() { temp_.reset(); }
 
     void SetUp() override {
         if (!skip_.empty()) GTEST_SKIP() << skip_;
@@ -178,6 +173,7 @@ class BinaryFormatterTest : public ::testing::Test {
     }
 
     static inline std::string skip_;
+    static inline std::unique_ptr<testing_support::TempFolder> temp_;
     static inline std::filesystem::path folder_;
     static inline std::vector<Graph> graphs_;
     static inline std::vector<std::string> readBack_;

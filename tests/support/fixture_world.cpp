@@ -1,33 +1,11 @@
 #include "tests/support/fixture_world.h"
 
-#include <unistd.h>
-#include <atomic>
-#include <cstdlib>
-
 #include "engine/platform/data_folder.h"
 
 namespace testing_support {
-namespace {
-
-std::filesystem::path FreshFolder() {
-    static std::atomic<int> counter{0};
-    auto path = std::filesystem::temp_directory_path() /
-                ("quizduel-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-}
-
-}  // namespace
-
-FixtureWorld::FixtureWorld(std::uint32_t seed) : dataFolder_(FreshFolder()) {
-    engine::SetPersistentDataFolder(dataFolder_.string());
+FixtureWorld::FixtureWorld(std::uint32_t seed) {
+    engine::SetPersistentDataFolder(dataFolder_.path().string());
     engine::Random::Seed(seed);
-}
-
-FixtureWorld::~FixtureWorld() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dataFolder_, ignored);
 }
 
 void FixtureWorld::RunFor(double seconds) {

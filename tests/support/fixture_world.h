@@ -12,6 +12,7 @@
 #include "engine/loop/world.h"
 #include "engine/platform/recording_haptics.h"
 #include "engine/platform/resources.h"
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
 
@@ -29,7 +30,6 @@ class FixtureWorld {
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
     explicit FixtureWorld(std::uint32_t seed = 12345);
-    ~FixtureWorld();
     FixtureWorld(const FixtureWorld&) = delete;
     FixtureWorld& operator=(const FixtureWorld&) = delete;
 
@@ -72,10 +72,10 @@ class FixtureWorld {
     void FingerUp(int touchId);
     engine::ScriptedTouches& fingers() { return fingers_; }
 
-    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_.path(); }
 
   private:
-    std::filesystem::path dataFolder_;
+    TempFolder dataFolder_;
     engine::Vector2 pointer_;
     engine::ScriptedTouches fingers_;
 };

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace testing_support {
 
 /// A tiny file system of its own (a tmpfs of `bytes`), for what a full disk
@@ -13,12 +15,7 @@ namespace testing_support {
 class SmallDisk {
   public:
     explicit SmallDisk(std::size_t bytes = 64 * 1024) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quizdisk-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            reason_ = "no temporary folder";
-            return;
-        }
-        path_ = pattern;
+        path_ = folder_.path().string();
         const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
         if (::geteuid() != 0) {
             reason_ = "mounting a small file system needs root";
@@ -29,9 +26,8 @@ class SmallDisk {
         }
     }
     ~SmallDisk() {
+        // Unmounted first: the folder under the mount goes with folder_.
         if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
     }
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
@@ -61,6 +57,7 @@ class SmallDisk {
     }
 
   private:
+    TempFolder folder_;  // declared first: made before, removed after the mount
     std::string path_;
     std::string reason_;
     bool mounted_ = false;
