@@ -5,62 +5,28 @@
 #include <vector>
 
 #include "engine/loop/random.h"
-#include "engine/loop/world.h"
 #include "engine/render/texture.h"
-#include "engine/scene/object.h"
 #include "game/duel/score_manager.h"
-#include "game/game_flow/game_state_adapter.h"
 #include "game/game_flow/game_state_controller.h"
-#include "game/game_flow/game_state_data_scriptable.h"
-#include "game/game_flow/game_state_manager.h"
-#include "game/persistence/game_data.h"
 #include "game/persistence/global_variables.h"
-#include "game/persistence/level_manager.h"
-#include "game/quiz/level_events.h"
-#include "game/quiz/level_resume.h"
 #include "game/quiz/so_question.h"
 #include "game/quiz/swipe_manager.h"
-#include "game/services/recording_progression_events.h"
-#include "tests/support/fixture_world.h"
+#include "tests/support/game_flow_fixture.h"
 
 namespace duel_test {
 
 using Dovra::GameStatesFactory::GameStateController;
 using Dovra::GameStatesFactory::GameStateDataScriptable;
 
-/// Every state change, in order (through the general event).
-struct StateLog {
-    std::vector<GameStates> states;
-    int Count(GameStates s) const {
-        int n = 0;
-        for (GameStates x : states) n += x == s ? 1 : 0;
-        return n;
-    }
-};
-
-/// A game scene cut down to what the duel needs: the state controller and
-/// manager, a level manager that never starts (tests set its index and
-/// number), a deck manager that only answers GetCurrentQuestion (its state
-/// reactions are not wired, so it deals nothing), a wired score keeper and
-/// fresh save data. Static events and instances are reset around each test.
-class DuelTest : public ::testing::Test {
+/// A game scene cut down to what the duel needs: the shared game flow, a deck
+/// manager that only answers GetCurrentQuestion (its state reactions are not
+/// wired, so it deals nothing) and a wired score keeper.
+class DuelTest : public testing_support::GameFlowTest {
   protected:
     DuelTest() {
-        ClearLevelEventsForTests();
-        Singleton<SwipeManager>::ResetForTests();
         Singleton<ScoreManager>::ResetForTests();
-        GlobalVariables::GameData =
-            std::make_shared<GameData>(0.0f, 0.0f, Vector3DataType{}, Vector3DataType{}, 0.0f,
-                                       Vector3DataType{}, Vector3DataType{}, 0.0f, 0.0f);
         engine::World::Build build(w.world);
-        controller =
-            w.world.CreateObject("GameStateController").AddComponent<GameStateController>();
-        controller->GameStateData = &record;
-        controller->object().AddComponent<LevelResume>();
-        controller->OnGameStateChange.Add([this](GameStates s) { stateLog.states.push_back(s); });
-        w.world.CreateObject("GameStateManager").AddComponent<GameStateManager>();
-        levels = w.world.CreateObject("LevelManager").AddComponent<LevelManager>();
-        levels->SetEnabled(false);  // created (publishes Instance), never started
+        AddFlowObjects();
         deck = w.world.CreateObject("SwipeManager").AddComponent<SwipeManager>();
         deck->SetEnabled(false);  // hears no swipes, deals nothing
         score = w.world.CreateObject("ScoreManager").AddComponent<ScoreManager>();
@@ -68,10 +34,6 @@ class DuelTest : public ::testing::Test {
         controller->OnGameStateChangeLevelComplete.AddWired(score,
                                                             &ScoreManager::OnLevelCompleteState);
         controller->OnGameStateChangeLevelFail.AddWired(score, &ScoreManager::OnLevelFailState);
-    }
-    ~DuelTest() override {
-        ClearLevelEventsForTests();
-        GlobalVariables::GameData.reset();
     }
 
     /// Gives level index 0 a question with `cards` pictures.
@@ -83,7 +45,6 @@ class DuelTest : public ::testing::Test {
         levels->_levelIndex = 0;
     }
 
-    void Enter(GameStates state) { GameStateManager::Instance->ChangeState(state); }
     GameStates Current() const { return record.CurrentGameState; }
     /// One swipe as a card reports it.
     static void Swipe(bool isCorrect) { SwipeManager::OnSwipeCard.Raise(isCorrect); }
@@ -104,13 +65,6 @@ class DuelTest : public ::testing::Test {
         }
     }
 
-    // Journals first, so they outlive the world.
-    StateLog stateLog;
-    RecordingProgressionEvents progression;
-    GameStateDataScriptable record;
-    testing_support::FixtureWorld w;
-    GameStateController* controller = nullptr;
-    LevelManager* levels = nullptr;
     SwipeManager* deck = nullptr;
     ScoreManager* score = nullptr;
 };

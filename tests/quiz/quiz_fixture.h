@@ -9,19 +9,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
-#include "engine/scene/object.h"
-#include "game/game_flow/game_state_adapter.h"
 #include "game/game_flow/game_state_controller.h"
-#include "game/game_flow/game_state_data_scriptable.h"
-#include "game/game_flow/game_state_manager.h"
-#include "game/persistence/game_data.h"
 #include "game/persistence/global_variables.h"
-#include "game/persistence/level_manager.h"
-#include "game/quiz/level_events.h"
-#include "game/quiz/level_resume.h"
 #include "game/quiz/swipe_manager.h"
 #include "game/quiz/swipeable.h"
-#include "tests/support/fixture_world.h"
+#include "tests/support/game_flow_fixture.h"
 
 namespace quiz_test {
 
@@ -39,37 +31,17 @@ struct SwipeLog {
     ~SwipeLog() { SwipeManager::OnSwipeCard.Remove(id); }
 };
 
-/// A game scene cut down to what the quiz needs: the state controller and
-/// manager, a level manager that never starts (so it places no level; tests
-/// set its index), fresh save data, a main camera and pointer routing.
-/// Static events and the deck manager's instance are reset around each test.
-class QuizTest : public ::testing::Test {
+/// A game scene cut down to what the quiz needs: the shared game flow and a
+/// main camera for pointer routing.
+class QuizTest : public testing_support::GameFlowTest {
   protected:
     QuizTest() {
-        ClearLevelEventsForTests();
-        Singleton<SwipeManager>::ResetForTests();
-        GlobalVariables::GameData =
-            std::make_shared<GameData>(0.0f, 0.0f, Vector3DataType{}, Vector3DataType{}, 0.0f,
-                                       Vector3DataType{}, Vector3DataType{}, 0.0f, 0.0f);
         engine::World::Build build(w.world);
-        controller =
-            w.world.CreateObject("GameStateController").AddComponent<GameStateController>();
-        controller->GameStateData = &record;
-        controller->object().AddComponent<LevelResume>();
-        w.world.CreateObject("GameStateManager").AddComponent<GameStateManager>();
-        levels = w.world.CreateObject("LevelManager").AddComponent<LevelManager>();
-        levels->SetEnabled(false);  // created (publishes Instance), never started
+        AddFlowObjects();
         camera = &w.world.CreateObject("Main Camera");
         camera->tag = engine::Camera::kMainCameraTag;
         camera->AddComponent<engine::Camera>();
     }
-    ~QuizTest() override {
-        ClearLevelEventsForTests();
-        Singleton<SwipeManager>::ResetForTests();
-        GlobalVariables::GameData.reset();
-    }
-
-    void Enter(GameStates state) { GameStateManager::Instance->ChangeState(state); }
 
     static std::shared_ptr<const SO_Question> Question(std::vector<bool> answers) {
         auto question = std::make_shared<SO_Question>();
@@ -97,11 +69,6 @@ class QuizTest : public ::testing::Test {
                 }};
     }
 
-    // Declared before the world: the controller refers to the record.
-    GameStateDataScriptable record;
-    testing_support::FixtureWorld w;
-    GameStateController* controller = nullptr;
-    LevelManager* levels = nullptr;
     engine::Object* camera = nullptr;
 };
 
