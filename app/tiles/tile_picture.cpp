@@ -348,110 +348,143 @@ PictureLayout LayoutPicture(int columns, int rows, int size) {
     return layout;
 }
 
-Picture DrawTileLevel(const LevelData& level, int size) {
-    if (size < kMinPictureSize || size > kMaxPictureSize)
-        throw std::runtime_error("--size must be " + std::to_string(kMinPictureSize) + " to " +
-                                 std::to_string(kMaxPictureSize) + " pixels, not " +
-                                 std::to_string(size));
+namespace {
+
+/// The checked level's code names, row by row; throws for a level that did
+/// not pass the checks (the picture draws only what `check` accepts).
+std::vector<tile_code_names::TileCode> CheckedCodes(const LevelData& level) {
     const int columns = level.HorizontalTileCount, rows = level.VerticalTileCount;
     std::vector<tile_code_names::TileCode> codes;
     codes.reserve(static_cast<std::size_t>(columns) * rows);
-    {
-        const std::string_view text = level.LevelCodeNames;
-        for (std::size_t from = 0;;) {
-            const std::size_t slash = text.find('/', from);
-            const auto code = tile_code_names::ReadCodeName(text.substr(from, slash - from));
-            if (!code || !tile_code_names::CodeNameFault(text.substr(from, slash - from)).empty())
-                throw std::runtime_error(level.name + ": not a checked level");
-            codes.push_back(*code);
-            if (slash == std::string_view::npos) break;
-            from = slash + 1;
-        }
+    const std::string_view text = level.LevelCodeNames;
+    for (std::size_t from = 0;;) {
+        const std::size_t slash = text.find('/', from);
+        const auto code = tile_code_names::ReadCodeName(text.substr(from, slash - from));
+        if (!code || !tile_code_names::CodeNameFault(text.substr(from, slash - from)).empty())
+            throw std::runtime_error(level.name + ": not a checked level");
+        codes.push_back(*code);
+        if (slash == std::string_view::npos) break;
+        from = slash + 1;
     }
     if (codes.size() != static_cast<std::size_t>(columns) * rows)
         throw std::runtime_error(level.name + ": not a checked level");
-    const auto codeAt = [&](int r, int c) -> const tile_code_names::TileCode& {
+    return codes;
+}
+
+/// The grid of one level as it is laid out in a picture.
+struct BoardGrid {
+    const std::vector<tile_code_names::TileCode>& codes;
+    int columns, rows;
+    const PictureLayout& layout;
+    TileBox board;
+
+    const tile_code_names::TileCode& At(int r, int c) const {
         return codes[static_cast<std::size_t>(r) * columns + c];
-    };
+    }
+};
 
-    Picture picture{size, size,
-                    std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
-    Canvas canvas(picture);
-    canvas.Fill(0, 0, size, size, colors::kBackground);
-    const PictureLayout layout = LayoutPicture(columns, rows, size);
-    const int scale = FontScale(size);
-    const TileBox board{layout.left, layout.top,
-                        layout.left + static_cast<int>(std::lround(columns * layout.tile)),
-                        layout.top + static_cast<int>(std::lround(rows * layout.tile))};
-
-    const bool bigTiles = layout.tile >= 16;
+void DrawTiles(Canvas& canvas, const BoardGrid& grid) {
+    const PictureLayout& layout = grid.layout;
+    const TileBox& board = grid.board;
     if (layout.tile >= 3) {
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c)
-                DrawTile(canvas, BoxOf(layout, r, c), codeAt(r, c), bigTiles);
+        const bool bigTiles = layout.tile >= 16;
+        for (int r = 0; r < grid.rows; ++r)
+            for (int c = 0; c < grid.columns; ++c)
+                DrawTile(canvas, BoxOf(layout, r, c), grid.At(r, c), bigTiles);
         // Lines between tiles, where they leave the tiles room.
         if (layout.tile >= 5) {
-            for (int c = 1; c < columns; ++c) {
+            for (int c = 1; c < grid.columns; ++c) {
                 const int x = BoxOf(layout, 0, c).x0;
                 canvas.Fill(x, board.y0, x + 1, board.y1, colors::kGridLine);
             }
-            for (int r = 1; r < rows; ++r) {
+            for (int r = 1; r < grid.rows; ++r) {
                 const int y = BoxOf(layout, r, 0).y0;
                 canvas.Fill(board.x0, y, board.x1, y + 1, colors::kGridLine);
             }
         }
-    } else {
-        // Tiles of a few pixels or less: each pixel shows the tile under its
-        // centre.
-        for (int y = board.y0; y < board.y1; ++y) {
-            const int r =
-                std::min(rows - 1, static_cast<int>((y + 0.5 - layout.top) / layout.tile));
-            for (int x = board.x0; x < board.x1; ++x) {
-                const int c =
-                    std::min(columns - 1, static_cast<int>((x + 0.5 - layout.left) / layout.tile));
-                canvas.Set(x, y, BaseColor(codeAt(r, c)));
-            }
+        return;
+    }
+    // Tiles of a few pixels or less: each pixel shows the tile under its centre.
+    for (int y = board.y0; y < board.y1; ++y) {
+        const int r =
+            std::min(grid.rows - 1, static_cast<int>((y + 0.5 - layout.top) / layout.tile));
+        for (int x = board.x0; x < board.x1; ++x) {
+            const int c =
+                std::min(grid.columns - 1, static_cast<int>((x + 0.5 - layout.left) / layout.tile));
+            canvas.Set(x, y, BaseColor(grid.At(r, c)));
         }
     }
-    // Exits and locks on top of everything, at least markSize pixels, so no
-    // grid is too large to show them.
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            const tile_code_names::TileCode& code = codeAt(r, c);
+}
+
+/// Exits and locks on top of everything, at least markSize pixels, so no grid
+/// is too large to show them.
+void DrawMarks(Canvas& canvas, const BoardGrid& grid) {
+    const PictureLayout& layout = grid.layout;
+    const bool bigTiles = layout.tile >= 16;
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c) {
+            const tile_code_names::TileCode& code = grid.At(r, c);
             const TileBox box = BoxOf(layout, r, c);
             if (code.tileType == 4 && layout.tile < 6)
                 DrawExitMark(canvas, box.cx(), box.cy(), layout.markSize, layout.tile >= 3);
-            if (code.tileType == 2 && code.locked) {
-                // On a large car the lock sits in its top right corner, clear
-                // of the letter; on a small one it covers the middle.
-                if (bigTiles) {
-                    const int side = static_cast<int>(std::lround(layout.tile * 0.3));
-                    const int inset =
-                        std::max(1, static_cast<int>(std::lround(box.width() * 0.12)));
-                    DrawLock(canvas, box.x1 - inset - 1 - (side + 1) / 2,
-                             box.y0 + inset + 1 + side / 2, side);
-                } else {
-                    DrawLock(canvas, box.cx(), box.cy(), layout.markSize, layout.tile >= 3);
-                }
+            if (code.tileType != 2 || !code.locked) continue;
+            // On a large car the lock sits in its top right corner, clear of
+            // the letter; on a small one it covers the middle.
+            if (bigTiles) {
+                const int side = static_cast<int>(std::lround(layout.tile * 0.3));
+                const int inset = std::max(1, static_cast<int>(std::lround(box.width() * 0.12)));
+                DrawLock(canvas, box.x1 - inset - 1 - (side + 1) / 2, box.y0 + inset + 1 + side / 2,
+                         side);
+            } else {
+                DrawLock(canvas, box.cx(), box.cy(), layout.markSize, layout.tile >= 3);
             }
         }
-    // The board's edge, just outside the tiles.
-    canvas.Frame(board.x0 - 1, board.y0 - 1, board.x1 + 1, board.y1 + 1, colors::kInk);
+}
 
-    // The ruler: the names the error messages give, A B C ... and 1 2 3 ...
+/// The ruler: the names the error messages give, A B C ... and 1 2 3 ...
+void DrawRulers(Canvas& canvas, const BoardGrid& grid, int scale) {
+    const PictureLayout& layout = grid.layout;
     const int glyphHeight = 7 * scale;
-    Ruler(columns, layout.tile,
-          TextWidth(tile_code_names::ColumnName(columns - 1), scale) + 2 * scale,
+    Ruler(grid.columns, layout.tile,
+          TextWidth(tile_code_names::ColumnName(grid.columns - 1), scale) + 2 * scale,
           [&](int c, int centre) {
               const std::string name = tile_code_names::ColumnName(c);
               canvas.Text(layout.left + centre - TextWidth(name, scale) / 2, layout.top - 9 * scale,
                           name, scale, colors::kInk);
           });
-    Ruler(rows, layout.tile, glyphHeight + scale, [&](int r, int centre) {
+    Ruler(grid.rows, layout.tile, glyphHeight + scale, [&](int r, int centre) {
         const std::string name = std::to_string(r + 1);
         canvas.Text(layout.left - 2 * scale - TextWidth(name, scale),
                     layout.top + centre - glyphHeight / 2, name, scale, colors::kInk);
     });
+}
+
+}  // namespace
+
+Picture DrawTileLevel(const LevelData& level, int size) {
+    if (size < kMinPictureSize || size > kMaxPictureSize)
+        throw std::runtime_error("--size must be " + std::to_string(kMinPictureSize) + " to " +
+                                 std::to_string(kMaxPictureSize) + " pixels, not " +
+                                 std::to_string(size));
+    const std::vector<tile_code_names::TileCode> codes = CheckedCodes(level);
+    const int columns = level.HorizontalTileCount, rows = level.VerticalTileCount;
+    const PictureLayout layout = LayoutPicture(columns, rows, size);
+    const BoardGrid grid{codes, columns, rows, layout,
+                         TileBox{layout.left, layout.top,
+                                 layout.left + static_cast<int>(std::lround(columns * layout.tile)),
+                                 layout.top + static_cast<int>(std::lround(rows * layout.tile))}};
+
+    Picture picture{size, size,
+                    std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
+    Canvas canvas(picture);
+    canvas.Fill(0, 0, size, size, colors::kBackground);
+    DrawTiles(canvas, grid);
+    DrawMarks(canvas, grid);
+    // The board's edge, just outside the tiles.
+    canvas.Frame(grid.board.x0 - 1, grid.board.y0 - 1, grid.board.x1 + 1, grid.board.y1 + 1,
+                 colors::kInk);
+    const int scale = FontScale(size);
+    DrawRulers(canvas, grid, scale);
     DrawLegend(canvas, layout.legendTop, size, scale);
     return picture;
 }
