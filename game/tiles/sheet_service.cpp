@@ -61,6 +61,38 @@ class RawCells {
     int column_ = 0;
 };
 
+/// The cells as rows of texts, bounded as a tile grid is; the same calls as
+/// tile_code_names::TileGridReader's.
+class TableCells {
+  public:
+    void Cell(std::string_view text) {
+        if (rows_.size() >= static_cast<std::size_t>(tile_code_names::kMaxTileCount))
+            Fail("expected at most " + std::to_string(tile_code_names::kMaxTileCount) +
+                 " rows, found another row");
+        if (row_.size() >= static_cast<std::size_t>(tile_code_names::kMaxTileCount))
+            Fail("expected at most " + std::to_string(tile_code_names::kMaxTileCount) +
+                 " columns, found " + tile_code_names::Quoted(text));
+        row_.emplace_back(text);
+    }
+    void EndRow() {
+        if (rows_.size() >= static_cast<std::size_t>(tile_code_names::kMaxTileCount))
+            Fail("expected at most " + std::to_string(tile_code_names::kMaxTileCount) +
+                 " rows, found another row");
+        rows_.push_back(std::move(row_));
+        row_.clear();
+    }
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw tile_code_names::TileGridError(
+            tile_code_names::CellName(rows(), static_cast<int>(row_.size())) + ": " + what);
+    }
+    int rows() const { return static_cast<int>(rows_.size()); }
+    SheetTable Take() { return {std::move(rows_)}; }
+
+  private:
+    std::vector<std::vector<std::string>> rows_;
+    std::vector<std::string> row_;
+};
+
 /// Walks the values answer as it is parsed: the top object's "values" member
 /// is a list of rows, each a list of cells; every other member is skipped
 /// unread. Each cell goes straight to `Grid` (the tile grid reader, or the
@@ -227,6 +259,12 @@ std::optional<tile_code_names::TileGridReader> ReadSheetGrid(std::string_view bo
 
 std::optional<SheetCells> ReadSheetCells(std::string_view body, std::string& error) {
     std::optional<RawCells> cells = WalkSheet<RawCells>(body, error);
+    if (!cells) return std::nullopt;
+    return cells->Take();
+}
+
+std::optional<SheetTable> ReadSheetTable(std::string_view body, std::string& error) {
+    std::optional<TableCells> cells = WalkSheet<TableCells>(body, error);
     if (!cells) return std::nullopt;
     return cells->Take();
 }

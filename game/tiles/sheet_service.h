@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/web_request.h"
 #include "game/tiles/tile_code_names.h"
@@ -80,6 +81,15 @@ struct SheetCells {
     int columns = 0;
 };
 std::optional<SheetCells> ReadSheetCells(std::string_view body, std::string& error);
+
+/// The cells of a values answer as rows of texts, each cell as the service
+/// sent it (a row ends at its last filled cell), bounded as ReadSheetGrid is
+/// while it is parsed; for sheets whose cells are free text rather than code
+/// names (the question sheets of quizduel-content).
+struct SheetTable {
+    std::vector<std::vector<std::string>> rows;
+};
+std::optional<SheetTable> ReadSheetTable(std::string_view body, std::string& error);
 
 /// Why `request` (done, not a success) failed, for one "ERROR: " line: its
 /// error text and, for an HTTP error status, the service's reason: the

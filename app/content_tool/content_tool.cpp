@@ -1,0 +1,332 @@
+#include "app/content_tool/content_tool.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "content/content_loader.h"
+#include "engine/base/log_text.h"
+#include "engine/platform/file_write.h"
+#include "engine/platform/web_request.h"
+#include "game/tiles/tile_code_names.h"
+
+namespace content_tool {
+namespace {
+
+constexpr std::array<const char*, 3> kCategoryNames = {"Common", "Unique", "Meme"};
+constexpr const char* kQuestionsFile = "questions.json";
+constexpr const char* kEmojiPrefix = "emoji:";
+
+// The writer's rules.
+constexpr std::size_t kMinCards = 6;
+constexpr std::size_t kMaxCards = 10;
+constexpr int kMinYesPercent = 30;
+constexpr int kMaxYesPercent = 70;
+
+const char* CategoryName(content::Category category) {
+    return kCategoryNames[static_cast<std::size_t>(category)];
+}
+
+/// What a writer sees of a picture: the emoji itself for "emoji:🚀".
+std::string Shown(const std::string& texture) {
+    return texture.rfind(kEmojiPrefix, 0) == 0 ? texture.substr(6) : texture;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+[[noreturn]] void FailAt(int row, int column, const std::string& what) {
+    throw tile_code_names::TileGridError(tile_code_names::CellName(row, column) + ": " + what);
+}
+
+bool IsHeader(const std::vector<std::string>& row) {
+    static const std::array<const char*, 4> kHeader = {"category", "question", "picture", "answer"};
+    if (row.size() != kHeader.size()) return false;
+    for (std::size_t i = 0; i < row.size(); ++i)
+        if (Lower(Trimmed(row[i])) != kHeader[i]) return false;
+    return true;
+}
+
+std::string QuestionEntry(std::size_t index, const std::string& sentence) {
+    return "question " + std::to_string(index + 1) + " " + engine::Quoted(sentence);
+}
+
+std::vector<content::Question> ReadQuestionsFrom(const std::filesystem::path& place) {
+    const std::filesystem::path file =
+        std::filesystem::is_directory(place) ? place / kQuestionsFile : place;
+    const std::string text = content::ReadContentFile(file.string());
+    return content::ParseQuestions(text, file.string());
+}
+
+}  // namespace
+
+std::vector<content::Question> QuestionsOfSheet(const sheet_service::SheetTable& table) {
+    std::vector<content::Question> questions;
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const std::vector<std::string>& row = table.rows[r];
+        const int at = static_cast<int>(r);
+        if (r == 0 && IsHeader(row)) continue;
+        if (std::all_of(row.begin(), row.end(),
+                        [](const std::string& cell) { return Trimmed(cell).empty(); }))
+            continue;  // a blank row between questions
+        if (row.size() > 4)
+            FailAt(at, 4, "expected 4 cells (category, question, picture, answer), found " +
+                              tile_code_names::Quoted(row[4]));
+        const auto cell = [&](std::size_t column) {
+            return column < row.size() ? Trimmed(row[column]) : std::string();
+        };
+        const std::string category = cell(0), sentence = cell(1), picture = cell(2),
+                          answer = Lower(cell(3));
+        const auto known = std::find(kCategoryNames.begin(), kCategoryNames.end(), category);
+        if (known == kCategoryNames.end())
+            FailAt(at, 0, "expected a category Common, Unique or Meme, found " +
+                              tile_code_names::Quoted(category));
+        if (sentence.empty()) FailAt(at, 1, "expected a question, found an empty cell");
+        if (picture.empty()) FailAt(at, 2, "expected a picture, found an empty cell");
+        if (answer != "yes" && answer != "no")
+            FailAt(at, 3, "expected yes or no, found " + tile_code_names::Quoted(cell(3)));
+        const auto category_ = static_cast<content::Category>(known - kCategoryNames.begin());
+        // A question's rows follow each other: the same text in the row above
+        // continues its deck, any other text starts a new question.
+        if (questions.empty() || questions.back().sentence != sentence) {
+            questions.push_back({category_, sentence, {}});
+        } else if (questions.back().category != category_) {
+            FailAt(at, 0,
+                   "expected " + std::string(CategoryName(questions.back().category)) +
+                       " as in the question's rows above, found " +
+                       tile_code_names::Quoted(category));
+        }
+        const std::string texture =
+            picture.rfind(kEmojiPrefix, 0) == 0 ? picture : kEmojiPrefix + picture;
+        questions.back().pictures.push_back({texture, answer == "yes"});
+    }
+    return questions;
+}
+
+std::string QuestionsJson(const std::vector<content::Question>& questions) {
+    using Json = nlohmann::json;
+    std::string text = "{\n  \"questions\": [";
+    for (std::size_t q = 0; q < questions.size(); ++q) {
+        const content::Question& question = questions[q];
+        text += q == 0 ? "\n" : ",\n";
+        text += "    {\n      \"category\": " + Json(CategoryName(question.category)).dump() +
+                ",\n      \"sentence\": " + Json(question.sentence).dump() +
+                ",\n      \"pictures\": [";
+        for (std::size_t p = 0; p < question.pictures.size(); ++p) {
+            const content::Picture& picture = question.pictures[p];
+            text += p == 0 ? "\n" : ",\n";
+            text += "        { \"picture\": " + Json(picture.texture).dump() +
+                    ", \"answer\": " + (picture.answer ? "true" : "false") + " }";
+        }
+        text += "\n      ]\n    }";
+    }
+    text += "\n  ]\n}\n";
+    return text;
+}
+
+int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
+    const auto failed = [&](const std::string& why) {
+        err << "ERROR: " << why << "\n";
+        return 1;
+    };
+    std::string why;
+    if (!sheet_service::IsUsableHost(options.service.host, why)) return failed(why);
+    const std::optional<std::string> key = sheet_service::ReadAccessKey(options.service, why);
+    if (!key) return failed(why);
+    const std::vector<std::string> secrets = {*key, engine::PercentEncode(*key)};
+    engine::WebRequestSettings limits = options.service.limits;
+    limits.secrets.insert(limits.secrets.end(), secrets.begin(), secrets.end());
+
+    std::optional<sheet_service::SheetTable> table;
+    {
+        // The request ends by its own timeouts.
+        const std::unique_ptr<engine::WebRequest> request =
+            engine::WebRequest::Get(sheet_service::ValuesUrl(options.service.host, options.sheetId,
+                                                             options.sheetName, *key),
+                                    std::move(limits));
+        while (!request->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (request->status() != engine::WebRequestStatus::Success)
+            return failed(sheet_service::FailureText(*request, secrets));
+        table = sheet_service::ReadSheetTable(request->text(), why);
+    }
+    if (!table) return failed(engine::RedactSecrets(why, secrets));
+
+    const std::string file = (std::filesystem::path(options.outFolder) / kQuestionsFile).string();
+    std::string text;
+    std::size_t cards = 0;
+    try {
+        const std::vector<content::Question> questions = QuestionsOfSheet(*table);
+        if (questions.empty()) return failed("the sheet holds no questions");
+        for (const content::Question& question : questions) cards += question.pictures.size();
+        text = QuestionsJson(questions);
+        // The game's own rules, on exactly the text that would be written.
+        content::ParseQuestions(text, file);
+    } catch (const std::exception& e) {
+        return failed(engine::RedactSecrets(e.what(), secrets));
+    }
+    try {
+        engine::ReplaceFile(file, text);
+    } catch (const std::exception& e) {
+        return failed(e.what());
+    }
+    out << file << ": " << content::ParseQuestions(text, file).size() << " questions, " << cards
+        << " cards\n";
+    return 0;
+}
+
+std::string Finding::Line() const {
+    std::string line = file.empty() ? std::string() : file + ": ";
+    if (!entry.empty()) line += entry + ": ";
+    return line + message;
+}
+
+std::vector<Finding> WriterFindings(const content::GameContent& content,
+                                    const CheckOptions& options) {
+    std::vector<Finding> findings;
+    for (std::size_t q = 0; q < content.questions.size(); ++q) {
+        const content::Question& question = content.questions[q];
+        const auto add = [&](const std::string& message) {
+            findings.push_back({kQuestionsFile, QuestionEntry(q, question.sentence), message});
+        };
+        const std::size_t cards = question.pictures.size();
+        if (cards < kMinCards || cards > kMaxCards)
+            add(std::to_string(cards) + " cards, expected " + std::to_string(kMinCards) + " to " +
+                std::to_string(kMaxCards));
+        const auto yes = static_cast<std::size_t>(
+            std::count_if(question.pictures.begin(), question.pictures.end(),
+                          [](const content::Picture& p) { return p.answer; }));
+        // Whole percentages compared exactly: yes * 100 against the bounds * cards.
+        if (cards > 0 && (yes * 100 < kMinYesPercent * cards || yes * 100 > kMaxYesPercent * cards))
+            add(std::to_string(yes) + " of " + std::to_string(cards) + " cards are yes (" +
+                std::to_string((yes * 100 + cards / 2) / cards) + " %), expected " +
+                std::to_string(kMinYesPercent) + " to " + std::to_string(kMaxYesPercent) + " %");
+        // A picture twice in a deck is one of the game's own rules (checked first).
+        if (options.pictureDrawable)
+            for (const content::Picture& picture : question.pictures)
+                if (!options.pictureDrawable(picture.texture))
+                    add("picture " + Shown(picture.texture) + " has no shipped picture asset");
+        if (options.textFits && !options.textFits(question.sentence))
+            add("the question does not fit on two lines of a 390x844 screen");
+    }
+    return findings;
+}
+
+int Check(const std::filesystem::path& folder, bool json, const CheckOptions& options,
+          std::ostream& out, std::ostream& err) {
+    std::vector<Finding> findings;
+    const auto report = [&](int code) {
+        if (json) {
+            nlohmann::json errors = nlohmann::json::array();
+            for (const Finding& f : findings)
+                errors.push_back({{"file", f.file}, {"entry", f.entry}, {"message", f.message}});
+            out << nlohmann::json{{"ok", code == 0}, {"errors", errors}}.dump(2) << "\n";
+        } else {
+            for (const Finding& f : findings) (code == 2 ? err : out) << f.Line() << "\n";
+            if (code == 0) out << folder.string() << ": ok\n";
+        }
+        return code;
+    };
+    // Unreadable before wrong: a file that is missing or not JSON says so.
+    for (const char* name : {"questions.json", "opponents.json", "levels.json"}) {
+        const std::string file = (folder / name).string();
+        try {
+            if (!nlohmann::json::accept(content::ReadContentFile(file)))
+                findings.push_back({file, "", "not valid JSON"});
+        } catch (const content::ContentError& e) {
+            findings.push_back({"", "", e.what()});
+        }
+    }
+    if (!findings.empty()) return report(2);
+    content::GameContent loaded;
+    try {
+        loaded = content::LoadGameContent(folder);
+    } catch (const content::ContentError& e) {
+        findings.push_back({"", "", e.what()});
+        return report(1);
+    }
+    findings = WriterFindings(loaded, options);
+    for (Finding& f : findings) f.file = (folder / f.file).string();
+    return report(findings.empty() ? 0 : 1);
+}
+
+int Diff(const std::filesystem::path& a, const std::filesystem::path& b, std::ostream& out,
+         std::ostream& err) {
+    std::vector<content::Question> before, after;
+    try {
+        before = ReadQuestionsFrom(a);
+        after = ReadQuestionsFrom(b);
+    } catch (const content::ContentError& e) {
+        err << e.what() << "\n";
+        return 2;
+    }
+    // Questions are told apart by their text; a text written twice pairs in order.
+    std::multimap<std::string, const content::Question*> remaining;
+    for (const content::Question& q : before) remaining.emplace(q.sentence, &q);
+    bool differ = false;
+    const auto line = [&](const std::string& text) {
+        out << text << "\n";
+        differ = true;
+    };
+    std::vector<std::pair<const content::Question*, const content::Question*>> pairs;
+    for (const content::Question& q : after) {
+        const auto found = remaining.find(q.sentence);
+        if (found == remaining.end()) {
+            pairs.emplace_back(nullptr, &q);
+            continue;
+        }
+        pairs.emplace_back(found->second, &q);
+        remaining.erase(found);
+    }
+    for (const content::Question& q : before) {
+        const bool gone = std::any_of(remaining.begin(), remaining.end(),
+                                      [&](const auto& entry) { return entry.second == &q; });
+        if (gone) line("- question " + engine::Quoted(q.sentence));
+    }
+    for (const auto& [was, now] : pairs) {
+        const std::string name = engine::Quoted(now->sentence);
+        if (!was) {
+            line("+ question " + name + " (" + CategoryName(now->category) + ", " +
+                 std::to_string(now->pictures.size()) + " cards)");
+            continue;
+        }
+        if (was->category != now->category)
+            line("~ question " + name + ": category " + CategoryName(was->category) + " -> " +
+                 CategoryName(now->category));
+        const auto answer = [](bool yes) { return yes ? "yes" : "no"; };
+        std::map<std::string, bool> old;
+        for (const content::Picture& p : was->pictures) old.emplace(p.texture, p.answer);
+        for (const content::Picture& p : was->pictures) {
+            const bool kept = std::any_of(now->pictures.begin(), now->pictures.end(),
+                                          [&](const content::Picture& n) {
+                                              return n.texture == p.texture;
+                                          });
+            if (!kept) line("- card " + name + " " + Shown(p.texture) + " " + answer(p.answer));
+        }
+        for (const content::Picture& p : now->pictures) {
+            const auto found = old.find(p.texture);
+            if (found == old.end())
+                line("+ card " + name + " " + Shown(p.texture) + " " + answer(p.answer));
+            else if (found->second != p.answer)
+                line("~ card " + name + " " + Shown(p.texture) + " " + answer(found->second) +
+                     " -> " + answer(p.answer));
+        }
+    }
+    return differ ? 1 : 0;
+}
+
+}  // namespace content_tool

@@ -1,0 +1,55 @@
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <string>
+
+#include "app/content_tool/content_tool.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{
+        "Fetches, checks and compares QuizDuel content (questions.json, opponents.json, "
+        "levels.json)."};
+    app.require_subcommand(1);
+
+    content_tool::FetchOptions fetchOptions;
+    CLI::App* fetch = app.add_subcommand(
+        "fetch",
+        "Read the questions of a sheet of the spreadsheet service, one row per card: category "
+        "(Common, Unique or Meme), question, picture (an emoji), answer (yes or no), a "
+        "question's rows one after another, an optional header row. Writes DIR/questions.json "
+        "and leaves the other content files alone. A bad row exits with 1, naming the cell as "
+        "the sheet does (D7), and nothing is written. The access key is read from the file "
+        "named by --key-file, else from the environment variable " +
+            std::string(SheetServiceSettings::kKeyVariable) + "; it is never printed.");
+    fetch->add_option("--sheet-id", fetchOptions.sheetId, "spreadsheet document id")->required();
+    fetch->add_option("--sheet-name", fetchOptions.sheetName, "sheet name or range")->required();
+    fetch->add_option("--host", fetchOptions.service.host, "service address, https://host[:port]")
+        ->capture_default_str();
+    fetch->add_option("--key-file", fetchOptions.service.keyFile, "file holding the access key");
+    fetch->add_option("--out", fetchOptions.outFolder, "content folder to write questions.json into")
+        ->required();
+
+    std::string folder;
+    bool json = false;
+    CLI::App* check = app.add_subcommand(
+        "check",
+        "Check the content folder DIR: every rule the game applies at start, then the writer's: "
+        "6 to 10 cards a question, a yes share of 30 to 70 %, no picture twice in a deck. One "
+        "line a fault, naming the file and the entry. Exits with 0 when there is none, 1 when "
+        "there are faults, 2 when a file cannot be read.");
+    check->add_option("DIR", folder, "content folder")->required();
+    check->add_flag("--json", json, "print the result as one JSON document");
+
+    std::string before, after;
+    CLI::App* diff = app.add_subcommand(
+        "diff",
+        "Print the questions and cards added (+), removed (-) and changed (~) between the "
+        "content folders (or questions.json files) A and B, one a line. Exits with 0 when they "
+        "are equal, 1 when they differ, 2 when either cannot be read.");
+    diff->add_option("A", before, "content folder or questions.json")->required();
+    diff->add_option("B", after, "content folder or questions.json")->required();
+
+    CLI11_PARSE(app, argc, argv);
+    if (*fetch) return content_tool::Fetch(fetchOptions, std::cout, std::cerr);
+    if (*check) return content_tool::Check(folder, json, {}, std::cout, std::cerr);
+    return content_tool::Diff(before, after, std::cout, std::cerr);
+}

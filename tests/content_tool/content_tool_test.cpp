@@ -1,0 +1,228 @@
+#include "app/content_tool/content_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/content_loader.h"
+#include "tests/support/local_http_server.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using testing_support::HttpAnswer;
+using testing_support::HttpRequest;
+using Json = nlohmann::json;
+
+constexpr const char* kKey = "content-Secret-Key-7";
+
+/// A values answer of the spreadsheet service holding `rows` (a JSON list).
+HttpAnswer Rows(const std::string& rows) {
+    return {200, R"({"range": "Questions!A1:D9", "majorDimension": "ROWS", "values": )" + rows + "}"};
+}
+
+/// Six cards of "Is it a fruit?", three of them yes, after a header row.
+const std::string kGoodSheet = R"([["category", "question", "picture", "answer"],
+    ["Common", "Is it a fruit?", "🍎", "yes"], ["Common", "Is it a fruit?", "🥕", "no"],
+    ["Common", "Is it a fruit?", "🍌", "yes"], ["Common", "Is it a fruit?", "🥦", "no"],
+    ["Common", "Is it a fruit?", "🍇", "yes"], ["Common", "Is it a fruit?", "🧱", "no"],
+    ["Unique", "Can it fly?", "🦅", "yes"], ["Unique", "Can it fly?", "🐢", "no"],
+    ["Unique", "Can it fly?", "🦋", "yes"], ["Unique", "Can it fly?", "🚗", "no"],
+    ["Unique", "Can it fly?", "🐝", "yes"], ["Unique", "Can it fly?", "🐟", "NO"]])";
+
+class ContentFetchTest : public ::testing::Test {
+  protected:
+    ContentFetchTest() {
+        options.sheetId = "doc-1";
+        options.sheetName = "Questions";
+        options.service.host = server.Url();
+        options.service.keyFile = folder.Write("sheets.key", kKey);
+        options.service.limits.totalTimeoutSeconds = 2;
+        options.outFolder = folder.path().string();
+    }
+
+    testing_support::TempFolder folder;
+    testing_support::LocalHttpServer server;
+    content_tool::FetchOptions options;
+};
+
+TEST_F(ContentFetchTest, WritesQuestionsTheGameReadsAndNamesNoKey) {
+    server.SetHandler([](const HttpRequest&) { return Rows(kGoodSheet); });
+    std::ostringstream out, err;
+    ASSERT_EQ(content_tool::Fetch(options, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), folder.Path("questions.json") + ": 2 questions, 12 cards\n");
+    const std::string text = folder.Read("questions.json");
+    const auto questions = content::ParseQuestions(text, "questions.json");
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1].sentence, "Can it fly?");
+    EXPECT_EQ(questions[1].category, content::Category::Unique);
+    EXPECT_EQ(questions[1].pictures[5].texture, "emoji:🐟");
+    EXPECT_FALSE(questions[1].pictures[5].answer) << "answers read in any case";
+    EXPECT_EQ(text.find(kKey), std::string::npos);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"questions.json", "sheets.key"}))
+        << "levels and opponents are left alone";
+}
+
+TEST_F(ContentFetchTest, ABadSheetIsRefusedNamingTheCellAndNothingIsWritten) {
+    struct Case {
+        const char* what;
+        std::string rows;
+        std::string error;
+    } cases[] = {
+        {"an answer neither yes nor no",
+         R"([["Common", "Is it red?", "🍎", "yes"], ["Common", "Is it red?", "🥦", "maybe"]])",
+         "ERROR: D2: expected yes or no, found \"maybe\"\n"},
+        {"an unknown category", R"([["Animals", "Is it red?", "🍎", "yes"]])",
+         "ERROR: A1: expected a category Common, Unique or Meme, found \"Animals\"\n"},
+        {"a card without a picture", R"([["Common", "Is it red?", "", "yes"]])",
+         "ERROR: C1: expected a picture, found an empty cell\n"},
+        {"a fifth cell", R"([["Common", "Is it red?", "🍎", "yes", "x"]])",
+         "ERROR: E1: expected 4 cells (category, question, picture, answer), found \"x\"\n"},
+        {"a question changing category midway",
+         R"([["Common", "Is it red?", "🍎", "yes"], ["Meme", "Is it red?", "🥦", "no"]])",
+         "ERROR: A2: expected Common as in the question's rows above, found \"Meme\"\n"},
+        {"a deck the game refuses (too few cards)", R"([["Common", "Is it red?", "🍎", "yes"]])",
+         "questions[0]: pictures must hold 3 to 10 pictures, not 1"},
+        {"no rows", "[]", "ERROR: the sheet holds no questions\n"},
+        {"the key in a cell", std::string(R"([[")") + kKey + R"(", "Is it red?", "🍎", "yes"]])",
+         "found \"***\""},
+    };
+    for (const Case& c : cases) {
+        server.SetHandler([&](const HttpRequest&) { return Rows(c.rows); });
+        std::ostringstream out, err;
+        EXPECT_EQ(content_tool::Fetch(options, out, err), 1) << c.what;
+        EXPECT_NE(err.str().find(c.error), std::string::npos) << c.what << ": " << err.str();
+        EXPECT_EQ(err.str().find(kKey), std::string::npos) << c.what;
+        EXPECT_EQ(folder.Read("questions.json"), "(missing)") << c.what;
+    }
+}
+
+/// A content folder copied from the shipped one, with questions.json edited.
+class ContentCheckTest : public ::testing::Test {
+  protected:
+    ContentCheckTest() {
+        for (const char* name : {"questions.json", "opponents.json", "levels.json"})
+            std::filesystem::copy_file(content::DefaultContentFolder() / name, folder.path() / name);
+        questions = Json::parse(folder.Read("questions.json"));
+    }
+    int Check(std::string& printed, bool json = false, content_tool::CheckOptions options = {}) {
+        std::ostringstream out, err;
+        const int code = content_tool::Check(folder.path(), json, options, out, err);
+        printed = out.str() + err.str();
+        return code;
+    }
+
+    testing_support::TempFolder folder;
+    Json questions;
+};
+
+TEST_F(ContentCheckTest, TheShippedContentPassesEveryRule) {
+    std::string printed;
+    EXPECT_EQ(Check(printed), 0) << printed;
+}
+
+TEST_F(ContentCheckTest, EachWritersRuleNamesTheFileAndTheQuestion) {
+    const std::string sentence = questions["questions"][0]["sentence"];
+    const std::string entry =
+        folder.Path("questions.json") + ": question 1 \"" + sentence + "\": ";
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        std::string line;
+    } cases[] = {
+        {"too few cards", [](Json& deck) { deck["pictures"].erase(0); deck["pictures"].erase(0); },
+         "cards, expected 6 to 10"},
+        {"all answers yes",
+         [](Json& deck) {
+             for (Json& card : deck["pictures"]) card["answer"] = true;
+         },
+         "cards are yes (100 %), expected 30 to 70 %"},
+    };
+    for (const Case& c : cases) {
+        Json edited = questions;
+        c.edit(edited["questions"][0]);
+        folder.Write("questions.json", edited.dump(2));
+        std::string printed;
+        EXPECT_EQ(Check(printed), 1) << c.what;
+        EXPECT_NE(printed.find(entry), std::string::npos) << c.what << ": " << printed;
+        EXPECT_NE(printed.find(c.line), std::string::npos) << c.what << ": " << printed;
+    }
+}
+
+TEST_F(ContentCheckTest, PicturesAndTextAreCheckedByTheirOwnRules) {
+    content_tool::CheckOptions options;
+    options.pictureDrawable = [](const std::string& texture) { return texture != "emoji:🍎"; };
+    options.textFits = [](const std::string& sentence) { return sentence != "Is it a fruit?"; };
+    std::string printed;
+    EXPECT_EQ(Check(printed, false, options), 1);
+    EXPECT_NE(printed.find("\"Is it a fruit?\": picture 🍎 has no shipped picture asset"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("\"Is it a fruit?\": the question does not fit on two lines"),
+              std::string::npos)
+        << printed;
+}
+
+TEST_F(ContentCheckTest, TheGamesOwnRulesComeFirstAndUnreadableFilesExitWithTwo) {
+    std::string printed;
+    const std::pair<std::function<void(Json&)>, std::string> gameRules[] = {
+        {[](Json& q) { q["questions"][0]["category"] = "Animals"; },
+         "questions[0]: category must be Common, Unique or Meme"},
+        {[](Json& q) { q["questions"][0]["pictures"][1] = q["questions"][0]["pictures"][0]; },
+         "questions[0].pictures[1]: picture"},
+    };
+    for (const auto& [edit, message] : gameRules) {
+        Json edited = questions;
+        edit(edited);
+        folder.Write("questions.json", edited.dump(2));
+        EXPECT_EQ(Check(printed), 1) << message;
+        EXPECT_NE(printed.find(folder.Path("questions.json") + ": " + message), std::string::npos)
+            << printed;
+    }
+
+    folder.Write("levels.json", "{ not json");
+    EXPECT_EQ(Check(printed), 2);
+    EXPECT_NE(printed.find("levels.json: not valid JSON"), std::string::npos) << printed;
+    std::filesystem::remove(folder.path() / "opponents.json");
+    EXPECT_EQ(Check(printed, true), 2);
+    const Json report = Json::parse(printed);
+    EXPECT_FALSE(report["ok"].get<bool>());
+    EXPECT_EQ(report["errors"].size(), 2u) << printed;
+}
+
+TEST(ContentDiff, OneLineForEachQuestionAndCardAddedRemovedOrChanged) {
+    testing_support::TempFolder folder;
+    const auto write = [&](const std::string& name, const std::string& sheetRows) {
+        sheet_service::SheetTable table;
+        for (const Json& row : Json::parse(sheetRows))
+            table.rows.push_back(row.get<std::vector<std::string>>());
+        return folder.Write(name, content_tool::QuestionsJson(content_tool::QuestionsOfSheet(table)));
+    };
+    const std::string a = write("a.json", R"([
+        ["Common", "Is it red?", "🍎", "yes"], ["Common", "Is it red?", "🥦", "no"],
+        ["Common", "Is it red?", "🍓", "yes"], ["Meme", "Is it a cat?", "🐱", "yes"],
+        ["Meme", "Is it a cat?", "🐶", "no"], ["Meme", "Is it a cat?", "🐭", "no"]])");
+    const std::string b = write("b.json", R"([
+        ["Common", "Is it red?", "🍎", "yes"], ["Common", "Is it red?", "🥦", "yes"],
+        ["Common", "Is it red?", "🍒", "yes"], ["Unique", "Can it fly?", "🦅", "yes"],
+        ["Unique", "Can it fly?", "🐢", "no"], ["Unique", "Can it fly?", "🚗", "no"]])");
+    std::ostringstream out, err;
+    EXPECT_EQ(content_tool::Diff(a, b, out, err), 1) << err.str();
+    EXPECT_EQ(out.str(),
+              "- question \"Is it a cat?\"\n"
+              "- card \"Is it red?\" 🍓 yes\n"
+              "~ card \"Is it red?\" 🥦 no -> yes\n"
+              "+ card \"Is it red?\" 🍒 yes\n"
+              "+ question \"Can it fly?\" (Unique, 3 cards)\n");
+    std::ostringstream same, none;
+    EXPECT_EQ(content_tool::Diff(a, a, same, none), 0);
+    EXPECT_EQ(same.str(), "");
+    EXPECT_EQ(content_tool::Diff(a, folder.Path("missing.json"), same, none), 2);
+}
+
+}  // namespace
