@@ -53,11 +53,11 @@ TEST_F(GameSoundsSceneTest, ALevelSoundsEachEventByName) {
     Answer(true);
     EXPECT_EQ(Heard(),
               (std::vector<std::string>{"pickup", yes ? "swipe-yes" : "swipe-no", "right"}));
-    // Twenty coins land together a second later; their ticks come eight a
+    // Twenty coins land together a second later; their ticks come four a
     // second, a few at most.
     w.RunFor(2.2);
     const auto coins = Heard();
-    EXPECT_EQ(Count(coins, "coin"), 9);
+    EXPECT_EQ(Count(coins, "coin"), 4);
     EXPECT_EQ(Count(coins, "coin"), static_cast<int>(coins.size()));
 
     Answer(false);
