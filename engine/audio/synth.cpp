@@ -18,9 +18,16 @@ float Oscillator(Wave wave, float phase) {
         case Wave::Sine:
             return std::sin(phase);
         case Wave::Triangle:
-            return 0.8106f * (std::sin(phase) - std::sin(3 * phase) / 9 + std::sin(5 * phase) / 25);
-        case Wave::Square:
-            return 0.9f * (std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5);
+        case Wave::Square: {
+            // The third and fifth harmonics from the first alone, one sine a
+            // sample instead of three: sin 3p = 3s - 4s^3,
+            // sin 5p = 5s - 20s^3 + 16s^5.
+            const float s = std::sin(phase), s2 = s * s;
+            const float third = s * (3 - 4 * s2);
+            const float fifth = s * (5 - s2 * (20 - 16 * s2));
+            return wave == Wave::Triangle ? 0.8106f * (s - third / 9 + fifth / 25)
+                                          : 0.9f * (s + third / 3 + fifth / 5);
+        }
         case Wave::Noise:
             break;
     }

@@ -48,8 +48,8 @@ std::vector<double> Spectrum(const std::vector<float>& s) {
     for (std::size_t at = 0; at == 0 || at + kFrame / 2 < s.size(); at += kFrame / 2) {
         std::vector<std::complex<double>> a(kFrame);
         for (std::size_t i = 0; i < kFrame; ++i) {
-            const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) /
-                                                     (kFrame - 1));
+            const double hann =
+                0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / (kFrame - 1));
             a[i] = at + i < s.size() ? s[at + i] * hann : 0.0;
         }
         Fft(a);
@@ -85,9 +85,9 @@ double Centroid(const std::vector<float>& s) {
 
 /// The strongest frequency of the clip's first `seconds`.
 double Pitch(const std::vector<float>& s, double seconds) {
-    const std::vector<float> head(s.begin(),
-                                  s.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                  s.size(), static_cast<std::size_t>(seconds * kRate))));
+    const std::vector<float> head(
+        s.begin(), s.begin() + static_cast<std::ptrdiff_t>(
+                                   std::min(s.size(), static_cast<std::size_t>(seconds * kRate))));
     const auto x = Spectrum(head);
     return Hz(static_cast<std::size_t>(std::max_element(x.begin(), x.end()) - x.begin()));
 }
