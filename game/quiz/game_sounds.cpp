@@ -136,43 +136,41 @@ constexpr int kBars = 8;
 /// a drone, and the last bar leads back into the first.
 std::vector<ToneNote> MusicNotes() {
     struct Bar {
-        int bass;                    ///< MIDI note
-        std::array<int, 4> chord;    ///< picked in the order 0 1 2 3 2 1 0 1
-        std::array<int, 3> tune;     ///< MIDI notes on beats 1, 3 and 4
-        std::array<float, 3> beats;  ///< their lengths in beats
+        int bass;                  ///< MIDI note, on beats 1 and 3
+        std::array<int, 4> chord;  ///< picked in the order 0 1 2 3 2 1 0 1
+        std::array<int, 3> tune;   ///< on beats 1 (two beats long), 3 and 4
     };
     constexpr std::array<Bar, kBars> kBarsOfTune{{
-        {48, {60, 64, 67, 72}, {76, 79, 76}, {2, 1, 1}},
-        {45, {57, 60, 64, 69}, {72, 74, 76}, {2, 1, 1}},
-        {41, {57, 60, 65, 69}, {77, 76, 74}, {2, 1, 1}},
-        {43, {59, 62, 67, 71}, {74, 71, 67}, {2, 1, 1}},
-        {48, {60, 64, 67, 72}, {76, 79, 84}, {2, 1, 1}},
-        {45, {57, 60, 64, 69}, {81, 79, 76}, {2, 1, 1}},
-        {50, {57, 62, 65, 69}, {77, 76, 74}, {2, 1, 1}},
-        {43, {59, 62, 67, 71}, {71, 74, 79}, {2, 1, 1}},
+        {60, {60, 64, 67, 72}, {76, 79, 76}},
+        {57, {57, 60, 64, 69}, {72, 74, 76}},
+        {53, {57, 60, 65, 69}, {77, 76, 74}},
+        {55, {59, 62, 67, 71}, {74, 71, 67}},
+        {60, {60, 64, 67, 72}, {76, 79, 84}},
+        {57, {57, 60, 64, 69}, {81, 79, 76}},
+        {62, {57, 62, 65, 69}, {77, 76, 74}},
+        {55, {59, 62, 67, 71}, {71, 74, 79}},
     }};
-    constexpr std::array<int, 8> kPick{0, 1, 2, 3, 2, 1, 0, 1};
+    constexpr std::array<std::size_t, 8> kPick{0, 1, 2, 3, 2, 1, 0, 1};
+    constexpr std::array<float, 3> kTuneAt{0, 2, 3}, kTuneBeats{2, 1, 1};
     std::vector<ToneNote> notes;
-    for (int b = 0; b < kBars; ++b) {
-        const Bar& bar = kBarsOfTune[static_cast<std::size_t>(b)];
+    for (std::size_t b = 0; b < kBarsOfTune.size(); ++b) {
+        const Bar& bar = kBarsOfTune[b];
         const float start = static_cast<float>(b) * 4 * kBeat;
-        for (int beat : {0, 2}) {
-            const float at = start + static_cast<float>(beat) * kBeat;
-            const float hz = Midi(bar.bass + 12);
-            notes.push_back({at, 1.2f, hz, hz, Wave::Sine, 1, 0.35f});
-            notes.push_back({at, 0.6f, 2 * hz, 2 * hz, Wave::Sine, 0.25f, 0.15f});
+        const float bass = Midi(bar.bass);
+        for (float beat : {0.0f, 2.0f}) {
+            notes.push_back({start + beat * kBeat, 1.2f, bass, bass, Wave::Sine, 1, 0.35f});
+            notes.push_back(
+                {start + beat * kBeat, 0.6f, 2 * bass, 2 * bass, Wave::Sine, 0.25f, 0.15f});
         }
-        for (int e = 0; e < 8; ++e) {
-            const float hz =
-                Midi(bar.chord[static_cast<std::size_t>(kPick[static_cast<std::size_t>(e)])]);
+        for (std::size_t e = 0; e < kPick.size(); ++e) {
+            const float hz = Midi(bar.chord[kPick[e]]);
             notes.push_back({start + static_cast<float>(e) * kBeat / 2, 0.5f, hz, hz,
                              Wave::Triangle, 0.35f, 0.14f});
         }
-        const std::array<float, 3> at{0, 2, 3};
-        for (std::size_t n = 0; n < 3; ++n) {
+        for (std::size_t n = 0; n < bar.tune.size(); ++n) {
             const float hz = Midi(bar.tune[n]);
-            const float length = std::min(1.4f, bar.beats[n] * kBeat + 0.3f);
-            notes.push_back({start + at[n] * kBeat, length, hz, hz, Wave::Sine, 0.45f, 0.4f});
+            const float length = std::min(1.4f, kTuneBeats[n] * kBeat + 0.3f);
+            notes.push_back({start + kTuneAt[n] * kBeat, length, hz, hz, Wave::Sine, 0.45f, 0.4f});
         }
     }
     return notes;
@@ -224,8 +222,9 @@ std::vector<std::string_view> GameSounds::Names() {
 std::vector<engine::SoundClip> GameSounds::Make() {
     std::vector<engine::SoundClip> clips;
     clips.reserve(BankNames().size());
+    // The table leaves the right chime's notes to RightChime.
+    const std::vector<ToneNote> chime = RightChime(kStreakSteps[0]);
     for (const SoundRecipe& r : kRecipes) {
-        const std::vector<ToneNote> chime = RightChime(kStreakSteps[0]);
         const std::span<const ToneNote> notes =
             r.notes.size() ? std::span<const ToneNote>(r.notes.begin(), r.notes.size()) : chime;
         clips.push_back(engine::Synthesize(r.name, notes, r.loudnessDb));

@@ -157,20 +157,23 @@ TEST_F(SoundFigures, EveryRightAnswerInARowChimesHigher) {
 }
 
 // The loop's end runs into its start: the step there is no bigger than the
-// music's usual steps, and a mixer playing it round hears no gap.
-TEST_F(SoundFigures, TheMusicLoopsWithoutASeam) {
+// music's usual steps. And it fills the time: no tenth of a second of it is
+// near digital silence.
+TEST_F(SoundFigures, TheMusicLoopsWithoutASeamOrASilence) {
     const auto& music = Clip("music");
     ASSERT_GT(music.size(), static_cast<std::size_t>(8 * kRate)) << "long enough not to nag";
     float biggest = 0;
     for (std::size_t i = 1; i < music.size(); ++i)
         biggest = std::max(biggest, std::fabs(music[i] - music[i - 1]));
     EXPECT_LE(std::fabs(music.front() - music.back()), biggest);
-    double sum = 0;
-    const auto quarter = static_cast<std::size_t>(kRate / 4);
-    for (std::size_t i = music.size() - quarter; i < music.size(); ++i)
-        sum += static_cast<double>(music[i]) * music[i];
-    EXPECT_GT(10 * std::log10(sum / static_cast<double>(quarter)), -50)
-        << "the loop's last quarter second is not silent";
+    const auto tenth = static_cast<std::size_t>(kRate / 10);
+    for (std::size_t at = 0; at + tenth <= music.size(); at += tenth) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + tenth; ++i)
+            sum += static_cast<double>(music[i]) * music[i];
+        ASSERT_GT(10 * std::log10(sum / static_cast<double>(tenth)), -50)
+            << "near silence at " << static_cast<double>(at) / kRate << " s";
+    }
 }
 
 }  // namespace
