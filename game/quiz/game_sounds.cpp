@@ -40,15 +40,9 @@ constexpr float C4 = 261.63f, Eb4 = 311.13f, G4 = 392.00f, C5 = 523.25f, E5 = 65
 // {at, length, from Hz, to Hz, wave, gain, decay}
 const std::array<SoundRecipe, 12> kRecipes{{
     // A card lifts: a round blip bending upwards.
-    {"pickup",
-     kUiDb,
-     {{0, 0.08f, 520, 860, Wave::Sine, 1, 0.045f},
-      {0, 0.05f, 1040, 1720, Wave::Sine, 0.12f, 0.02f}}},
+    {"pickup", kUiDb, {{0, 0.08f, 700, 1150, Wave::Sine, 1, 0.045f}}},
     // It settles back on the deck: a low soft thock.
-    {"putback",
-     kUiDb,
-     {{0, 0.11f, 250, 165, Wave::Triangle, 1, 0.045f},
-      {0, 0.08f, 125, 90, Wave::Sine, 0.5f, 0.04f}}},
+    {"putback", kUiDb, {{0, 0.11f, 330, 230, Wave::Sine, 1, 0.045f}}},
     // Whooshes: noise in a band low enough to sound like air, not hiss,
     // sweeping up for yes and down for no, under a faint tone that says which.
     {"swipe-yes",

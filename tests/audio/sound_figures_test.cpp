@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/mixer.h"
+#include "engine/audio/sound_clip.h"
 #include "game/quiz/game_sounds.h"
 
 namespace {
@@ -62,8 +62,7 @@ double Hz(std::size_t bin) {
     return static_cast<double>(bin) * kRate / kFrame;
 }
 
-double Similarity(const std::vector<float>& a, const std::vector<float>& b) {
-    const auto x = Spectrum(a), y = Spectrum(b);
+double Cosine(const std::vector<double>& x, const std::vector<double>& y) {
     double dot = 0, xx = 0, yy = 0;
     for (std::size_t k = 0; k < x.size(); ++k) {
         dot += x[k] * y[k];
@@ -71,6 +70,15 @@ double Similarity(const std::vector<float>& a, const std::vector<float>& b) {
         yy += y[k] * y[k];
     }
     return dot / std::sqrt(xx * yy);
+}
+
+/// The spectrum in dB over an 80 dB range below its top, as the ear weighs
+/// it: quiet partials and skirts count nearly as much as the peak.
+std::vector<double> DbSpectrum(const std::vector<float>& s) {
+    std::vector<double> x = Spectrum(s);
+    const double top = *std::max_element(x.begin(), x.end());
+    for (double& v : x) v = std::max(0.0, 80 + 20 * std::log10(v / top + 1e-12));
+    return x;
 }
 
 double Centroid(const std::vector<float>& s) {
@@ -118,12 +126,19 @@ class SoundFigures : public ::testing::Test {
     static inline std::vector<std::vector<float>> rights_;
 };
 
+// Apart by the cosine of their magnitude spectra, and by that of their dB
+// spectra, which weighs the skirts and faint partials the ear still hears.
 TEST_F(SoundFigures, TheThreeTouchSoundsAreSpectrallyApart) {
     const char* touch[] = {"pickup", "putback", "tap"};
-    for (int i = 0; i < 3; ++i)
-        for (int j = i + 1; j < 3; ++j)
-            EXPECT_LT(Similarity(Clip(touch[i]), Clip(touch[j])), 0.8)
-                << touch[i] << " and " << touch[j];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = i + 1; j < 3; ++j) {
+            const auto& a = Clip(touch[i]);
+            const auto& b = Clip(touch[j]);
+            EXPECT_LT(Cosine(Spectrum(a), Spectrum(b)), 0.8) << touch[i] << " and " << touch[j];
+            EXPECT_LT(Cosine(DbSpectrum(a), DbSpectrum(b)), 0.8)
+                << touch[i] << " and " << touch[j] << " in dB";
+        }
+    }
 }
 
 TEST_F(SoundFigures, RouletteAndSwipesSoundBelowFourKilohertz) {
