@@ -142,7 +142,8 @@ SoundClip Synthesize(std::string name, std::span<const ToneNote> notes, float lo
 SoundClip SynthesizeLoop(std::string name, std::span<const ToneNote> notes, float seconds,
                          float loudnessDb) {
     std::vector<float> samples = Render(notes, seconds);
-    const auto length = static_cast<std::size_t>(seconds * kAudioSampleRate);
+    const auto length = static_cast<std::size_t>(std::max(0.0f, seconds) * kAudioSampleRate);
+    if (length == 0) return {std::move(name), {}};
     for (std::size_t i = length; i < samples.size(); ++i) samples[i % length] += samples[i];
     samples.resize(length);
     LevelTo(samples, loudnessDb);

@@ -32,7 +32,8 @@ SoundClip Synthesize(std::string name, std::span<const ToneNote> notes, float lo
 
 /// A clip of exactly `seconds` that loops without a seam: whatever the notes
 /// sound past its end (a last note's ring) is added onto its start, where the
-/// next time round hears it. Levelled as Synthesize levels.
+/// next time round hears it. Levelled as Synthesize levels; without samples
+/// when `seconds` is not above 0.
 SoundClip SynthesizeLoop(std::string name, std::span<const ToneNote> notes, float seconds,
                          float loudnessDb);
 
