@@ -255,7 +255,9 @@ bool GameSounds::MusicOn() {
 }
 
 void GameSounds::SetMusicOn(bool on) {
-    engine::Preferences::SetInt(kMusicKey, on ? 1 : 0);
+    // The switch shows its side by setting it again each time the panel
+    // opens: only a change is written.
+    if (on != MusicOn()) engine::Preferences::SetInt(kMusicKey, on ? 1 : 0);
 }
 
 void GameSounds::Play(std::string_view name, int variant) {

@@ -103,6 +103,7 @@ TEST_F(GameSoundsSceneTest, TheMusicSwitchStopsAndResumesTheLoopAndIsKept) {
         return row->FindChild("Caption")->GetComponent<engine::Text>()->text;
     };
     EXPECT_EQ(caption(), "ON");
+    EXPECT_FALSE(engine::Preferences::HasKey("Music")) << "opening the panel writes nothing";
 
     Tap(music);
     w.Frame();
