@@ -14,7 +14,18 @@
 # folder's path in messages and the wall-clock "time" of analytics events.
 # The quality tier is pinned with --device-memory-mb so the machine's memory
 # does not show.
+#
+# The analytics lines of kind "answer" (one per answered card) came after
+# the rest: with them dropped, each seed's analytics must still hash to the
+# recording made before they existed (below), so they are all that changed.
+# A change meant to change play's other analytics lines updates these too.
 set -uo pipefail
+declare -A without_answers=(
+  [1]=9226f9b34ab3d293dfcdc862f796f73c227f233e6900e402fb84232f24902b20
+  [2]=eb0fbdf9ea715548baf23f6bff277b01d4048c30506389d8b98d5deef4a2127d
+  [3]=39613740cc4c0a3c0922d1168a6147d66c3acecb4f38363eded8ba778338cc3a
+  [7]=906f33b1484eb73009c44bc0b1e9f9b25d6f055560720410c1d57628d638bf03
+)
 game=$1
 record=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,6 +47,13 @@ for seed in 1 2 3 7; do
   sed -i "s#$data#<data>#g" "$got/stdout.txt" "$got/stderr.txt"
   cp "$data/GameData.dovra" "$got/GameData.dovra"
   sed -E 's/,"time":[0-9.eE+-]+//; s/"time":[0-9.eE+-]+,?//' "$data/analytics.jsonl" >"$got/analytics.jsonl"
+
+  others=$(grep -v '^{"answer":"[a-z]*","kind":"answer",' "$got/analytics.jsonl" | sha256sum)
+  if [[ ${others%% *} != "${without_answers[$seed]}" ]]; then
+    echo "seed $seed: analytics.jsonl without its answer lines differs from the" \
+         "recording before answers were recorded" >&2
+    failures=$((failures + 1))
+  fi
 
   want=$here/seed-$seed
   if [[ $record == --record ]]; then
