@@ -33,13 +33,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-for seed in 1 2 3 7; do
-  data=$work/data-$seed
-  got=$work/got-$seed
+# The tuning file holds the defaults: the game plays the same without it.
+# Seed 7 plays a copy of the content without it (as "7-untuned").
+untuned=$work/content-untuned
+mkdir -p "$untuned"
+cp -r "$here/../../content/." "$untuned/"
+rm "$untuned/tuning.json"
+
+for run in 1 2 3 7 7-untuned; do
+  seed=${run%-untuned}
+  content=()
+  [[ $run == *-untuned ]] && content=(--content "$untuned")
+  data=$work/data-$run
+  got=$work/got-$run
   mkdir -p "$data" "$got"
   if ! "$game" --headless --seconds 600 --seed "$seed" --device-memory-mb 4096 \
-      --data-dir "$data" >"$got/stdout.txt" 2>"$got/stderr.txt"; then
-    echo "seed $seed: the game failed" >&2
+      --data-dir "$data" "${content[@]}" >"$got/stdout.txt" 2>"$got/stderr.txt"; then
+    echo "seed $run: the game failed" >&2
     cat "$got/stderr.txt" >&2
     failures=$((failures + 1))
     continue
@@ -57,6 +67,7 @@ for seed in 1 2 3 7; do
 
   want=$here/seed-$seed
   if [[ $record == --record ]]; then
+    [[ $run == "$seed" ]] || continue
     rm -rf "$want"
     cp -r "$got" "$want"
     echo "seed $seed: recorded"
@@ -64,7 +75,7 @@ for seed in 1 2 3 7; do
   fi
   for f in stdout.txt stderr.txt GameData.dovra analytics.jsonl; do
     if ! cmp -s "$want/$f" "$got/$f"; then
-      echo "seed $seed: $f differs from tests/behaviour/seed-$seed/$f" >&2
+      echo "seed $run: $f differs from tests/behaviour/seed-$seed/$f" >&2
       if [[ $f == GameData.dovra ]]; then
         cmp "$want/$f" "$got/$f" >&2
       else
@@ -80,4 +91,4 @@ if ((failures > 0)); then
        "tests/behaviour/play_compare.sh GAME --record and commit the recordings" >&2
   exit 1
 fi
-[[ $record == --record ]] || echo "play unchanged for seeds 1, 2, 3 and 7"
+[[ $record == --record ]] || echo "play unchanged for seeds 1, 2, 3 and 7 (7 also without tuning.json)"
