@@ -262,11 +262,13 @@ int main(int argc, char** argv) {
         }
         const int code = app_window::RunWindow(world, window);
         if (recorder) {
-            std::ofstream out(recordFile, std::ios::binary | std::ios::trunc);
-            out << recorder->Script(world);
-            out.close();
-            if (!out) {
-                std::fprintf(stderr, "%s: cannot write the recording\n", recordFile.c_str());
+            // Never through a link planted at the name; an earlier
+            // recording stays whole until this one is.
+            try {
+                engine::ReplaceFile(recordFile, recorder->Script(world));
+            } catch (const engine::FileError& e) {
+                std::fprintf(stderr, "%s: cannot write the recording: %s\n", recordFile.c_str(),
+                             e.what());
                 return 2;
             }
             std::printf("recorded %s\n", recordFile.c_str());
