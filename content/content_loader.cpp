@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "content/json_reader.h"
@@ -197,23 +198,30 @@ Question ReadQuestion(const Json& value, const Place& at) {
 
 }  // namespace
 
-std::string ReadContentFile(const std::string& name) {
+std::optional<std::string> ReadContentFileIfPresent(const std::string& name) {
     // Only a regular file, in a buffer its size: a FIFO would block the
     // start for good and a link to a device could stream without end.
     engine::FileRead file = engine::ReadSmallFile(name, kMaxContentFileBytes);
     switch (file.status) {
         case engine::FileRead::Status::Ok:
             return std::move(file.bytes);
+        case engine::FileRead::Status::Missing:
+            return std::nullopt;
         case engine::FileRead::Status::NotRegular:
             throw ContentError(name + ": cannot be read: not a regular file");
         case engine::FileRead::Status::TooLarge:
             throw ContentError(name + ": larger than " +
                                std::to_string(kMaxContentFileBytes >> 20) + " MiB");
-        case engine::FileRead::Status::Missing:
         case engine::FileRead::Status::Failed:
             break;
     }
     throw ContentError(name + ": cannot be read");
+}
+
+std::string ReadContentFile(const std::string& name) {
+    std::optional<std::string> bytes = ReadContentFileIfPresent(name);
+    if (!bytes) throw ContentError(name + ": cannot be read");
+    return std::move(*bytes);
 }
 
 std::vector<Question> ParseQuestions(std::string_view json, const std::string& fileName) {
@@ -302,10 +310,107 @@ void ParseLevels(std::string_view json, const std::string& fileName, GameContent
     into.repeatStartingLevel = repeat;
 }
 
+namespace {
+
+/// A whole number from `lowest` to `highest`, or `fallback` when the key is
+/// left out.
+int WholeNumberIn(const Json& object, const Place& at, const char* key, int lowest, int highest,
+                  int fallback) {
+    const Json* value = object.Find(key);
+    if (!value) return fallback;
+    const std::string range =
+        " must be a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+    if (!value->IsWholeNumber()) Fail(at, std::string(key) + range);
+    const bool isUnsigned = value->kind() == Json::Kind::Unsigned;
+    if (isUnsigned ? value->unsignedNumber() > static_cast<std::uint64_t>(highest)
+                   : value->integer() > highest)
+        Fail(at, std::string(key) + range + ", not " + value->NumberText());
+    const auto number =
+        isUnsigned ? static_cast<std::int64_t>(value->unsignedNumber()) : value->integer();
+    if (number < lowest) Fail(at, std::string(key) + range + ", not " + value->NumberText());
+    return static_cast<int>(number);
+}
+
+/// A chance from 0 to 1, or `fallback` when the key is left out.
+double Chance(const Json& object, const Place& at, const char* key, double fallback) {
+    const Json* value = object.Find(key);
+    if (!value) return fallback;
+    double chance = 0;
+    switch (value->kind()) {
+        case Json::Kind::Float:
+            chance = value->number();
+            break;
+        case Json::Kind::Unsigned:
+            chance = static_cast<double>(value->unsignedNumber());
+            break;
+        case Json::Kind::Integer:
+            chance = static_cast<double>(value->integer());
+            break;
+        default:
+            Fail(at, std::string(key) + " must be a number from 0 to 1");
+    }
+    if (!(chance >= 0 && chance <= 1))
+        Fail(at, std::string(key) + " must be a number from 0 to 1, not " + value->NumberText());
+    return chance;
+}
+
+std::vector<Tuning::Ceiling> ReadCeiling(const Json& document, const Place& root) {
+    const Place at = root.At("earlyCeiling");
+    const std::vector<Json>& list = List(document, root, "earlyCeiling");
+    if (list.size() > kMaxEntries)
+        Fail(at, "must hold at most " + std::to_string(kMaxEntries) + " entries");
+    std::vector<Tuning::Ceiling> ceiling;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Place here = root.At("earlyCeiling", i);
+        const Json& entry = ObjectEntry(list[i], here);
+        CheckKeys(entry, here, {"lastLevelIndex", "maxOpponentScore"});
+        if (!entry.Find("lastLevelIndex")) Fail(here, "lastLevelIndex is missing");
+        if (!entry.Find("maxOpponentScore")) Fail(here, "maxOpponentScore is missing");
+        const Tuning::Ceiling c{
+            WholeNumberIn(entry, here, "lastLevelIndex", 0, static_cast<int>(kMaxEntries) - 1, 0),
+            WholeNumberIn(entry, here, "maxOpponentScore", 0,
+                          static_cast<int>(kMaxPicturesPerQuestion), 0)};
+        // Only the first entry that holds for a level counts: a later one
+        // at or below an earlier index would never apply.
+        if (!ceiling.empty() && c.lastLevelIndex <= ceiling.back().lastLevelIndex)
+            Fail(here, "lastLevelIndex must be above the one before (" +
+                           std::to_string(ceiling.back().lastLevelIndex) + "), not " +
+                           std::to_string(c.lastLevelIndex));
+        ceiling.push_back(c);
+    }
+    return ceiling;
+}
+
+}  // namespace
+
+Tuning ParseTuning(std::string_view json, const std::string& fileName) {
+    const Json document = ParseDocument(json, fileName);
+    const Place root{fileName};
+    CheckKeys(document, root,
+              {"fixedAmount", "opponentOdds", "earlyCeiling", "drawCompletesLevel"});
+    Tuning tuning;
+    tuning.fixedAmount =
+        WholeNumberIn(document, root, "fixedAmount", 1, kMostFixedAmount, tuning.fixedAmount);
+    if (document.Find("opponentOdds")) {
+        const Place at = root.At("opponentOdds");
+        const Json& odds = ObjectEntry(*document.Find("opponentOdds"), at);
+        CheckKeys(odds, at, {"firstAnswer", "ahead", "even", "behind"});
+        tuning.opponentFirstAnswer = Chance(odds, at, "firstAnswer", tuning.opponentFirstAnswer);
+        tuning.opponentAhead = Chance(odds, at, "ahead", tuning.opponentAhead);
+        tuning.opponentEven = Chance(odds, at, "even", tuning.opponentEven);
+        tuning.opponentBehind = Chance(odds, at, "behind", tuning.opponentBehind);
+    }
+    if (document.Find("earlyCeiling")) tuning.earlyCeiling = ReadCeiling(document, root);
+    if (document.Find("drawCompletesLevel"))
+        tuning.drawCompletesLevel = Flag(document, root, "drawCompletesLevel");
+    return tuning;
+}
+
 GameContent LoadGameContent(const std::filesystem::path& folder) {
     const std::string questionsName = (folder / "questions.json").generic_string();
     const std::string opponentsName = (folder / "opponents.json").generic_string();
     const std::string levelsName = (folder / "levels.json").generic_string();
+    const std::string tuningName = (folder / "tuning.json").generic_string();
 
     GameContent content;
     content.questions = ParseQuestions(ReadContentFile(questionsName), questionsName);
@@ -318,6 +423,8 @@ GameContent LoadGameContent(const std::filesystem::path& folder) {
                            ": questions: " + std::to_string(content.questions.size()) +
                            " questions for " + std::to_string(content.levels.size()) +
                            " levels of " + levelsName + "; every level needs its question");
+    if (std::optional<std::string> tuning = ReadContentFileIfPresent(tuningName))
+        content.tuning = ParseTuning(*tuning, tuningName);
     return content;
 }
 
