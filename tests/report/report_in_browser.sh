@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A simulated population's report and a report of real play's analytics,
-# both opened in headless chromium. Skips (77) without the browser or the
-# test driver (scripts/setup.sh --with-web brings both).
+# A simulated population's report, a report of real play's analytics and a
+# compare of two simulations, all opened in headless chromium. Skips (77)
+# without the browser or the test driver (scripts/setup.sh --with-web
+# brings both).
 # Usage: report_in_browser.sh SIM REPORT GAME SOURCE_DIR
 set -euo pipefail
 sim=$1 report=$2 game=$3 src=$4
@@ -13,9 +14,12 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$sim" --players 300 --levels-max 12 --accuracy 0.65,0.2 --quit-after-fails 2 --seed 3 \
-  --jobs 4 --quiet --out "$work/sim"
-"$report" "$work/sim/levels.csv" --out "$work/sim.html"
+for accuracy in 0.65 0.8; do
+  "$sim" --players 300 --levels-max 12 --accuracy $accuracy,0.2 --quit-after-fails 2 --seed 3 \
+    --jobs 4 --quiet --out "$work/sim-$accuracy"
+done
+"$report" "$work/sim-0.65" --target-win-rate 0.7-0.9 --out "$work/sim.html" --csv "$work/sim.csv"
+"$report" "$work/sim-0.65" "$work/sim-0.8/levels.csv" --out "$work/compare.html"
 
 # Three players of real play, one with a rolled-over log, and a torn line.
 for seed in 1 2 3; do
@@ -25,5 +29,7 @@ head -n 40 "$work/p1/analytics.jsonl" >"$work/p1/analytics.1.jsonl"
 tail -n +41 "$work/p1/analytics.jsonl" >"$work/p1/rest" && mv "$work/p1/rest" "$work/p1/analytics.jsonl"
 printf '{"kind":"progr' >>"$work/p2/analytics.jsonl"
 "$report" "$work"/p*/analytics*.jsonl --out "$work/play.html"
+"$report" "$work/sim-0.65" --label "real play" "$work"/p*/analytics*.jsonl --out "$work/mixed.html"
 
-node "$src/tests/web/report_test.mjs" "$work/sim.html" "$work/play.html"
+node "$src/tests/report/report_page.mjs" "$work/sim.html" "$work/compare.html" "$work/play.html" \
+  "$work/mixed.html"
