@@ -27,7 +27,9 @@ int DecimalsFor(double step) {
     return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 4);
 }
 
-std::string Coord(double v) { return Format("%.1f", v); }
+std::string Coord(double v) {
+    return Format("%.1f", v);
+}
 
 const char* const kColours[] = {"#1d4fa8", "#c0392b", "#2e8b57", "#8e44ad",
                                 "#d35400", "#16737a", "#7f6a00", "#555555"};
@@ -148,7 +150,8 @@ std::string Chart::XTicks() const {
     };
     std::string s = tick(first_);
     if (last_ == first_) return s;
-    const auto step = static_cast<std::int64_t>(NiceStep(static_cast<double>(last_ - first_), true));
+    const auto step =
+        static_cast<std::int64_t>(NiceStep(static_cast<double>(last_ - first_), true));
     // Multiples of the step between the ends, none crowding the last label.
     for (std::int64_t l = (first_ / step + 1) * step; l < last_; l += step)
         if (last_ - l >= std::max<std::int64_t>(1, step / 2)) s += tick(l);
@@ -181,8 +184,8 @@ std::string Chart::Draw(const Series& series) const {
             back = "L" + x + " " + Coord(Y(*p.high)) + back;
         }
         if (series.points.size() <= 60)
-            markers += "<circle cx=\"" + x + "\" cy=\"" + Coord(Y(p.value)) + "\" r=\"2.5\" fill=\"" +
-                       colour + "\"/>";
+            markers += "<circle cx=\"" + x + "\" cy=\"" + Coord(Y(p.value)) +
+                       "\" r=\"2.5\" fill=\"" + colour + "\"/>";
     }
     std::string s;
     if (!forward.empty())
@@ -207,8 +210,8 @@ std::string ChartSection(const std::string& id, const std::string& title, const 
     }
     return "<section id=\"" + id + "\"><h2>" + Escape(title) + "</h2><svg viewBox=\"0 0 " +
            Coord(Chart::kW) + " " + Coord(Chart::kH) + "\" role=\"img\" aria-label=\"" +
-           Escape(title) + "\">" + body + "</svg><ul class=\"legend\">" + legend + extra +
-           "</ul>" + (note.empty() ? "" : "<p class=\"note\">" + note + "</p>") + "</section>\n";
+           Escape(title) + "\">" + body + "</svg><ul class=\"legend\">" + legend + extra + "</ul>" +
+           (note.empty() ? "" : "<p class=\"note\">" + note + "</p>") + "</section>\n";
 }
 
 const char* const kPageStyle = R"(<style>

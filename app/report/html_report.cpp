@@ -217,8 +217,8 @@ std::string Banner(const ReportData& data) {
 std::string ShareCell(std::uint64_t hits, std::uint64_t tries) {
     if (!tries) return "<td>-</td>";
     const Interval i = WinRateInterval(hits, tries);
-    return "<td>" + Percent(Share(hits, tries)) + "<span class=\"ci\">" + Percent(i.low) + "-" +
-           Percent(i.high) + "</span></td>";
+    return "<td>" + Percent(Share(hits, tries)) + "<span class=\"ci\">" +
+           Format("%.1f", 100 * i.low) + "-" + Format("%.1f", 100 * i.high) + "</span></td>";
 }
 
 std::string OptionalCell(const std::optional<double>& v, const char* format) {

@@ -99,8 +99,8 @@ std::uint64_t ParseCount(std::string_view text, const std::string& where) {
 
 std::int64_t ParseWhole(std::string_view text, std::int64_t lo, std::int64_t hi,
                         const std::string& where) {
-    const std::string want = "a whole number from " + std::to_string(lo) + " to " +
-                             std::to_string(hi);
+    const std::string want =
+        "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
     if (!AllDigits(text.starts_with('-') ? text.substr(1) : text)) Refuse(where, text, want);
     std::int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -115,13 +115,13 @@ double ParseDecimal(std::string_view text, double lo, double hi, const std::stri
     // Written as a test that NaN fails too.
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
         !(value >= lo && value <= hi))
-        Refuse(where, text,
-               "a number from " + engine::FormatG(lo) + " to " + engine::FormatG(hi));
+        Refuse(where, text, "a number from " + engine::FormatG(lo) + " to " + engine::FormatG(hi));
     return value;
 }
 
 void RefuseOverwritingInput(const std::string& out, const std::vector<ReportData>& runs) {
-    struct stat named {}, followed {};
+    struct stat named {
+    }, followed{};
     const bool hasNamed = ::lstat(out.c_str(), &named) == 0;
     const bool hasFollowed = ::stat(out.c_str(), &followed) == 0;
     for (const ReportData& run : runs)
@@ -142,7 +142,7 @@ Interval ParseTargetWinRate(const std::string& text) {
     if (dash == std::string::npos)
         throw std::runtime_error(where + ": expected LO-HI (shares, e.g. 0.6-0.8)");
     const Interval target{ParseDecimal(text.substr(0, dash), 0, 1, where),
-                                  ParseDecimal(text.substr(dash + 1), 0, 1, where)};
+                          ParseDecimal(text.substr(dash + 1), 0, 1, where)};
     if (target.low > target.high) throw std::runtime_error(where + ": LO above HI");
     return target;
 }

@@ -47,9 +47,8 @@ class Columns {
     std::map<std::string, std::size_t> index_;
 };
 
-constexpr const char* kLevelColumns[] = {"level",   "reached",      "attempts", "wins",
-                                         "fails",   "money_q1",     "money_median",
-                                         "money_q3", "gave_up"};
+constexpr const char* kLevelColumns[] = {"level",    "reached",      "attempts", "wins",   "fails",
+                                         "money_q1", "money_median", "money_q3", "gave_up"};
 
 std::optional<double> Optional(const Columns& columns, const std::vector<std::string>& row,
                                const std::string& name, double most, const std::string& where) {

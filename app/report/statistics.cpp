@@ -44,9 +44,9 @@ Difference ReachDifference(const ReportData& runA, const LevelFigures& a, const 
 
 const LevelFigures& LevelLookup::Of(int level) const {
     // Levels are sorted and rising: a binary search.
-    const auto it = std::lower_bound(
-        run_->levels.begin(), run_->levels.end(), level,
-        [](const LevelFigures& l, int wanted) { return l.level < wanted; });
+    const auto it =
+        std::lower_bound(run_->levels.begin(), run_->levels.end(), level,
+                         [](const LevelFigures& l, int wanted) { return l.level < wanted; });
     return it != run_->levels.end() && it->level == level ? *it : none_;
 }
 

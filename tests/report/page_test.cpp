@@ -9,7 +9,8 @@ namespace {
 
 // A simulated run of `levels` levels where `players` start and each level
 // keeps `keep` of those who reached it; win rate 94 %.
-report::ReportData SimulatedRun(const std::string& source, int levels, std::uint64_t players, double keep) {
+report::ReportData SimulatedRun(const std::string& source, int levels, std::uint64_t players,
+                                double keep) {
     report::ReportData run;
     run.source = source;
     run.players = players;
@@ -51,8 +52,8 @@ std::vector<std::string> TicksOf(const std::string& html, const std::string& id)
 
 TEST(PageTest, ARunsPageShowsWhereItComesFromAndEveryLevel) {
     report::ReportData run = SimulatedRun("<script>alert(1)</script>", 30, 2000, 0.99);
-    run.run = report::RunHeader{2000, 1500, 7, 30, 3, 0.75, 0.1, std::string(64, 'a'),
-                                "quizduel-sim 1.4", {"0/1"}, false};
+    run.run = report::RunHeader{
+        2000, 1500, 7, 30, 3, 0.75, 0.1, std::string(64, 'a'), "quizduel-sim 1.4", {"0/1"}, false};
     run.interrupted = "This run was interrupted.";
     run.cards = {{3, "Can it fly?", "emoji:🚀", true, 10, 1}};
     const std::string html = report::HtmlReport(run);
@@ -60,16 +61,16 @@ TEST(PageTest, ARunsPageShowsWhereItComesFromAndEveryLevel) {
     EXPECT_NE(html.find("&lt;script&gt;"), std::string::npos);
     for (const char* shown :
          {"--players 2000 --levels-max 30 --accuracy 0.75,0.1 --quit-after-fails 3 --seed 7",
-          "sha256 aaaaaaaa", "quizduel-sim 1.4", "no: 1,500 of 2,000 players",
-          "class=\"banner\"", "Can it fly?"})
+          "sha256 aaaaaaaa", "quizduel-sim 1.4", "no: 1,500 of 2,000 players", "class=\"banner\"",
+          "Can it fly?"})
         EXPECT_NE(html.find(shown), std::string::npos) << shown;
     for (const char* id : {"funnel", "winrate", "quit", "minutes", "coins", "money", "levels"})
         EXPECT_NE(html.find(std::string("id=\"") + id + "\""), std::string::npos) << id;
     const std::size_t table = html.find("<section id=\"levels\"");
-    EXPECT_EQ(Matches(html.substr(table, html.find("</section>", table) - table),
-                      "<tr><td>([0-9]+)</td>")
-                  .size(),
-              30u)
+    EXPECT_EQ(
+        Matches(html.substr(table, html.find("</section>", table) - table), "<tr><td>([0-9]+)</td>")
+            .size(),
+        30u)
         << "a row for every level";
     const std::vector<std::string> ticks = TicksOf(html, "winrate");
     EXPECT_NE(std::find(ticks.begin(), ticks.end(), "1"), ticks.end());

@@ -104,8 +104,8 @@ TEST(SimulationFilesTest, OnlyRegularFilesAreRead) {
     ASSERT_EQ(::symlink(real.c_str(), folder.Path("link.csv").c_str()), 0);
     ASSERT_EQ(::mkfifo(folder.Path("fifo.csv").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(folder.Path("fifo.jsonl").c_str(), 0600), 0);
-    for (const std::string& path : {folder.Path("link.csv"), folder.Path("fifo.csv"),
-                                   std::string("/dev/zero")})
+    for (const std::string& path :
+         {folder.Path("link.csv"), folder.Path("fifo.csv"), std::string("/dev/zero")})
         ExpectRefused([&] { report::ReadLevelsCsv(path); }, {path, "not a regular file"}, path);
     ExpectRefused([&] { report::ReadAnalytics({folder.Path("fifo.jsonl")}); },
                   {"not a regular file"}, "fifo.jsonl");
@@ -133,8 +133,8 @@ TEST(SimulationFilesTest, AFolderBringsItsRunJsonAndCardsAndSaysWhenItIsUnfinish
     EXPECT_FALSE(whole.cards[1].answerYes);
     EXPECT_EQ(whole.inputs.size(), 3u);
 
-    folder.Write("run.json", RunJson().replace(RunJson().find("\"complete\":true"), 15,
-                                               "\"complete\":false"));
+    folder.Write("run.json",
+                 RunJson().replace(RunJson().find("\"complete\":true"), 15, "\"complete\":false"));
     EXPECT_NE(report::ReadSimulation(folder.Path("levels.csv")).interrupted.find("not complete"),
               std::string::npos);
     std::filesystem::remove(folder.Path("run.json"));
@@ -160,8 +160,7 @@ TEST(SimulationFilesTest, RunJsonValuesOutsideTheCommandLinesRangesAreRefused) {
         {RunJson(R"(,"accuracy_mean":2)"), "\"accuracy_mean\""},
         {RunJson(R"(,"content_sha256":"XYZ")"), "content_sha256"},
         {RunJson(R"(,"complete":"yes")"), "\"complete\""},
-        {R"({"format":"quizduel-sim 1","x":)" + std::string(100, '[') + std::string(100, ']') +
-             "}",
+        {R"({"format":"quizduel-sim 1","x":)" + std::string(100, '[') + std::string(100, ']') + "}",
          "nested deeper than 64"},
         {RunJson(R"(,"pad":")" + std::string(70000, ' ') + "\""), "larger than 65536 bytes"},
         {"{", "not a simulation's run.json"},
@@ -179,9 +178,8 @@ TEST(SimulationFilesTest, AnOutputThatIsAnInputIsRefusedByDeviceAndInode) {
     run.inputs = {folder.Write("levels.csv", kOldHeader)};
     ASSERT_EQ(::link(run.inputs[0].c_str(), folder.Path("hard.html").c_str()), 0);
     ASSERT_EQ(::symlink(run.inputs[0].c_str(), folder.Path("soft.html").c_str()), 0);
-    for (const std::string& out :
-         {run.inputs[0], folder.Path("./levels.csv"), folder.Path("hard.html"),
-          folder.Path("soft.html")})
+    for (const std::string& out : {run.inputs[0], folder.Path("./levels.csv"),
+                                   folder.Path("hard.html"), folder.Path("soft.html")})
         ExpectRefused([&] { report::RefuseOverwritingInput(out, {run}); }, {"is the input"}, out);
     EXPECT_NO_THROW(report::RefuseOverwritingInput(folder.Path("report.html"), {run}));
 }
