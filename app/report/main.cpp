@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
     cli.add_option("--csv", csv, "Also write the figures drawn to this CSV file");
     cli.add_option("--target-win-rate", target,
                    "LO-HI: the win rate aimed at, as shares (0.6-0.8); levels outside are listed");
+    cli.name(argc > 0 ? argv[0] : "quizduel-report");
     std::reverse(args.begin(), args.end());
     try {
         cli.parse(args);
