@@ -206,6 +206,31 @@ std::string Provenance(const ReportData& data) {
     return s + "</dl>\n";
 }
 
+// The compared runs side by side, one row each: where its figures come from.
+std::string RunsTable(const std::vector<ReportData>& runs) {
+    std::string s =
+        "<section id=\"runs\"><h2>Runs</h2><table><thead><tr><th class=\"text\">Run</th>"
+        "<th>Players</th><th class=\"text\">Options</th><th class=\"text\">Content</th>"
+        "<th>Complete</th></tr></thead><tbody>\n";
+    for (const ReportData& run : runs) {
+        const std::optional<RunHeader>& h = run.run;
+        s += "<tr><td class=\"text\">" + Escape(run.source) + "</td><td>" + Count(run.players) +
+             "</td><td class=\"text\">" +
+             (h              ? Escape(Options(*h))
+              : run.realPlay ? "real play"
+                             : "-") +
+             "</td><td class=\"text\">" +
+             (h && !h->contentSha256.empty() ? h->contentSha256.substr(0, 12) : "-") + "</td><td>" +
+             (h              ? (h->complete ? "yes" : "no")
+              : run.realPlay ? "-"
+                             : "unknown") +
+             "</td></tr>\n";
+    }
+    return s +
+           "</tbody></table><p class=\"note\">Content: the first 12 digits of the run's "
+           "content_sha256; equal digits, equal content.</p></section>\n";
+}
+
 std::string Banner(const ReportData& data) {
     return data.interrupted.empty()
                ? ""
@@ -342,9 +367,8 @@ std::string RunPage(const ReportData& data, const ReportOptions& options) {
 std::string ComparePage(const std::vector<ReportData>& runs, const ReportOptions& options) {
     std::string html = PageStart("Balance comparison");
     html += "<h1>Balance comparison of " + std::to_string(runs.size()) + " runs</h1>\n";
-    for (const ReportData& run : runs)
-        html += Banner(run) + "<h2 class=\"run\">" + Escape(run.source) + "</h2>" + Provenance(run);
-    html += Charts(runs, options) + DifferencesTable(runs);
+    for (const ReportData& run : runs) html += Banner(run);
+    html += RunsTable(runs) + Charts(runs, options) + DifferencesTable(runs);
     return html + "</body></html>\n";
 }
 

@@ -117,8 +117,21 @@ TEST(PageTest, ACompareFlagsOnlyTheLevelThatChanged) {
     report::ReportData after = SimulatedRun("after", 20, 20000, 0.995);
     after.levels[9].wins = after.levels[9].attempts * 88 / 100;
     after.levels[9].fails = after.levels[9].attempts - after.levels[9].wins;
+    after.run = report::RunHeader{20000,
+                                  20000,
+                                  1,
+                                  20,
+                                  3,
+                                  0.75,
+                                  0.1,
+                                  "abcdef012345" + std::string(52, '9'),
+                                  "quizduel-sim 1.4",
+                                  {"0/1"},
+                                  true};
     const std::string html = report::HtmlReport({before, after});
     EXPECT_NE(html.find("Balance comparison of 2 runs"), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"text\">abcdef012345</td>"), std::string::npos)
+        << "each run's content in the table of runs";
     EXPECT_EQ(Matches(html, "<tr class=\"flag\"><td>([0-9]+)</td>"),
               (std::vector<std::string>{"10"}));
     for (const char* legend : {"before, won per attempt", "after, won per attempt",
