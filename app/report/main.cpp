@@ -25,7 +25,7 @@ struct RunSpec {
 
 bool IsSimulation(const std::string& input) {
     std::error_code ignored;
-    if (fs::is_directory(fs::symlink_status(input, ignored)))
+    if (fs::is_directory(input, ignored))
         return fs::exists(fs::symlink_status(fs::path(input) / "levels.csv", ignored));
     return fs::path(input).extension() == ".csv";
 }
@@ -35,7 +35,7 @@ std::vector<std::string> AnalyticsFiles(const std::vector<std::string>& inputs) 
     std::vector<std::string> files;
     for (const std::string& input : inputs) {
         std::error_code ignored;
-        if (!fs::is_directory(fs::symlink_status(input, ignored))) {
+        if (!fs::is_directory(input, ignored)) {
             files.push_back(input);
             continue;
         }

@@ -233,7 +233,10 @@ RunHeader ReadRunJson(const std::string& path) {
 
 ReportData ReadSimulation(const std::string& folderOrLevelsCsv) {
     namespace fs = std::filesystem;
-    const bool isFolder = fs::is_directory(fs::symlink_status(folderOrLevelsCsv));
+    // The folder named may be reached through a link (the user's own
+    // choice); the files in it are never followed.
+    std::error_code ignored;
+    const bool isFolder = fs::is_directory(folderOrLevelsCsv, ignored);
     const fs::path folder =
         isFolder ? fs::path(folderOrLevelsCsv) : fs::path(folderOrLevelsCsv).parent_path();
     const fs::path levels = isFolder ? folder / "levels.csv" : fs::path(folderOrLevelsCsv);
@@ -241,7 +244,6 @@ ReportData ReadSimulation(const std::string& folderOrLevelsCsv) {
     data.source = folderOrLevelsCsv;
     const fs::path runJson = (folder.empty() ? fs::path(".") : folder) / "run.json";
     const fs::path cards = (folder.empty() ? fs::path(".") : folder) / "cards.csv";
-    std::error_code ignored;
     if (fs::exists(fs::symlink_status(runJson, ignored))) {
         data.run = ReadRunJson(runJson.string());
         data.inputs.push_back(runJson.string());

@@ -111,6 +111,11 @@ TEST(SimulationFilesTest, OnlyRegularFilesAreRead) {
                   {"not a regular file"}, "fifo.jsonl");
     ExpectRefused([&] { report::ReadAnalytics({"/dev/zero"}); }, {"not a regular file"},
                   "/dev/zero");
+    // A folder the user names through a link is theirs to name; its files are still checked.
+    std::filesystem::create_directory(folder.Path("run"));
+    std::filesystem::copy_file(real, folder.Path("run/levels.csv"));
+    ASSERT_EQ(::symlink(folder.Path("run").c_str(), folder.Path("run-link").c_str()), 0);
+    EXPECT_EQ(report::ReadSimulation(folder.Path("run-link")).levels.size(), 1u);
 }
 
 TEST(SimulationFilesTest, AFolderBringsItsRunJsonAndCardsAndSaysWhenItIsUnfinished) {
