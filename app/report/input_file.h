@@ -12,7 +12,7 @@ namespace report {
 constexpr std::size_t kRunJsonLimit = std::size_t{64} << 10;
 constexpr std::size_t kCsvLimit = std::size_t{256} << 20;
 /// The game rolls its log over at 1 MiB; a file far past that is not one.
-constexpr std::size_t kAnalyticsFileLimit = std::size_t{64} << 20;
+constexpr std::size_t kAnalyticsFileLimit = std::size_t{16} << 20;
 constexpr std::size_t kAnalyticsLineLimit = std::size_t{1} << 20;
 constexpr int kJsonDepthLimit = 64;
 

@@ -98,7 +98,7 @@ TEST(SimulationFilesTest, LevelsCsvRefusesWhatNoRunWritesNamingFileAndLine) {
                   "header");
 }
 
-TEST(SimulationFilesTest, OnlyRegularFilesAreRead) {
+TEST(SimulationFilesTest, OnlyRegularFilesWithinTheirBoundsAreRead) {
     TempFolder folder;
     const std::string real = folder.Write("real.csv", kOldHeader + "1,5,6,5,1,0.8,1,1,1,1,0\n");
     ASSERT_EQ(::symlink(real.c_str(), folder.Path("link.csv").c_str()), 0);
@@ -111,6 +111,9 @@ TEST(SimulationFilesTest, OnlyRegularFilesAreRead) {
                   {"not a regular file"}, "fifo.jsonl");
     ExpectRefused([&] { report::ReadAnalytics({"/dev/zero"}); }, {"not a regular file"},
                   "/dev/zero");
+    const std::string big =
+        folder.Write("big.jsonl", std::string(report::kAnalyticsFileLimit + 1, '\n'));
+    ExpectRefused([&] { report::ReadAnalytics({big}); }, {big, "larger than"}, "big.jsonl");
     // A folder the user names through a link is theirs to name; its files are still checked.
     std::filesystem::create_directory(folder.Path("run"));
     std::filesystem::copy_file(real, folder.Path("run/levels.csv"));
