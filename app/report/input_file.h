@@ -10,7 +10,9 @@ namespace report {
 /// The bounds of what the report reads: a hostile or mistaken input is
 /// refused before it can cost more than these.
 constexpr std::size_t kRunJsonLimit = std::size_t{64} << 10;
-constexpr std::size_t kCsvLimit = std::size_t{256} << 20;
+// levels.csv and cards.csv of the longest run the simulator plays (100,000
+// levels) stay well under it.
+constexpr std::size_t kCsvLimit = std::size_t{64} << 20;
 /// The game rolls its log over at 1 MiB; a file far past that is not one.
 constexpr std::size_t kAnalyticsFileLimit = std::size_t{16} << 20;
 constexpr std::size_t kAnalyticsLineLimit = std::size_t{1} << 20;
