@@ -230,7 +230,7 @@ TEST(ContentLoaderTest, BrokenTuningNamesTheKeyAndTheRange) {
          t + "fixedAmount must be a whole number from 1 to 100"},
         {R"({"fixedAmount": 20.5})", t + "fixedAmount must be a whole number from 1 to 100"},
         {R"({"opponentOdds": {"ahead": 1.5}})",
-         t + "opponentOdds: ahead must be a number from 0 to 1, not 1.500000"},
+         t + "opponentOdds: ahead must be a number from 0 to 1, not 1.5"},
         {R"({"opponentOdds": {"behind": -1}})",
          t + "opponentOdds: behind must be a number from 0 to 1, not -1"},
         {R"({"opponentOdds": {"even": "half"}})",
@@ -267,6 +267,12 @@ TEST(ContentLoaderTest, TextThatIsNotJsonNamesTheFileAndThePlace) {
                              "content/levels.json", into);
     });
     EXPECT_TRUE(huge.starts_with("content/levels.json: not valid JSON: ")) << huge;
+
+    // Nesting is bounded while the text is read: a megabyte of brackets is
+    // refused as such, not walked into a tree of a million levels.
+    const std::string deep = "{\"questions\": " + std::string(1 << 20, '[');
+    EXPECT_EQ(MessageOf([&] { content::ParseQuestions(deep, "content/questions.json"); }),
+              "content/questions.json: not valid JSON: nested deeper than 64");
 }
 
 class ContentFolderTest : public ::testing::Test {
