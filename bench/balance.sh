@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Balance simulator figures: players and levels a second in one process and
 # in one process a core, the simulator's memory at two population sizes, a
-# million players extrapolated beside the floor the game's frames set, and
-# the time and memory of `quizduel-sim merge` and `quizduel-report` for a
-# million players' shards and for 100 MB of analytics lines.
+# million players extrapolated beside the floor the game's frames set, the
+# time and memory of `quizduel-sim merge` for a million players' shards, and
+# (bench/report_balance.sh) those of `quizduel-report`.
 # Usage: bench/balance.sh [PLAYERS [BUILD_DIR]]   (PLAYERS default 10000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 players=${1:-10000}
 build=${2:-build/release}
 sim=$build/app/sim/quizduel-sim
-report=$build/app/report/quizduel-report
 game=$build/app/game/quizduel
 frame_bench=$build/bench/frame/bench_frame
 cores=$(nproc)
@@ -67,7 +66,7 @@ if [ -x "$frame_bench" ]; then
       frames, ns, floor, r, 100 * r / floor }'
 fi
 
-echo "== merge and report of a million players"
+echo "== merge of a million players"
 python3 - "$work/shards" <<'PY'
 import json, os, sys
 root = sys.argv[1]
@@ -95,23 +94,6 @@ for s in range(shards):
 PY
 measure "$sim" merge "$work"/shards/shard-* --out "$work/million"
 echo "merge of 4 shards of 1,000,000 players: $secs s, peak $mb MB"
-measure "$report" "$work/million/levels.csv" --out "$work/million.html"
-awk -v s="$secs" -v m="$mb" 'BEGIN {
-  printf "report of 1,000,000 players'"'"' levels.csv: %s s, peak %d MB (goal: under 5 s and 200 MB): %s\n", s, m, s < 5 && m < 200 ? "met" : "not met" }'
 
-echo "== report of 100 MB of analytics lines"
-for seed in 1 2 3 4 5 6 7 8; do
-  "$game" --headless --levels 150 --accuracy 0.7 --seed "$seed" --data-dir "$work/play/seed$seed" >/dev/null 2>&1
-done
-bytes=0 copies=0
-while [ "$bytes" -lt 100000000 ]; do
-  for seed in 1 2 3 4 5 6 7 8; do
-    mkdir -p "$work/logs/p$copies-$seed"
-    ln "$work/play/seed$seed/analytics.jsonl" "$work/logs/p$copies-$seed/analytics.jsonl"
-    bytes=$((bytes + $(stat -c %s "$work/play/seed$seed/analytics.jsonl")))
-  done
-  copies=$((copies + 1))
-done
-measure "$report" "$work/logs" --out "$work/play.html"
-awk -v b="$bytes" -v s="$secs" -v m="$mb" -v f="$((copies * 8))" 'BEGIN {
-  printf "report of %.0f MB of analytics lines (%d players): %s s (%.0f MB/s), peak %d MB\n", b / 1e6, f, s, b / 1e6 / s, m }'
+# ---- The report: its own script (bench/report_balance.sh) ----
+bench/report_balance.sh "$build"

@@ -5,16 +5,33 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
-#include "content/json_reader.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/base/log_text.h"
 #include "engine/platform/file_read.h"
 
 namespace content {
 namespace {
 
-using Json = json::Value;
+using Json = nlohmann::json;
+
+/// Deeper than any content file needs; a deeper text is refused while it is
+/// read, before its tree is built.
+constexpr int kMaxDepth = 64;
+
+/// A JSON number as written back for a message.
+std::string NumberText(const Json& value) {
+    return value.dump();
+}
+
+/// The member named `key`, or null.
+const Json* Find(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
 
 /// Where a value sits: the file and the path of the entry inside it
 /// ("questions[3].pictures[1]"; empty for the whole file). The path is
@@ -46,19 +63,25 @@ struct Place {
 Json ParseDocument(std::string_view text, const std::string& file) {
     Json document;
     try {
-        document = json::Parse(text);
-    } catch (const json::SyntaxError& e) {
+        document = Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, Json&) {
+            if (depth > kMaxDepth)
+                throw std::runtime_error("nested deeper than " + std::to_string(kMaxDepth));
+            return true;
+        });
+    } catch (const Json::exception& e) {
         // Syntax errors and numbers past a double (1e400) alike.
+        Fail({file}, "not valid JSON: " + engine::JsonErrorReason(e.what()));
+    } catch (const std::runtime_error& e) {
         Fail({file}, std::string("not valid JSON: ") + e.what());
     }
-    if (!document.IsObject()) Fail({file}, "the file must hold one JSON object");
+    if (!document.is_object()) Fail({file}, "the file must hold one JSON object");
     return document;
 }
 
 /// Refuses keys the game does not know: a misspelt key would otherwise be
 /// ignored and its entry read as missing somewhere less obvious.
 void CheckKeys(const Json& object, const Place& at, std::initializer_list<const char*> known) {
-    for (const auto& [key, value] : object.members()) {
+    for (const auto& [key, value] : object.items()) {
         bool found = false;
         for (const char* k : known) found = found || key == k;
         if (!found) Fail(at, "unknown key " + engine::Quoted(key));
@@ -66,51 +89,51 @@ void CheckKeys(const Json& object, const Place& at, std::initializer_list<const 
 }
 
 const Json& Member(const Json& object, const Place& at, const char* key) {
-    const Json* value = object.Find(key);
+    const Json* value = Find(object, key);
     if (!value) Fail(at, std::string(key) + " is missing");
     return *value;
 }
 
 const Json& ObjectEntry(const Json& value, const Place& at) {
-    if (!value.IsObject()) Fail(at, "must be an object");
+    if (!value.is_object()) Fail(at, "must be an object");
     return value;
 }
 
 std::string Text(const Json& object, const Place& at, const char* key,
                  std::size_t maxBytes = kMaxNameBytes) {
     const Json& value = Member(object, at, key);
-    if (!value.IsText() || value.text().empty())
+    if (!value.is_string() || value.get_ref<const std::string&>().empty())
         Fail(at, std::string(key) + " must be a non-empty text");
-    const std::size_t size = value.text().size();
+    const std::size_t size = value.get_ref<const std::string&>().size();
     if (size > maxBytes)
         Fail(at, std::string(key) + " must be at most " + std::to_string(maxBytes) +
                      " bytes long, not " + std::to_string(size));
-    return value.text();
+    return value.get<std::string>();
 }
 
 bool Flag(const Json& object, const Place& at, const char* key) {
     const Json& value = Member(object, at, key);
-    if (!value.IsBoolean()) Fail(at, std::string(key) + " must be true or false");
-    return value.boolean();
+    if (!value.is_boolean()) Fail(at, std::string(key) + " must be true or false");
+    return value.get<bool>();
 }
 
 int WholeNumber(const Json& object, const Place& at, const char* key) {
     const Json& value = Member(object, at, key);
-    if (!value.IsWholeNumber()) Fail(at, std::string(key) + " must be a whole number");
+    if (!value.is_number_integer()) Fail(at, std::string(key) + " must be a whole number");
     // Read wide, so that 4294967296 is refused rather than cut down to 0.
-    const bool isUnsigned = value.kind() == Json::Kind::Unsigned;
-    const bool fits = isUnsigned ? value.unsignedNumber() <= std::numeric_limits<int>::max()
-                                 : value.integer() >= std::numeric_limits<int>::min() &&
-                                       value.integer() <= std::numeric_limits<int>::max();
-    if (!fits) Fail(at, std::string(key) + " is out of range: " + value.NumberText());
-    return isUnsigned ? static_cast<int>(value.unsignedNumber())
-                      : static_cast<int>(value.integer());
+    const bool isUnsigned = value.is_number_unsigned();
+    const bool fits = isUnsigned ? value.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                                 : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                       value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) Fail(at, std::string(key) + " is out of range: " + NumberText(value));
+    return isUnsigned ? static_cast<int>(value.get<std::uint64_t>())
+                      : static_cast<int>(value.get<std::int64_t>());
 }
 
-const std::vector<Json>& List(const Json& object, const Place& at, const char* key) {
+const Json::array_t& List(const Json& object, const Place& at, const char* key) {
     const Json& value = Member(object, at, key);
-    if (!value.IsList()) Fail(at, std::string(key) + " must be a list");
-    return value.list();
+    if (!value.is_array()) Fail(at, std::string(key) + " must be a list");
+    return value.get_ref<const Json::array_t&>();
 }
 
 /// A texture name the window can show: "emoji:" and the emoji, or an image
@@ -132,7 +155,7 @@ int HexDigit(char c) {
 
 Rgba Colour(const Json& object, const Place& at, const char* key) {
     const Json& value = Member(object, at, key);
-    const std::string& text = value.IsText() ? value.text() : kNoText;
+    const std::string& text = value.is_string() ? value.get_ref<const std::string&>() : kNoText;
     bool valid = (text.size() == 7 || text.size() == 9) && text[0] == '#';
     float channels[4] = {1, 1, 1, 1};
     for (std::size_t i = 1; valid && i < text.size(); i += 2) {
@@ -162,7 +185,8 @@ Category CategoryOf(const Json& object, const Place& at) {
     static const std::map<std::string, Category> kNames = {
         {"Common", Category::Common}, {"Unique", Category::Unique}, {"Meme", Category::Meme}};
     const Json& value = Member(object, at, "category");
-    const auto it = value.IsText() ? kNames.find(value.text()) : kNames.end();
+    const auto it =
+        value.is_string() ? kNames.find(value.get_ref<const std::string&>()) : kNames.end();
     if (it == kNames.end()) Fail(at, "category must be Common, Unique or Meme");
     return it->second;
 }
@@ -173,7 +197,7 @@ Question ReadQuestion(const Json& value, const Place& at) {
     Question question;
     question.category = CategoryOf(object, at);
     question.sentence = Text(object, at, "sentence", kMaxSentenceBytes);
-    const std::vector<Json>& pictures = List(object, at, "pictures");
+    const Json::array_t& pictures = List(object, at, "pictures");
     if (pictures.size() < kMinPicturesPerQuestion || pictures.size() > kMaxPicturesPerQuestion)
         Fail(at, "pictures must hold " + std::to_string(kMinPicturesPerQuestion) + " to " +
                      std::to_string(kMaxPicturesPerQuestion) + " pictures, not " +
@@ -197,30 +221,37 @@ Question ReadQuestion(const Json& value, const Place& at) {
 
 }  // namespace
 
-std::string ReadContentFile(const std::string& name) {
+std::optional<std::string> ReadContentFileIfPresent(const std::string& name) {
     // Only a regular file, in a buffer its size: a FIFO would block the
     // start for good and a link to a device could stream without end.
     engine::FileRead file = engine::ReadSmallFile(name, kMaxContentFileBytes);
     switch (file.status) {
         case engine::FileRead::Status::Ok:
             return std::move(file.bytes);
+        case engine::FileRead::Status::Missing:
+            return std::nullopt;
         case engine::FileRead::Status::NotRegular:
             throw ContentError(name + ": cannot be read: not a regular file");
         case engine::FileRead::Status::TooLarge:
             throw ContentError(name + ": larger than " +
                                std::to_string(kMaxContentFileBytes >> 20) + " MiB");
-        case engine::FileRead::Status::Missing:
         case engine::FileRead::Status::Failed:
             break;
     }
     throw ContentError(name + ": cannot be read");
 }
 
+std::string ReadContentFile(const std::string& name) {
+    std::optional<std::string> bytes = ReadContentFileIfPresent(name);
+    if (!bytes) throw ContentError(name + ": cannot be read");
+    return std::move(*bytes);
+}
+
 std::vector<Question> ParseQuestions(std::string_view json, const std::string& fileName) {
     const Json document = ParseDocument(json, fileName);
     const Place root{fileName};
     CheckKeys(document, root, {"questions"});
-    const std::vector<Json>& list = List(document, root, "questions");
+    const Json::array_t& list = List(document, root, "questions");
     if (list.empty()) Fail(root.At("questions"), "must hold at least one question");
     if (list.size() > kMaxEntries)
         Fail(root.At("questions"),
@@ -235,7 +266,7 @@ std::vector<Opponent> ParseOpponents(std::string_view json, const std::string& f
     const Json document = ParseDocument(json, fileName);
     const Place root{fileName};
     CheckKeys(document, root, {"opponents"});
-    const std::vector<Json>& list = List(document, root, "opponents");
+    const Json::array_t& list = List(document, root, "opponents");
     if (list.size() > kMaxEntries)
         Fail(root.At("opponents"),
              "must hold at most " + std::to_string(kMaxEntries) + " opponents");
@@ -263,7 +294,7 @@ void ParseLevels(std::string_view json, const std::string& fileName, GameContent
     const Json document = ParseDocument(json, fileName);
     const Place root{fileName};
     CheckKeys(document, root, {"levels", "repeatStartingLevel"});
-    const std::vector<Json>& list = List(document, root, "levels");
+    const Json::array_t& list = List(document, root, "levels");
     if (list.empty()) Fail(root.At("levels"), "must hold at least one level");
     if (list.size() > kMaxEntries)
         Fail(root.At("levels"), "must hold at most " + std::to_string(kMaxEntries) + " levels");
@@ -280,17 +311,18 @@ void ParseLevels(std::string_view json, const std::string& fileName, GameContent
         if (!names.insert(level.name).second)
             Fail(here, "name " + engine::Quoted(level.name) + " is already used by another level");
         level.backdrop = Colour(entry, here, "backdrop");
-        const std::vector<Json>& viewers = List(entry, here, "viewers");
+        const Json::array_t& viewers = List(entry, here, "viewers");
         if (viewers.size() > kMaxViewersPerLevel)
             Fail(here, "viewers must hold at most " + std::to_string(kMaxViewersPerLevel) +
                            " pictures, not " + std::to_string(viewers.size()));
         for (std::size_t v = 0; v < viewers.size(); ++v) {
             const Place viewer = here.At("viewers", v);
-            if (!viewers[v].IsText() || viewers[v].text().empty() ||
-                viewers[v].text().size() > kMaxTextureNameBytes)
+            const Json& name = viewers[v];
+            if (!name.is_string() || name.get_ref<const std::string&>().empty() ||
+                name.get_ref<const std::string&>().size() > kMaxTextureNameBytes)
                 Fail(viewer, "must be a picture name of at most " +
                                  std::to_string(kMaxTextureNameBytes) + " bytes");
-            level.viewers.push_back(viewers[v].text());
+            level.viewers.push_back(name.get<std::string>());
         }
         levels.push_back(std::move(level));
     }
@@ -302,10 +334,95 @@ void ParseLevels(std::string_view json, const std::string& fileName, GameContent
     into.repeatStartingLevel = repeat;
 }
 
+namespace {
+
+/// A whole number from `lowest` to `highest`, or `fallback` when the key is
+/// left out.
+int WholeNumberIn(const Json& object, const Place& at, const char* key, int lowest, int highest,
+                  int fallback) {
+    const Json* value = Find(object, key);
+    if (!value) return fallback;
+    const std::string range =
+        " must be a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+    if (!value->is_number_integer()) Fail(at, std::string(key) + range);
+    const bool isUnsigned = value->is_number_unsigned();
+    if (isUnsigned ? value->get<std::uint64_t>() > static_cast<std::uint64_t>(highest)
+                   : value->get<std::int64_t>() > highest)
+        Fail(at, std::string(key) + range + ", not " + NumberText(*value));
+    const auto number = isUnsigned ? static_cast<std::int64_t>(value->get<std::uint64_t>())
+                                   : value->get<std::int64_t>();
+    if (number < lowest) Fail(at, std::string(key) + range + ", not " + NumberText(*value));
+    return static_cast<int>(number);
+}
+
+/// A chance from 0 to 1, or `fallback` when the key is left out.
+double Chance(const Json& object, const Place& at, const char* key, double fallback) {
+    const Json* value = Find(object, key);
+    if (!value) return fallback;
+    if (!value->is_number()) Fail(at, std::string(key) + " must be a number from 0 to 1");
+    const double chance = value->get<double>();
+    if (!(chance >= 0 && chance <= 1))
+        Fail(at, std::string(key) + " must be a number from 0 to 1, not " + NumberText(*value));
+    return chance;
+}
+
+std::vector<Tuning::Ceiling> ReadCeiling(const Json& document, const Place& root) {
+    const Place at = root.At("earlyCeiling");
+    const Json::array_t& list = List(document, root, "earlyCeiling");
+    if (list.size() > kMaxEntries)
+        Fail(at, "must hold at most " + std::to_string(kMaxEntries) + " entries");
+    std::vector<Tuning::Ceiling> ceiling;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Place here = root.At("earlyCeiling", i);
+        const Json& entry = ObjectEntry(list[i], here);
+        CheckKeys(entry, here, {"lastLevelIndex", "maxOpponentScore"});
+        if (!Find(entry, "lastLevelIndex")) Fail(here, "lastLevelIndex is missing");
+        if (!Find(entry, "maxOpponentScore")) Fail(here, "maxOpponentScore is missing");
+        const Tuning::Ceiling c{
+            WholeNumberIn(entry, here, "lastLevelIndex", 0, static_cast<int>(kMaxEntries) - 1, 0),
+            WholeNumberIn(entry, here, "maxOpponentScore", 0,
+                          static_cast<int>(kMaxPicturesPerQuestion), 0)};
+        // Only the first entry that holds for a level counts: a later one
+        // at or below an earlier index would never apply.
+        if (!ceiling.empty() && c.lastLevelIndex <= ceiling.back().lastLevelIndex)
+            Fail(here, "lastLevelIndex must be above the one before (" +
+                           std::to_string(ceiling.back().lastLevelIndex) + "), not " +
+                           std::to_string(c.lastLevelIndex));
+        ceiling.push_back(c);
+    }
+    return ceiling;
+}
+
+}  // namespace
+
+Tuning ParseTuning(std::string_view json, const std::string& fileName) {
+    const Json document = ParseDocument(json, fileName);
+    const Place root{fileName};
+    CheckKeys(document, root,
+              {"fixedAmount", "opponentOdds", "earlyCeiling", "drawCompletesLevel"});
+    Tuning tuning;
+    tuning.fixedAmount =
+        WholeNumberIn(document, root, "fixedAmount", 1, kMostFixedAmount, tuning.fixedAmount);
+    if (const Json* found = Find(document, "opponentOdds")) {
+        const Place at = root.At("opponentOdds");
+        const Json& odds = ObjectEntry(*found, at);
+        CheckKeys(odds, at, {"firstAnswer", "ahead", "even", "behind"});
+        tuning.opponentFirstAnswer = Chance(odds, at, "firstAnswer", tuning.opponentFirstAnswer);
+        tuning.opponentAhead = Chance(odds, at, "ahead", tuning.opponentAhead);
+        tuning.opponentEven = Chance(odds, at, "even", tuning.opponentEven);
+        tuning.opponentBehind = Chance(odds, at, "behind", tuning.opponentBehind);
+    }
+    if (Find(document, "earlyCeiling")) tuning.earlyCeiling = ReadCeiling(document, root);
+    if (Find(document, "drawCompletesLevel"))
+        tuning.drawCompletesLevel = Flag(document, root, "drawCompletesLevel");
+    return tuning;
+}
+
 GameContent LoadGameContent(const std::filesystem::path& folder) {
     const std::string questionsName = (folder / "questions.json").generic_string();
     const std::string opponentsName = (folder / "opponents.json").generic_string();
     const std::string levelsName = (folder / "levels.json").generic_string();
+    const std::string tuningName = (folder / "tuning.json").generic_string();
 
     GameContent content;
     content.questions = ParseQuestions(ReadContentFile(questionsName), questionsName);
@@ -318,6 +435,8 @@ GameContent LoadGameContent(const std::filesystem::path& folder) {
                            ": questions: " + std::to_string(content.questions.size()) +
                            " questions for " + std::to_string(content.levels.size()) +
                            " levels of " + levelsName + "; every level needs its question");
+    if (std::optional<std::string> tuning = ReadContentFileIfPresent(tuningName))
+        content.tuning = ParseTuning(*tuning, tuningName);
     return content;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ inline constexpr std::size_t kMaxTextureNameBytes = 256;
 inline constexpr std::size_t kMaxViewersPerLevel = 16;
 inline constexpr std::size_t kMaxEntries = 10000;
 inline constexpr std::size_t kMaxContentFileBytes = std::size_t{8} << 20;
+/// The largest fixed amount an answer may move.
+inline constexpr int kMostFixedAmount = 100;
 
 // Each parser reads one file's text; `fileName` is only used in messages.
 // Every entry is checked (types, ranges, repeats, unknown keys), and the
@@ -44,13 +47,22 @@ std::vector<Opponent> ParseOpponents(std::string_view json, const std::string& f
 ///  "repeatStartingLevel": 0}. Fills `levels` and `repeatStartingLevel` of `into`.
 void ParseLevels(std::string_view json, const std::string& fileName, GameContent& into);
 
+/// {"fixedAmount": 1..100, "opponentOdds": {"firstAnswer", "ahead", "even",
+///  "behind": each 0..1}, "earlyCeiling": [{"lastLevelIndex": 0..9999,
+///  "maxOpponentScore": 0..10}, ...] (indexes rising), "drawCompletesLevel":
+///  true|false}. Every key may be left out and keeps its default (Tuning).
+Tuning ParseTuning(std::string_view json, const std::string& fileName);
+
 /// All of the content file `name`: a regular file (a link at the name is not
 /// followed) of at most kMaxContentFileBytes. Throws ContentError naming it.
 std::string ReadContentFile(const std::string& name);
+/// The same, or none when nothing is at `name`.
+std::optional<std::string> ReadContentFileIfPresent(const std::string& name);
 
 /// Reads "questions.json", "opponents.json" and "levels.json" from `folder`
-/// and checks them against each other (a question for every level). Messages
-/// name the files as `folder` / file name.
+/// and checks them against each other (a question for every level), and
+/// "tuning.json" when the folder holds one (the defaults without it).
+/// Messages name the files as `folder` / file name.
 GameContent LoadGameContent(const std::filesystem::path& folder);
 
 /// Where the game's content files are: $QUIZDUEL_CONTENT_DIR when set, else

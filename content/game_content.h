@@ -49,6 +49,34 @@ struct Level {
     std::vector<std::string> viewers;
 };
 
+/// The duel's numbers ("tuning.json"). Every default is what the game plays
+/// without the file.
+struct Tuning {
+    /// Money a right answer adds and a wrong one takes, whatever was bet.
+    int fixedAmount = 20;
+    /// The chance (0..1) that the opponent answers a card right, by its
+    /// standing before the card: no right answer yet, ahead of the player,
+    /// level with the player, behind the player.
+    double opponentFirstAnswer = 0.8;
+    double opponentAhead = 0.15;
+    double opponentEven = 0.25;
+    double opponentBehind = 0.6;
+    /// In the levels whose index (in levels.json) is at most lastLevelIndex,
+    /// the opponent scores at most maxOpponentScore right answers; the first
+    /// entry that holds for a level counts, and past the last one there is no
+    /// ceiling.
+    struct Ceiling {
+        int lastLevelIndex = 0;
+        int maxOpponentScore = 0;
+        bool operator==(const Ceiling&) const = default;
+    };
+    std::vector<Ceiling> earlyCeiling = {{2, 6}, {9, 7}};
+    /// Whether a level the player ends level with the opponent is complete
+    /// (true) or failed.
+    bool drawCompletesLevel = true;
+    bool operator==(const Tuning&) const = default;
+};
+
 /// Everything the game scene is built from. Question i is the quiz of level
 /// index i, so there is a question for every level.
 struct GameContent {
@@ -57,6 +85,7 @@ struct GameContent {
     std::vector<Level> levels;
     /// Level index at which the level cycle starts again.
     int repeatStartingLevel = 0;
+    Tuning tuning;
 };
 
 }  // namespace content

@@ -126,6 +126,18 @@ void GameAssembly::Wire() {
     UIManager* screens = out.screens.Get();
     EnemyBarController* bar = out.scoreBar.Get();
 
+    // The duel's numbers from the content's tuning.
+    const content::Tuning& tuning = content.tuning;
+    score->_swipeScore = tuning.fixedAmount;
+    score->_drawCompletesLevel = tuning.drawCompletesLevel;
+    bar->Tuning = {tuning.opponentFirstAnswer,
+                   tuning.opponentAhead,
+                   tuning.opponentEven,
+                   tuning.opponentBehind,
+                   {}};
+    for (const content::Tuning::Ceiling& ceiling : tuning.earlyCeiling)
+        bar->Tuning.earlyCeiling.push_back({ceiling.lastLevelIndex, ceiling.maxOpponentScore});
+
     // The deck, the score keeper, the roulette and the bar follow the states
     // through the controller's per-state events.
     states.OnGameStateChangeCategory.AddWired(deck, &SwipeManager::OnCategoryState);

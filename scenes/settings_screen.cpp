@@ -230,11 +230,14 @@ void GameAssembly::BuildPlayerSettings() {
     Object& panel = ui::Fill(canvas, "PlayerSettingsPanel").object();
     ui::AddImage(panel, kVeil).raycastTarget = true;
     controller->Panel = &panel;
-    Object& card = ui::Place(panel, "Card", kCentre, {0, 0}, {820, 960}).object();
+    Object& card = ui::Place(panel, "Card", kCentre, {0, 0}, {820, 1120}).object();
     ui::AddImage(card, kPanel);
     ui::Label(card, "Title", "SETTINGS", 72, kTop, {0, -110}, {700, 110}, ui::kGold);
     parts.soundToggle = &SwitchRow<ToggleButtonAudio>(card, "SOUND", -290);
-    parts.vibrationToggle = &SwitchRow<ToggleButtonVibration>(card, "VIBRATION", -450);
+    // MUSIC keeps its own setting in the preference store, saved as it
+    // changes: the save file is not written for it.
+    SwitchRow<ToggleButtonMusic>(card, "MUSIC", -450);
+    parts.vibrationToggle = &SwitchRow<ToggleButtonVibration>(card, "VIBRATION", -610);
     parts.version = &ui::Label(card, "Version", std::string("VERSION ") + QUIZDUEL_VERSION, 40,
                                kBottom, {0, 270}, {700, 60}, kQuiet);
     parts.closeButton =

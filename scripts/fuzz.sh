@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes, with libFuzzer, the save file reader and the content's JSON reader
-# (against the JSON library), SECONDS seconds each (default 60). Each seed
+# Fuzzes, with libFuzzer, the save file reader and the content loader (every
+# text read or refused with a content error), SECONDS seconds each (default 60). Each seed
 # corpus is copied to a scratch folder, so the repository is not written;
 # inputs that fail are kept in build/fuzz/NAME-findings/ and shown in hex.
 # Usage: scripts/fuzz.sh [SECONDS]

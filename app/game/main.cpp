@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -43,12 +42,11 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App cli{"Swipe Quiz Duel: drag each card right for yes, left for no."};
+/// Every option of the command line, with its default.
+struct Options {
     bool headless = false;
     double seconds = 40;
+    CLI::Option* secondsOption = nullptr;
     std::optional<std::uint32_t> seed;
     std::string dataDir;
     std::string contentDir;
@@ -61,231 +59,293 @@ int main(int argc, char** argv) {
     std::string recordFile;
     int levels = 0;
     float accuracy = 0.75f;
+    bool frameTiming = false;
     int frames = 0;
     std::optional<int> deviceMemoryMb;
     bool development = false;
     std::string remoteConfigUrl;
     bool freeCamera = false;
-    cli.add_flag("--headless", headless, "Play without a window, with a scripted player");
-    CLI::Option* secondsOption =
-        cli.add_option("--seconds", seconds, "How long a headless game lasts (game time)")
+};
+
+/// The options in the order --help lists them.
+void AddOptions(CLI::App& cli, Options& o) {
+    cli.add_flag("--headless", o.headless, "Play without a window, with a scripted player");
+    o.secondsOption =
+        cli.add_option("--seconds", o.seconds, "How long a headless game lasts (game time)")
             ->check(app::kSecondsCheck);
-    cli.add_option("--seed", seed, "Seed of the random generator (default: unseeded)");
-    cli.add_option("--data-dir", dataDir,
+    cli.add_option("--seed", o.seed, "Seed of the random generator (default: unseeded)");
+    cli.add_option("--data-dir", o.dataDir,
                    "Folder for the save file and settings (:memory: keeps them in memory)")
         ->check(app::kNotEmptyCheck);
-    cli.add_option("--content", contentDir, "Folder with the game's content files")
+    cli.add_option("--content", o.contentDir, "Folder with the game's content files")
         ->check(app::kNotEmptyCheck);
-    cli.add_flag("--debug-controls", debugControls, "Debug keys and win/fail buttons");
-    cli.add_flag("--autoplay", autoplay, "Window only: let the scripted player play");
-    cli.add_flag("--free-camera", freeCamera,
+    cli.add_flag("--debug-controls", o.debugControls, "Debug keys and win/fail buttons");
+    cli.add_flag("--autoplay", o.autoplay, "Window only: let the scripted player play");
+    cli.add_flag("--free-camera", o.freeCamera,
                  "Window only: the free camera scene (drag pans, pinch and double tap zoom)");
-    cli.add_option("--screenshot", screenshot, "Window only: save a picture of a frame and quit");
-    cli.add_option("--window-size", windowSize,
+    cli.add_option("--screenshot", o.screenshot, "Window only: save a picture of a frame and quit");
+    cli.add_option("--window-size", o.windowSize,
                    "Window only: open the window at WxH points, e.g. 390x844 (a phone's screen)")
         ->check(app::kWindowSizeCheck);
-    cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot")
+    cli.add_option("--screenshot-after", o.screenshotAfter, "Frames before the screenshot")
         ->check(app::RangeCheck(1, 1000000));
-    cli.add_option("--levels", levels, "Headless: stop once this many levels have ended")
+    cli.add_option("--levels", o.levels, "Headless: stop once this many levels have ended")
         ->check(app::RangeCheck(1, 1000000));
-    cli.add_option("--accuracy", accuracy, "Headless: the scripted player's share of right answers")
+    cli.add_option("--accuracy", o.accuracy,
+                   "Headless: the scripted player's share of right answers")
         ->check(app::RangeCheck(0.0f, 1.0f));
-    bool frameTiming = false;
-    cli.add_flag("--frame-timing", frameTiming,
+    cli.add_flag("--frame-timing", o.frameTiming,
                  "Headless: at the end, print the time of the playing frames beside the frames "
                  "that changed state");
-    cli.add_option("--frames", frames, "Stop after this many frames (start-up measurements)")
+    cli.add_option("--frames", o.frames, "Stop after this many frames (start-up measurements)")
         ->check(app::RangeCheck(1, 1000000));
-    cli.add_option("--script", scriptFile, "Play a scenario script of actions and checks")
+    cli.add_option("--script", o.scriptFile, "Play a scenario script of actions and checks")
         ->check(app::kNotEmptyCheck);
-    cli.add_option("--record", recordFile,
+    cli.add_option("--record", o.recordFile,
                    "Window only: write the player's input as a scenario script that replays "
                    "it headless")
         ->check(app::kNotEmptyCheck);
-    cli.add_option("--device-memory-mb", deviceMemoryMb,
+    cli.add_option("--device-memory-mb", o.deviceMemoryMb,
                    "Device memory in MB for the quality tier (default: the system's)")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--remote-config-url", remoteConfigUrl,
+    cli.add_option("--remote-config-url", o.remoteConfigUrl,
                    "Fetch the remote configuration (a JSON object) from this http(s) URL");
-    cli.add_flag("--development", development,
+    cli.add_flag("--development", o.development,
                  "Development build: debug log, debug keys, no remote configuration");
-    CLI11_PARSE(cli, argc, argv);
-#ifndef QUIZDUEL_HAS_WINDOW
-    // A window is the window program's: hand over before taking the data
-    // folder or loading anything, so nothing is done twice.
-    if (!headless && HasDisplay()) {
-        app::HandOverToWindow(argv);  // returns only when there is no window to hand over to
-        std::fprintf(stderr, "Playing headless.\n");
-    }
-#endif
+}
 
-    // A recording replays only with the seed it was played with: pick one.
-    if (!recordFile.empty() && !seed) seed = std::random_device{}();
-    if (seed) engine::Random::Seed(*seed);
-    if (!dataDir.empty()) engine::SetPersistentDataFolder(dataDir);
-    // One running game per data folder: two would write over each other's save.
-    const engine::DataFolderLock folderLock(engine::PersistentDataFolder());
-    if (folderLock.state() == engine::DataFolderLock::State::HeldElsewhere ||
-        folderLock.state() == engine::DataFolderLock::State::Refused) {
-        std::fprintf(stderr, "Cannot start: %s\n", folderLock.reason().c_str());
+/// The exit code when another game holds the data folder (or it cannot be
+/// locked at all); none when this game may use it.
+std::optional<int> RefusedByLock(const engine::DataFolderLock& lock) {
+    if (lock.state() == engine::DataFolderLock::State::HeldElsewhere ||
+        lock.state() == engine::DataFolderLock::State::Refused) {
+        std::fprintf(stderr, "Cannot start: %s\n", lock.reason().c_str());
         return 3;
     }
-    if (folderLock.state() == engine::DataFolderLock::State::Unavailable)
-        engine::Log::Info(folderLock.reason());
+    if (lock.state() == engine::DataFolderLock::State::Unavailable)
+        engine::Log::Info(lock.reason());
     // Only with the lock held is no other game writing a temporary there.
-    if (folderLock.state() == engine::DataFolderLock::State::Held)
+    if (lock.state() == engine::DataFolderLock::State::Held)
         engine::RemoveStaleTemporaries(engine::PersistentDataFolder());
-    if (deviceMemoryMb) engine::SetDeviceMemoryOverride(*deviceMemoryMb);
-    // The chosen tier, once per run (every load of the game scene decides again).
+    return std::nullopt;
+}
+
+/// The device's memory as the command line sets it, and the chosen quality
+/// tier printed once per run (every load of the game scene decides again).
+void SetUpDevice(const Options& o) {
+    if (o.deviceMemoryMb) engine::SetDeviceMemoryOverride(*o.deviceMemoryMb);
     QualitySettingsAndroid::OnTierChosen = [printed = false](const std::string& line) mutable {
         if (printed) return;
         printed = true;
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     };
+}
 
-    std::shared_ptr<const content::GameContent> gameContent;
-    const auto folder =
-        contentDir.empty() ? content::DefaultContentFolder() : std::filesystem::path(contentDir);
+/// The content of `folder`, or none after a line saying why it cannot be used.
+std::shared_ptr<const content::GameContent> LoadContent(const std::filesystem::path& folder) {
     try {
-        gameContent =
-            std::make_shared<const content::GameContent>(content::LoadGameContent(folder));
+        return std::make_shared<const content::GameContent>(content::LoadGameContent(folder));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Cannot start: %s\n", e.what());
-        return 2;
+        return nullptr;
     }
+}
 
-    // A released game by default: the remote configuration and its level
-    // order reach the player. The development build plays the list's order.
-    scenes::GameSceneOptions gameOptions;
-    gameOptions.debugControls = debugControls || development;
-    gameOptions.buildType =
-        development ? LevelManager::BuildTypes::DEVELOPMENT : LevelManager::BuildTypes::RELEASE;
-    scenes::BootSceneOptions bootOptions;
-    bootOptions.remoteConfigActive = !development;
-    if (!remoteConfigUrl.empty())
-        bootOptions.remoteConfigService =
-            std::make_shared<HttpRemoteConfigService>(remoteConfigUrl);
+/// A released game by default: the remote configuration and its level
+/// order reach the player. The development build plays the list's order.
+void ChooseBuild(const Options& o, scenes::GameSceneOptions& game, scenes::BootSceneOptions& boot) {
+    game.debugControls = o.debugControls || o.development;
+    game.buildType =
+        o.development ? LevelManager::BuildTypes::DEVELOPMENT : LevelManager::BuildTypes::RELEASE;
+    boot.remoteConfigActive = !o.development;
+    if (!o.remoteConfigUrl.empty())
+        boot.remoteConfigService = std::make_shared<HttpRemoteConfigService>(o.remoteConfigUrl);
+}
 
-    std::unique_ptr<scenario::ScenarioRunner> script;
-    if (!scriptFile.empty()) {
-        std::string error;
-        const std::optional<std::string> text = scenario::ReadScriptFile(scriptFile, error);
-        if (!text) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
-        }
-        script =
-            std::make_unique<scenario::ScenarioRunner>(scriptFile, scenario::ParseScript(*text));
-        // A script run ends after an hour of game time; --seconds, shorter.
-        if (secondsOption->count() > 0) script->SetTimeLimit(seconds);
-        gameOptions.onGameSceneBuilt = [&script](const scenes::GameSceneObjects& objects) {
-            script->Attach(objects);
-        };
+/// The scenario script of --script, attached to every game scene built; none
+/// without the option. False after a line saying why the script is refused.
+bool LoadScript(const Options& o, scenes::GameSceneOptions& game,
+                std::unique_ptr<scenario::ScenarioRunner>& script) {
+    if (o.scriptFile.empty()) return true;
+    std::string error;
+    const std::optional<std::string> text = scenario::ReadScriptFile(o.scriptFile, error);
+    if (!text) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
     }
-    const auto reportScript = [&script](int code) {
-        if (!script) return code;
-        std::fprintf(script->passed() ? stdout : stderr, "%s\n", script->message().c_str());
-        return script->passed() ? 0 : 1;
+    script = std::make_unique<scenario::ScenarioRunner>(o.scriptFile, scenario::ParseScript(*text));
+    // A script run ends after an hour of game time; --seconds, shorter.
+    if (o.secondsOption->count() > 0) script->SetTimeLimit(o.seconds);
+    game.onGameSceneBuilt = [&script](const scenes::GameSceneObjects& objects) {
+        script->Attach(objects);
     };
+    return true;
+}
+
+/// The script's verdict printed; its exit code (`code` without a script).
+int ReportScript(const scenario::ScenarioRunner* script, int code) {
+    if (!script) return code;
+    std::fprintf(script->passed() ? stdout : stderr, "%s\n", script->message().c_str());
+    return script->passed() ? 0 : 1;
+}
 
 #ifdef QUIZDUEL_HAS_WINDOW
-    if (!headless && HasDisplay()) {
-        engine::World world;
-        app::ScriptedPlayer player;
-        if (autoplay && !script)
-            gameOptions.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
-                player.Attach(objects);
-            };
-        std::optional<scenario::ScriptRecorder> recorder;
-        if (!recordFile.empty()) {
-            recorder.emplace(
-                "# Recorded in the window. Replay it on a data folder that starts\n"
-                "# where this one did (the first checks) with\n"
-                "#   quizduel --headless --seed " +
-                std::to_string(*seed) + " --script FILE\n");
-            gameOptions.onGameSceneBuilt = [built = gameOptions.onGameSceneBuilt,
-                                            &recorder](const scenes::GameSceneObjects& objects) {
-                if (built) built(objects);
-                recorder->Attach(objects);
-            };
-        }
-        scenes::RegisterScenes(world, gameContent, gameOptions, bootOptions);
-        scenes::RegisterFreeCameraScene(world);
-        world.LoadSceneNow(freeCamera ? scenes::kFreeCameraSceneBuildIndex
-                                      : scenes::kBootSceneBuildIndex);
-        app_window::WindowOptions window;
-        window.contentRoot = folder.string();
-        if (autoplay) window.beforeFrame = [&player](engine::World& w) { player.BeforeFrame(w); };
-        if (frames > 0) {
-            window.maxFrames = frames;
-            // Asked after the first frame is on the screen.
-            window.closeRequested = [reported = false]() mutable {
-                if (!reported) {
-                    reported = true;
-                    std::printf("first frame\n");
-                    std::fflush(stdout);
-                }
-                return false;
-            };
-        }
-        frontend::PointerFeed feed(world.screen());
-        window.pointerFeed = &feed;
-        if (script) {
-            script->UseFeed(feed);
-            window.beforeFrame = [&script](engine::World& w) { script->BeforeFrame(w); };
-            window.closeRequested = [&script] { return script->finished(); };
-        }
-        if (const auto size = app::ParseWindowSize(windowSize)) {
-            window.windowWidth = size->width;
-            window.windowHeight = size->height;
-        }
-        if (!screenshot.empty()) {
-            window.screenshotPath = screenshot;
-            window.screenshotAfterFrames = screenshotAfter;
-        }
-        // The window's sound device takes its copy of the clips as it opens.
-        GameSounds::Install();
-        if (recorder) {
-            // The replay's frames: each recorded line lands on its own frame.
-            window.fixedFrameTime = scenario::kReplayFrameSeconds;
-            window.frameInput = [&recorder](engine::World& w) { recorder->BeforeFrame(w); };
-            window.onTextTyped = [&recorder](engine::World& w, const std::string& text) {
-                recorder->Typed(w, text);
-            };
-            window.onFieldKey = [&recorder](engine::World& w, engine::Key key) {
-                recorder->FieldKey(w, key);
-            };
-            window.onPause = [&recorder](engine::World& w, bool paused) {
-                recorder->Paused(w, paused);
-            };
-        }
-        const int code = app_window::RunWindow(world, window);
-        if (recorder) {
-            std::ofstream out(recordFile, std::ios::binary | std::ios::trunc);
-            out << recorder->Script(world);
-            out.close();
-            if (!out) {
-                std::fprintf(stderr, "%s: cannot write the recording\n", recordFile.c_str());
-                return 2;
+/// The window's options for the command line's frames, size and screenshot.
+app_window::WindowOptions WindowOptionsFor(const Options& o, const std::filesystem::path& folder) {
+    app_window::WindowOptions window;
+    window.contentRoot = folder.string();
+    if (o.frames > 0) {
+        window.maxFrames = o.frames;
+        // Asked after the first frame is on the screen.
+        window.closeRequested = [reported = false]() mutable {
+            if (!reported) {
+                reported = true;
+                std::printf("first frame\n");
+                std::fflush(stdout);
             }
-            std::printf("recorded %s\n", recordFile.c_str());
-        }
-        return code != 0 ? code : reportScript(code);
+            return false;
+        };
     }
-#else
-    (void)screenshotAfter;
-    (void)windowSize;
-    (void)autoplay;
-    (void)freeCamera;
+    if (const auto size = app::ParseWindowSize(o.windowSize)) {
+        window.windowWidth = size->width;
+        window.windowHeight = size->height;
+    }
+    if (!o.screenshot.empty()) {
+        window.screenshotPath = o.screenshot;
+        window.screenshotAfterFrames = o.screenshotAfter;
+    }
+    return window;
+}
+
+/// The recorder of --record, fed by the window: each recorded line lands on
+/// a frame of its own when replayed.
+void RecordInWindow(scenario::ScriptRecorder& recorder, app_window::WindowOptions& window) {
+    window.fixedFrameTime = scenario::kReplayFrameSeconds;
+    window.frameInput = [&recorder](engine::World& w) { recorder.BeforeFrame(w); };
+    window.onTextTyped = [&recorder](engine::World& w, const std::string& text) {
+        recorder.Typed(w, text);
+    };
+    window.onFieldKey = [&recorder](engine::World& w, engine::Key key) {
+        recorder.FieldKey(w, key);
+    };
+    window.onPause = [&recorder](engine::World& w, bool paused) { recorder.Paused(w, paused); };
+}
+
+/// The recording written to `path`; false after a line saying why it could not be.
+bool WriteRecording(const std::string& path, const std::string& recording) {
+    // Never through a link planted at the name; an earlier recording stays
+    // whole until this one is.
+    try {
+        engine::ReplaceFile(path, recording);
+    } catch (const engine::FileError& e) {
+        std::fprintf(stderr, "%s: cannot write the recording: %s\n", path.c_str(), e.what());
+        return false;
+    }
+    std::printf("recorded %s\n", path.c_str());
+    return true;
+}
+
+/// The game in the window, played by the player, the scripted player
+/// (--autoplay) or a script, and recorded with --record.
+int PlayInWindow(const Options& o, std::shared_ptr<const content::GameContent> gameContent,
+                 const std::filesystem::path& folder, scenes::GameSceneOptions gameOptions,
+                 const scenes::BootSceneOptions& bootOptions, scenario::ScenarioRunner* script) {
+    engine::World world;
+    app::ScriptedPlayer player;
+    if (o.autoplay && !script)
+        gameOptions.onGameSceneBuilt = [&player](const scenes::GameSceneObjects& objects) {
+            player.Attach(objects);
+        };
+    std::optional<scenario::ScriptRecorder> recorder;
+    if (!o.recordFile.empty()) {
+        recorder.emplace(
+            "# Recorded in the window. Replay it on a data folder that starts\n"
+            "# where this one did (the first checks) with\n"
+            "#   quizduel --headless --seed " +
+            std::to_string(*o.seed) + " --script FILE\n");
+        gameOptions.onGameSceneBuilt = [built = gameOptions.onGameSceneBuilt,
+                                        &recorder](const scenes::GameSceneObjects& objects) {
+            if (built) built(objects);
+            recorder->Attach(objects);
+        };
+    }
+    scenes::RegisterScenes(world, std::move(gameContent), gameOptions, bootOptions);
+    scenes::RegisterFreeCameraScene(world);
+    world.LoadSceneNow(o.freeCamera ? scenes::kFreeCameraSceneBuildIndex
+                                    : scenes::kBootSceneBuildIndex);
+    app_window::WindowOptions window = WindowOptionsFor(o, folder);
+    if (o.autoplay) window.beforeFrame = [&player](engine::World& w) { player.BeforeFrame(w); };
+    frontend::PointerFeed feed(world.screen());
+    window.pointerFeed = &feed;
+    if (script) {
+        script->UseFeed(feed);
+        window.beforeFrame = [script](engine::World& w) { script->BeforeFrame(w); };
+        window.closeRequested = [script] { return script->finished(); };
+    }
+    // The window's sound device takes its copy of the clips as it opens.
+    GameSounds::Install();
+    if (recorder) RecordInWindow(*recorder, window);
+    const int code = app_window::RunWindow(world, window);
+    if (recorder && !WriteRecording(o.recordFile, recorder->Script(world))) return 2;
+    return code != 0 ? code : ReportScript(script, code);
+}
 #endif
-    if (!recordFile.empty()) {
+
+/// The game without a window: a script's, or the scripted player's.
+int PlayHeadless(const Options& o, std::shared_ptr<const content::GameContent> gameContent,
+                 const scenes::GameSceneOptions& gameOptions,
+                 const scenes::BootSceneOptions& bootOptions, scenario::ScenarioRunner* script) {
+    if (!o.recordFile.empty()) {
         std::fprintf(stderr, "--record records the player in the window: it needs a display\n");
         return 2;
     }
     if (script)
-        return reportScript(
-            app::RunScenarioHeadless(gameContent, gameOptions, bootOptions, *script));
+        return ReportScript(
+            script, app::RunScenarioHeadless(gameContent, gameOptions, bootOptions, *script));
     return app::RunHeadless(gameContent, gameOptions,
-                            {accuracy, seconds, levels, frames, frameTiming}, bootOptions);
+                            {o.accuracy, o.seconds, o.levels, o.frames, o.frameTiming},
+                            bootOptions);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Swipe Quiz Duel: drag each card right for yes, left for no."};
+    Options o;
+    AddOptions(cli, o);
+    CLI11_PARSE(cli, argc, argv);
+#ifndef QUIZDUEL_HAS_WINDOW
+    // A window is the window program's: hand over before taking the data
+    // folder or loading anything, so nothing is done twice.
+    if (!o.headless && HasDisplay()) {
+        app::HandOverToWindow(argv);  // returns only when there is no window to hand over to
+        std::fprintf(stderr, "Playing headless.\n");
+    }
+#endif
+
+    // A recording replays only with the seed it was played with: pick one.
+    if (!o.recordFile.empty() && !o.seed) o.seed = std::random_device{}();
+    if (o.seed) engine::Random::Seed(*o.seed);
+    if (!o.dataDir.empty()) engine::SetPersistentDataFolder(o.dataDir);
+    // One running game per data folder: two would write over each other's save.
+    const engine::DataFolderLock folderLock(engine::PersistentDataFolder());
+    if (const std::optional<int> refused = RefusedByLock(folderLock)) return *refused;
+    SetUpDevice(o);
+
+    const auto folder = o.contentDir.empty() ? content::DefaultContentFolder()
+                                             : std::filesystem::path(o.contentDir);
+    std::shared_ptr<const content::GameContent> gameContent = LoadContent(folder);
+    if (!gameContent) return 2;
+    scenes::GameSceneOptions gameOptions;
+    scenes::BootSceneOptions bootOptions;
+    ChooseBuild(o, gameOptions, bootOptions);
+    std::unique_ptr<scenario::ScenarioRunner> script;
+    if (!LoadScript(o, gameOptions, script)) return 2;
+
+#ifdef QUIZDUEL_HAS_WINDOW
+    if (!o.headless && HasDisplay())
+        return PlayInWindow(o, gameContent, folder, gameOptions, bootOptions, script.get());
+#endif
+    return PlayHeadless(o, gameContent, gameOptions, bootOptions, script.get());
 }

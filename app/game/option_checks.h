@@ -28,6 +28,7 @@ inline const CLI::Validator kSecondsCheck(
 /// CLI::Range's check, in its words ("INT in [1 - 1000000]"; "Value 0 not in
 /// range 1 to 1000000"), without the string stream CLI::Range builds its
 /// description with: the game's start made four of them on every run.
+/// Unlike CLI::Range it refuses NaN.
 template <class T>
 CLI::Validator RangeCheck(T lowest, T highest) {
     // The bounds as a stream writes them by default: whole numbers in full,
@@ -43,7 +44,8 @@ CLI::Validator RangeCheck(T lowest, T highest) {
     return CLI::Validator(
         [lowest, highest](std::string& text) -> std::string {
             T value{};
-            if (!CLI::detail::lexical_cast(text, value) || value < lowest || value > highest)
+            // Written so that NaN, which compares false with everything, is out.
+            if (!CLI::detail::lexical_cast(text, value) || !(value >= lowest && value <= highest))
                 return "Value " + text + " not in range " + std::to_string(lowest) + " to " +
                        std::to_string(highest);
             return {};

@@ -1,14 +1,15 @@
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
+#include "app/report/input_file.h"
 #include "app/report/report_data.h"
 #include "app/sim/money_quantile.h"
 
@@ -18,6 +19,7 @@ namespace {
 // The progression statuses the game's first analytics service records.
 constexpr int kStart = 1, kComplete = 2, kFail = 3;
 constexpr std::string_view kCoinsPrefix = "Coins - Level ";
+constexpr double kMostCoins = 1e15;
 
 struct Accumulated {
     LevelFigures figures;
@@ -68,6 +70,17 @@ PlayerFile Classify(const std::string& path) {
     return f;
 }
 
+// A level number from a line, range-checked before it is converted:
+// nullopt when it is not a whole number at all.
+std::optional<std::int64_t> LevelOf(const nlohmann::json& level) {
+    if (level.is_number_unsigned())
+        return level.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxLevel)
+                   ? kMaxLevel + 1
+                   : static_cast<std::int64_t>(level.get<std::uint64_t>());
+    if (level.is_number_integer()) return level.get<std::int64_t>();
+    return std::nullopt;
+}
+
 class Reader {
   public:
     explicit Reader(ReportData& data) : data_(data) {}
@@ -81,12 +94,17 @@ class Reader {
     void EndPlayer() {
         if (!last_) return;
         ++data_.players;
-        // A player whose log ends on anything but a won level left the game there.
-        if (last_->second != kComplete) ++levels_[last_->first].figures.gaveUp;
+        // The log cannot say whether a player whose last event is a fail
+        // quit the game, only that nothing came after it.
+        if (last_->second == kFail) ++levels_[last_->first].figures.gaveUp;
     }
 
-    void Line(const std::string& line) {
+    void Line(std::string_view line, const std::string& where) {
         if (line.empty()) return;
+        if (line.size() > kAnalyticsLineLimit || !JsonDepthWithin(line, kJsonDepthLimit)) {
+            ++data_.foreignLines;
+            return;
+        }
         const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
         if (event.is_discarded() || !event.is_object()) {
             ++data_.tornLines;
@@ -96,51 +114,30 @@ class Reader {
         const auto kind = event.find("kind");
         const auto level = event.find("level");
         if (service == event.end() || kind == event.end() || level == event.end() ||
-            !service->is_string() || !kind->is_string() || !level->is_number_integer()) {
+            !service->is_string() || !kind->is_string() || !LevelOf(*level)) {
             ++data_.foreignLines;
             return;
         }
-        // Both services record every event; the first one's lines are read.
-        if (*service != "GameAnalytics") {
-            if (*service != "ByteBrew") ++data_.foreignLines;
-            return;
-        }
-        const int levelNumber = level->get<int>();
         if (*kind == "design") {
-            const auto name = event.find("name");
-            const auto value = event.find("value");
-            if (name == event.end() || value == event.end() || !name->is_string() ||
-                !value->is_number()) {
-                ++data_.foreignLines;
-                return;
-            }
-            if (name->get_ref<const std::string&>().starts_with(kCoinsPrefix))
-                money_ = static_cast<std::int64_t>(value->get<double>());
+            if (*service == "GameAnalytics") Design(event);
             return;
         }
-        const auto status = event.find("status");
-        if (*kind != "progression" || status == event.end() || !status->is_number_integer() ||
-            levelNumber < 1) {
+        const std::int64_t levelNumber = *LevelOf(*level);
+        if ((*kind == "progression" || *kind == "answer") &&
+            (levelNumber < 1 || levelNumber > kMaxLevel))
+            throw std::runtime_error(where + ": level " + level->dump() + " is outside 1 to " +
+                                     std::to_string(kMaxLevel));
+        if (*kind == "answer" && *service == "QuizDuel") {
+            Answer(event, static_cast<int>(levelNumber));
+            return;
+        }
+        // Both services record every progression; the first one's lines are read.
+        if (*service == "ByteBrew") return;
+        if (*service != "GameAnalytics" || *kind != "progression") {
             ++data_.foreignLines;
             return;
         }
-        const int s = status->get<int>();
-        Accumulated& a = levels_[levelNumber];
-        if (s == kStart) {
-            if (seen_.insert(levelNumber).second) {
-                ++a.figures.reached;
-                if (money_) ++a.money[*money_];
-            }
-            ++a.figures.attempts;
-        } else if (s == kComplete) {
-            ++a.figures.wins;
-        } else if (s == kFail) {
-            ++a.figures.fails;
-        } else {
-            ++data_.foreignLines;
-            return;
-        }
-        last_ = {levelNumber, s};
+        Progression(event, static_cast<int>(levelNumber));
     }
 
     void Finish() {
@@ -152,11 +149,80 @@ class Reader {
             a.figures.moneyQ3 = sim::MoneyQuantile(a.money, 0.75);
             data_.levels.push_back(a.figures);
         }
+        for (auto& [key, card] : cards_) data_.cards.push_back(std::move(card));
     }
 
   private:
+    void Design(const nlohmann::json& event) {
+        const auto name = event.find("name");
+        const auto value = event.find("value");
+        if (name == event.end() || value == event.end() || !name->is_string() ||
+            !value->is_number()) {
+            ++data_.foreignLines;
+            return;
+        }
+        if (!name->get_ref<const std::string&>().starts_with(kCoinsPrefix)) return;
+        // Checked as a double, before it becomes a whole number.
+        const double coins = value->get<double>();
+        if (!(coins >= -kMostCoins && coins <= kMostCoins)) {
+            ++data_.foreignLines;
+            return;
+        }
+        money_ = static_cast<std::int64_t>(coins);
+    }
+
+    void Progression(const nlohmann::json& event, int level) {
+        const auto status = event.find("status");
+        const std::int64_t s =
+            status != event.end() && status->is_number_integer() ? status->get<std::int64_t>() : 0;
+        const bool ends = (s == kComplete || s == kFail) && last_ && last_->first == level &&
+                          last_->second == kStart;
+        if (s != kStart && !ends) {
+            // An unknown status, or an end without its start (the start was
+            // in a generation the game has since dropped): counting it would
+            // give more wins than attempts.
+            ++data_.foreignLines;
+            return;
+        }
+        Accumulated& a = levels_[level];
+        if (s == kStart) {
+            if (seen_.insert(level).second) {
+                ++a.figures.reached;
+                if (money_) ++a.money[*money_];
+            }
+            ++a.figures.attempts;
+        } else {
+            ++(s == kComplete ? a.figures.wins : a.figures.fails);
+        }
+        last_ = {level, static_cast<int>(s)};
+    }
+
+    void Answer(const nlohmann::json& event, int level) {
+        const auto question = event.find("question");
+        const auto picture = event.find("picture");
+        const auto answer = event.find("answer");
+        const auto result = event.find("result");
+        if (question == event.end() || picture == event.end() || answer == event.end() ||
+            result == event.end() || !question->is_string() || !picture->is_string() ||
+            (*answer != "yes" && *answer != "no") || (*result != "right" && *result != "wrong")) {
+            ++data_.foreignLines;
+            return;
+        }
+        CardFigures& card = cards_[{level, question->get<std::string>(),
+                                    picture->get<std::string>(), *answer == "yes"}];
+        if (card.shown == 0) {
+            card.level = level;
+            card.question = question->get<std::string>();
+            card.picture = picture->get<std::string>();
+            card.answerYes = *answer == "yes";
+        }
+        ++card.shown;
+        if (*result == "wrong") ++card.missed;
+    }
+
     ReportData& data_;
     std::map<int, Accumulated> levels_;
+    std::map<std::tuple<int, std::string, std::string, bool>, CardFigures> cards_;
     std::set<int> seen_;                       // levels this player has started
     std::optional<std::int64_t> money_;        // the player's money at its last level end
     std::optional<std::pair<int, int>> last_;  // its last progression event
@@ -175,20 +241,25 @@ ReportData ReadAnalytics(const std::vector<std::string>& paths) {
     ReportData data;
     data.source =
         paths.size() == 1 ? paths.front() : std::to_string(paths.size()) + " analytics files";
+    data.realPlay = true;
     Reader reader(data);
-    std::string line;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (i == 0 || files[i].player != files[i - 1].player) reader.StartPlayer();
-        std::ifstream in(files[i].path, std::ios::binary);
-        if (!in) throw std::runtime_error(files[i].path + ": cannot open");
+        const std::string text = ReadInputFile(files[i].path, kAnalyticsFileLimit);
+        data.inputs.push_back(files[i].path);
         ++data.files;
-        while (std::getline(in, line)) {
+        std::uint64_t lineNumber = 0;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = text.find('\n', start);
+            ++lineNumber;
             // A last line without its newline is what a crash mid-write leaves.
-            if (in.eof()) {
+            if (end == std::string::npos) {
                 ++data.tornLines;
                 break;
             }
-            reader.Line(line);
+            reader.Line(std::string_view(text).substr(start, end - start),
+                        At(files[i].path, lineNumber));
+            start = end + 1;
         }
         if (i + 1 == files.size() || files[i + 1].player != files[i].player) reader.EndPlayer();
     }

@@ -1,20 +1,32 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/report/report_data.h"
+#include "app/report/statistics.h"
 
 namespace report {
 
-/// The report as one self-contained HTML page: four inline SVG charts
-/// (players reaching each level, win rate with its 95% interval, money on
-/// reaching each level, give-ups) and the ten steepest drops. It needs no
-/// script and loads nothing.
-std::string HtmlReport(const ReportData& data);
-
-/// The Wilson score interval of `wins` in `attempts` at 95%, as shares.
-struct Interval {
-    double low = 0, high = 0;
+/// What the command line adds to the figures.
+struct ReportOptions {
+    /// The win rate a designer aims at, as shares: shaded, and the levels
+    /// whose interval lies wholly outside it listed.
+    std::optional<Interval> targetWinRate;
 };
-Interval WinRateInterval(std::uint64_t wins, std::uint64_t attempts);
+
+/// The report as one self-contained HTML page of inline SVG charts and
+/// tables; it needs no script and loads nothing. One run gives the run's
+/// page; two or more give a comparison against the first.
+std::string HtmlReport(const std::vector<ReportData>& runs, const ReportOptions& options = {});
+std::string HtmlReport(const ReportData& data, const ReportOptions& options = {});
+
+/// The figures the page draws, one row a level of a run, as CSV.
+std::string FiguresCsv(const std::vector<ReportData>& runs);
+
+/// The cards missed most, ranked by the low end of their miss rate's
+/// interval (so a card missed once in two showings does not top one
+/// missed 400 times in 1,000), at most `count`.
+std::vector<CardFigures> MostMissedCards(const std::vector<CardFigures>& cards, std::size_t count);
 
 }  // namespace report

@@ -17,6 +17,9 @@ EM_JS(void, quiz_js_sound_play, (int index, float gain), {
 EM_JS(void, quiz_js_sound_stop_all, (), {
   if (window.quizSound) window.quizSound.stopAll();
 });
+EM_JS(void, quiz_js_sound_music, (int index, float gain), {
+  if (window.quizSound) window.quizSound.music(index, gain);
+});
 EM_JS(void, quiz_js_vibrate, (int kind), {
   if (window.quizSound) window.quizSound.vibrate(kind);
 });
@@ -61,6 +64,10 @@ void WebAudio::Play(int clip, float gain) {
 
 void WebAudio::StopAll() {
     quiz_js_sound_stop_all();
+}
+
+void WebAudio::SetMusic(int clip, float gain) {
+    quiz_js_sound_music(clip, gain);
 }
 
 WebHaptics::WebHaptics() : previous_(engine::Haptics::SetBackend(this)) {}

@@ -17,6 +17,7 @@ class WebAudio final : public engine::AudioBackend {
 
     void Play(int clip, float gain) override;
     void StopAll() override;
+    void SetMusic(int clip, float gain) override;
     /// Hands the page every clip of the bank that has its samples.
     void SendClips();
 

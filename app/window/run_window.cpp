@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/frontend/pointer_feed.h"
 #include "app/frontend/screen_viewport.h"
@@ -21,6 +25,7 @@
 #include "engine/base/log.h"
 #include "engine/loop/world.h"
 #include "engine/platform/device_memory.h"
+#include "engine/platform/file_write.h"
 #include "engine/platform/target_frame_rate.h"
 #include "engine/render/quality_levels.h"
 #include "engine/ui/input_field.h"
@@ -34,6 +39,53 @@ constexpr double kUnsyncedFrameSeconds = 1.0 / 60.0;
 std::string OrDefault(const std::string& value, const char* fallback) {
     return value.empty() ? std::string(fallback) : value;
 }
+
+/// An SDL stream into `bytes` (writes and seeks only), so that a picture is
+/// encoded in memory and reaches its file whole, through ReplaceFile.
+class MemoryStream {
+  public:
+    MemoryStream() : rw_(SDL_AllocRW()) {
+        if (!rw_) return;
+        rw_->type = SDL_RWOPS_UNKNOWN;
+        rw_->hidden.unknown.data1 = this;
+        rw_->size = [](SDL_RWops* rw) { return static_cast<Sint64>(Of(rw).bytes.size()); };
+        rw_->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+            MemoryStream& s = Of(rw);
+            const Sint64 from = whence == RW_SEEK_SET   ? 0
+                                : whence == RW_SEEK_CUR ? static_cast<Sint64>(s.at_)
+                                                        : static_cast<Sint64>(s.bytes.size());
+            if (from + offset < 0) return -1;
+            s.at_ = static_cast<std::size_t>(from + offset);
+            return from + offset;
+        };
+        rw_->read = [](SDL_RWops*, void*, std::size_t, std::size_t) -> std::size_t { return 0; };
+        rw_->write = [](SDL_RWops* rw, const void* data, std::size_t size,
+                        std::size_t count) -> std::size_t {
+            MemoryStream& s = Of(rw);
+            const std::size_t n = size * count;
+            if (s.bytes.size() < s.at_ + n) s.bytes.resize(s.at_ + n);
+            if (n > 0) std::memcpy(s.bytes.data() + s.at_, data, n);
+            s.at_ += n;
+            return count;
+        };
+        rw_->close = [](SDL_RWops*) { return 0; };  // freed by its owner
+    }
+    ~MemoryStream() {
+        if (rw_) SDL_FreeRW(rw_);
+    }
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+
+    SDL_RWops* rw() const { return rw_; }
+    std::vector<std::uint8_t> bytes;
+
+  private:
+    static MemoryStream& Of(SDL_RWops* rw) {
+        return *static_cast<MemoryStream*>(rw->hidden.unknown.data1);
+    }
+    SDL_RWops* rw_;
+    std::size_t at_ = 0;
+};
 
 bool EndsWithPng(const std::string& path) {
     if (path.size() < 4) return false;
@@ -383,16 +435,29 @@ void Session::SaveScreenshot() {
         return;
     }
     const std::string& path = options_.screenshotPath;
-    int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                      shot->pitch);
+    MemoryStream encoded;
+    int result = encoded.rw() ? SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                     shot->pixels, shot->pitch)
+                              : -1;
     if (result == 0)
-        result =
-            EndsWithPng(path) ? IMG_SavePNG(shot, path.c_str()) : SDL_SaveBMP(shot, path.c_str());
+        result = EndsWithPng(path) ? IMG_SavePNG_RW(shot, encoded.rw(), 0)
+                                   : SDL_SaveBMP_RW(shot, encoded.rw(), 0);
     SDL_FreeSurface(shot);
-    if (result == 0)
-        engine::Log::Info("Window: screenshot saved to " + path);
-    else
+    if (result != 0) {
         engine::Log::Error("Window: screenshot to " + path + " failed: " + SDL_GetError());
+        return;
+    }
+    // Never through a link planted at the name, and the old picture stays
+    // whole until the new one is.
+    try {
+        engine::ReplaceFile(path,
+                            std::string_view(reinterpret_cast<const char*>(encoded.bytes.data()),
+                                             encoded.bytes.size()));
+    } catch (const engine::FileError& e) {
+        engine::Log::Error(std::string("Window: screenshot failed: ") + e.what());
+        return;
+    }
+    engine::Log::Info("Window: screenshot saved to " + path);
 }
 
 SDL_Texture* Session::ScaledTarget(int width, int height) {

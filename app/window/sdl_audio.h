@@ -9,7 +9,8 @@
 namespace app_window {
 
 /// Sound through SDL's audio device: the engine's mixer runs in the device's
-/// callback (48 kHz float mono; SDL converts to whatever the device takes).
+/// callback (48 kHz float mono; SDL converts to whatever the device takes),
+/// the music's loop among its voices.
 /// Installs itself as the audio backend once open and takes itself out on
 /// destruction. Without a device the game stays silent and says so once.
 class SdlAudio final : public engine::AudioBackend {
@@ -25,6 +26,7 @@ class SdlAudio final : public engine::AudioBackend {
 
     void Play(int clip, float gain) override { mixer_->Play(clip, gain); }
     void StopAll() override { mixer_->StopAll(); }
+    void SetMusic(int clip, float gain) override { mixer_->SetMusic(clip, gain); }
 
   private:
     static void Fill(void* self, Uint8* stream, int bytes);

@@ -10,6 +10,7 @@ class SilentAudio final : public AudioBackend {
   public:
     void Play(int /*clip*/, float /*gain*/) override {}
     void StopAll() override {}
+    void SetMusic(int /*clip*/, float /*gain*/) override {}
 };
 
 SilentAudio gSilent;
@@ -42,11 +43,24 @@ int Audio::Find(std::string_view name) {
     return it == bank.end() ? -1 : static_cast<int>(it - bank.begin());
 }
 
-bool Audio::Play(std::string_view name, float gain) {
-    const int clip = Find(name);
+bool Audio::Play(std::string_view name, float gain, int variant) {
+    const auto& bank = Bank();
+    int clip = -1;
+    for (std::size_t i = 0; i < bank.size(); ++i) {
+        if (bank[i].name != name) continue;
+        clip = static_cast<int>(i);
+        if (variant-- <= 0) break;
+    }
     if (clip < 0) return false;
     if (const PlayListener& listener = Listener()) listener(name);
     backend().Play(clip, gain);
+    return true;
+}
+
+bool Audio::PlayMusic(std::string_view name, float gain) {
+    const int clip = Find(name);
+    if (clip < 0) return false;
+    backend().SetMusic(clip, gain);
     return true;
 }
 

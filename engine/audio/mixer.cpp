@@ -30,6 +30,11 @@ bool Mixer::StopAll() {
     return commands_.Push({Command::kStopAll, -1, 0});
 }
 
+bool Mixer::SetMusic(int clip, float gain) {
+    if (clip < -1 || clip >= static_cast<int>(clips_.size())) return false;
+    return commands_.Push({Command::kMusic, static_cast<std::int16_t>(clip), gain});
+}
+
 int Mixer::ActiveVoices() const {
     return static_cast<int>(
         std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip >= 0; }));
@@ -51,6 +56,46 @@ void Mixer::Start(int clip, float gain) {
     oldest->nextClip = clip;
     oldest->nextGain = gain;
     oldest->started = ++starts_;
+}
+
+void Mixer::ChangeMusic(int clip, float gain) {
+    if (clip < 0) {
+        music_.target = 0;
+        return;
+    }
+    if (clip != music_.clip) music_ = Music{clip, 0, 0, 0};
+    music_.target = clips_[static_cast<std::size_t>(clip)].samples.empty() ? 0 : gain;
+}
+
+void Mixer::RenderMusic(float* out, std::size_t frames) {
+    if (music_.clip < 0 || (music_.gain == 0 && music_.target == 0)) return;
+    const std::vector<float>& s = clips_[static_cast<std::size_t>(music_.clip)].samples;
+    if (s.empty()) return;
+    constexpr float step = 1.0f / kMusicFade;
+    std::size_t i = 0;
+    while (i < frames) {
+        if (music_.position >= s.size()) music_.position = 0;
+        const std::size_t n = std::min(frames - i, s.size() - music_.position);
+        const float* src = s.data() + music_.position;
+        float* dst = out + i;
+        std::size_t k = 0;
+        if (music_.gain == music_.target) {
+            const float g = music_.gain;
+            for (; k < n; ++k) dst[k] += src[k] * g;
+        } else {
+            float g = music_.gain;
+            const float target = music_.target;
+            for (; k < n && (g > 0 || target > 0); ++k) {
+                g = g < target ? std::min(target, g + step) : std::max(target, g - step);
+                dst[k] += src[k] * g;
+            }
+            music_.gain = g;
+        }
+        music_.position += k;
+        i += k;
+        // Faded out: the place is kept for a resume.
+        if (music_.gain == 0 && music_.target == 0) return;
+    }
 }
 
 void Mixer::RenderVoice(Voice& v, float* out, std::size_t frames) {
@@ -94,6 +139,8 @@ void Mixer::Mix(float* out, std::size_t frames) {
     while (commands_.Pop(c)) {
         if (c.kind == Command::kPlay) {
             Start(c.clip, c.gain);
+        } else if (c.kind == Command::kMusic) {
+            ChangeMusic(c.clip, c.gain);
         } else {
             for (Voice& v : voices_) {
                 v.nextClip = -1;
@@ -102,6 +149,7 @@ void Mixer::Mix(float* out, std::size_t frames) {
         }
     }
     std::fill(out, out + frames, 0.0f);
+    RenderMusic(out, frames);
     for (Voice& v : voices_)
         if (v.clip >= 0) RenderVoice(v, out, frames);
     for (std::size_t i = 0; i < frames; ++i) out[i] = SoftLimit(out[i]);

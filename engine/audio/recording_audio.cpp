@@ -15,14 +15,24 @@ void RecordingAudio::StopAll() {
     if (passOn_ && previous_) previous_->StopAll();
 }
 
+namespace {
+std::string ClipName(int clip) {
+    const auto& bank = Audio::Clips();
+    return clip >= 0 && clip < static_cast<int>(bank.size())
+               ? bank[static_cast<std::size_t>(clip)].name
+               : std::string("#") + std::to_string(clip);
+}
+}  // namespace
+
 void RecordingAudio::Play(int clip, float gain) {
     if (passOn_ && previous_) previous_->Play(clip, gain);
-    const auto& bank = Audio::Clips();
-    std::string name = clip >= 0 && clip < static_cast<int>(bank.size())
-                           ? bank[static_cast<std::size_t>(clip)].name
-                           : std::string("#") + std::to_string(clip);
     const World* world = World::Current();
-    played_.push_back({std::move(name), world ? world->time().time : 0.0});
+    played_.push_back({ClipName(clip), world ? world->time().time : 0.0, clip});
+}
+
+void RecordingAudio::SetMusic(int clip, float gain) {
+    if (passOn_ && previous_) previous_->SetMusic(clip, gain);
+    music_ = clip < 0 ? std::string() : ClipName(clip);
 }
 
 std::vector<std::string> RecordingAudio::names() const {

@@ -8,7 +8,8 @@ namespace engine {
 
 /// The headless backend: plays nothing and writes nothing, but keeps every
 /// clip started, by name, with the game time of the frame that started it
-/// (0 without a world), and counts the cut-offs. Installs itself while it
+/// (0 without a world), counts the cut-offs and keeps the music's name
+/// (empty while none plays). Installs itself while it
 /// lives and puts the previous backend back on destruction. A scenario run
 /// keeps one that also passes every request on to the device backend it
 /// replaced (`passOn`), so a windowed run is still heard.
@@ -17,6 +18,7 @@ class RecordingAudio final : public AudioBackend {
     struct Played {
         std::string name;
         double time = 0;
+        int clip = -1;  ///< the bank's index: which variant of the name
     };
 
     explicit RecordingAudio(bool passOn = false);
@@ -26,11 +28,13 @@ class RecordingAudio final : public AudioBackend {
 
     void Play(int clip, float gain) override;
     void StopAll() override;
+    void SetMusic(int clip, float gain) override;
 
     const std::vector<Played>& played() const { return played_; }
     /// The names alone, in order.
     std::vector<std::string> names() const;
     int stops() const { return stops_; }
+    const std::string& music() const { return music_; }
     void Clear() {
         played_.clear();
         stops_ = 0;
@@ -41,6 +45,7 @@ class RecordingAudio final : public AudioBackend {
     bool passOn_;
     std::vector<Played> played_;
     int stops_ = 0;
+    std::string music_;
 };
 
 }  // namespace engine

@@ -17,16 +17,23 @@ int PlayerCorrect() {
 
 }  // namespace
 
-float EnemyBarController::DrawThreshold(int enemyCorrect, int playerCorrect) {
-    if (enemyCorrect == 0) return 8.0f;
-    if (enemyCorrect > playerCorrect) return 1.5f;
-    if (enemyCorrect == playerCorrect) return 2.5f;
-    return 6.0f;
+float EnemyBarController::DrawThreshold(int enemyCorrect, int playerCorrect,
+                                        const OpponentTuning& tuning) {
+    double chance = tuning.behindChance;
+    if (enemyCorrect == 0)
+        chance = tuning.firstAnswerChance;
+    else if (enemyCorrect > playerCorrect)
+        chance = tuning.aheadChance;
+    else if (enemyCorrect == playerCorrect)
+        chance = tuning.evenChance;
+    // In double, the default chances scale to 8, 1.5, 2.5 and 6 exactly.
+    return static_cast<float>(chance * 10);
 }
 
-bool EnemyBarController::UnderCeiling(int levelIndex, int enemyCorrect) {
-    if (levelIndex <= 2) return enemyCorrect < 6;
-    if (levelIndex <= 9) return enemyCorrect <= 6;
+bool EnemyBarController::UnderCeiling(int levelIndex, int enemyCorrect,
+                                      const OpponentTuning& tuning) {
+    for (const OpponentTuning::Ceiling& ceiling : tuning.earlyCeiling)
+        if (levelIndex <= ceiling.lastLevelIndex) return enemyCorrect < ceiling.maxScore;
     return true;
 }
 
@@ -68,8 +75,8 @@ void EnemyBarController::OnSwipeCardEvent(bool /*isCorrect*/) {
     const int enemy = score->EnemyCorrectAnswer();
 
     const float draw = engine::Random::Range(0.0f, 10.0f);
-    _randomEnemyAnswer = draw <= DrawThreshold(enemy, player);
-    if (!_randomEnemyAnswer || !UnderCeiling(levelIndex, enemy)) return;
+    _randomEnemyAnswer = draw <= DrawThreshold(enemy, player, Tuning);
+    if (!_randomEnemyAnswer || !UnderCeiling(levelIndex, enemy, Tuning)) return;
     ++_correctAnswerCount;
     score->SetEnemyCorrectAnswer(enemy + 1);
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/handle.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/duel/opponent_tuning.h"
 
 /// The opponent of the duel and its score bar in one. On every answer event
 /// of the score keeper it draws whether the opponent got that card right
@@ -29,6 +30,8 @@ class EnemyBarController : public engine::Component {
     engine::Ref<engine::Image> _enemyImage;
     engine::Ref<engine::Text> _playerText;
     engine::Ref<engine::Text> _enemyText;
+    /// The opponent's odds and early ceiling.
+    OpponentTuning Tuning;
 
     /// The opponent's right answers counted by this bar in this level.
     int32_t CorrectAnswerCount() const { return _correctAnswerCount; }
@@ -42,12 +45,14 @@ class EnemyBarController : public engine::Component {
 
     /// The chance threshold of one draw on a 0..10 scale (the draw is right
     /// when a uniform 0..10 number is at most this), from the opponent's and
-    /// the player's right answers so far.
-    static float DrawThreshold(int enemyCorrect, int playerCorrect);
+    /// the player's right answers so far. By default 8 for its first right
+    /// answer, then 1.5 ahead, 2.5 level, 6 behind.
+    static float DrawThreshold(int enemyCorrect, int playerCorrect,
+                               const OpponentTuning& tuning = {});
     /// Whether a right answer drawn at `levelIndex` counts, with the opponent
-    /// at `enemyCorrect` right answers: at most 6 up to index 2, at most 7 up
-    /// to index 9, no ceiling from index 10.
-    static bool UnderCeiling(int levelIndex, int enemyCorrect);
+    /// at `enemyCorrect` right answers. By default at most 6 up to index 2,
+    /// at most 7 up to index 9, no ceiling from index 10.
+    static bool UnderCeiling(int levelIndex, int enemyCorrect, const OpponentTuning& tuning = {});
 
   protected:
     void OnEnable() override;

@@ -66,9 +66,9 @@ engine::Routine ScoreManager::ChangeStateWithDelay(float delay) {
     // is in.
     GameStateManager* manager = GameStateManager::Instance.Get();
     if (!manager) co_return;
-    manager->ChangeState(CurrentCorrectAnswer() < EnemyCorrectAnswer()
-                             ? GameStates::LEVEL_FAIL
-                             : GameStates::LEVEL_COMPLETE);
+    const bool lost = CurrentCorrectAnswer() < EnemyCorrectAnswer() ||
+                      (!_drawCompletesLevel && CurrentCorrectAnswer() == EnemyCorrectAnswer());
+    manager->ChangeState(lost ? GameStates::LEVEL_FAIL : GameStates::LEVEL_COMPLETE);
 }
 
 std::string ScoreManager::GetLevelResultInText() const {

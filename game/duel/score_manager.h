@@ -15,7 +15,8 @@ class LevelManager;
 /// OnWrongAnswer (always carrying SwipeScore, whatever was bet), counts the
 /// player's answers, holds the opponent's right answers (which the score bar
 /// adds), and one second after the last card ends the level: LEVEL_FAIL when
-/// the opponent has more right answers, LEVEL_COMPLETE otherwise. A level
+/// the opponent has more right answers (or as many, unless a draw completes
+/// the level), LEVEL_COMPLETE otherwise. A level
 /// whose second runs out while the settings are open (SETTINGS) ends when
 /// they are closed, after the level has resumed.
 ///
@@ -43,6 +44,9 @@ class ScoreManager : public Singleton<ScoreManager>, public ScoreManagerEvents {
     /// The amount every answer event carries; 1..100 (values outside are
     /// read as the nearest end).
     int32_t _swipeScore = 20;
+    /// Whether a level the player ends level with the opponent is complete
+    /// (otherwise it is failed).
+    bool _drawCompletesLevel = true;
 
     int32_t SwipeScore() const;
     int32_t CurrentCorrectAnswer() const { return _currentCorrectAnswer; }

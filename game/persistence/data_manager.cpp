@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_write.h"
 
@@ -33,7 +34,10 @@ namespace {
 std::shared_ptr<GameData> ReadSaveBytes(const std::vector<std::uint8_t>& bytes,
                                         const std::string& path) {
     try {
-        return ReadGameDataStream(bytes);
+        std::string note;
+        std::shared_ptr<GameData> read = ReadGameDataStream(bytes, &note);
+        if (!note.empty()) engine::Log::Info(path + ": " + note);
+        return read;
     } catch (const SaveFormatError& e) {
         throw SaveFormatError(path + ": " + e.what(), e.offset());
     }

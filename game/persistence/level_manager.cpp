@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/base/log.h"
@@ -18,16 +19,17 @@
 
 namespace {
 
-/// Splits at every '/', keeping empty entries ("a//b" has three).
-std::vector<std::string> SplitLevelOrder(const std::string& order) {
-    std::vector<std::string> entries;
+/// Entry `index` of an order split at every '/' (empty entries kept: "a//b"
+/// has three), or none past its end.
+std::optional<std::string> LevelOrderEntry(const std::string& order, int index) {
     std::size_t from = 0;
-    while (true) {
+    for (int i = 0; i < index; ++i) {
         const std::size_t slash = order.find('/', from);
-        entries.push_back(order.substr(from, slash - from));
-        if (slash == std::string::npos) return entries;
+        if (slash == std::string::npos) return std::nullopt;
         from = slash + 1;
     }
+    const std::size_t end = order.find('/', from);
+    return order.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
 /// A name from outside for a log line: cut to `length` bytes, control
@@ -84,6 +86,7 @@ void LevelManager::OnStart() {
     _levelNumber = CorrectedLevelNumber(_levelNumber);
     if (data) data->LevelNumber = _levelNumber;
     SetLevelIndex(_levelNumber);
+    LogLevelOrderInUse();
     LoadLevel();
 }
 
@@ -184,61 +187,41 @@ std::string LevelManager::LevelNameFor(int levelIndex) {
                                   std::to_string(kMaxLevelOrderEntries) +
                                   " entries); it is not used or saved");
             } else if (current && !current->empty()) {
-                // Only names with a level here are played and remembered;
-                // with none left the list's own order stands.
-                const std::string& cleaned = CleanedLevelOrder(*current);
-                if (cleaned.empty()) return listEntry;
+                // Remembered as received: a name this build has no level
+                // for may be one a later build has.
                 if (GlobalVariables::GameData)
-                    GlobalVariables::GameData->Settings.RemoteLevelOrder = cleaned;
-                return RemoteEntryOrListEntry(cleaned, levelIndex);
+                    GlobalVariables::GameData->Settings.RemoteLevelOrder = *current;
+                return RemoteEntryOrListEntry(*current, levelIndex);
             }
-            if (GlobalVariables::GameData) {
-                std::optional<std::string>& saved =
-                    GlobalVariables::GameData->Settings.RemoteLevelOrder;
-                if (saved && !saved->empty()) {
-                    // A save from before names were checked may hold any.
-                    const std::string cleaned = CleanedLevelOrder(*saved);
-                    if (cleaned.empty()) return listEntry;
-                    saved = cleaned;
-                    return RemoteEntryOrListEntry(cleaned, levelIndex);
-                }
-            }
+            if (const std::string* saved = SavedLevelOrder())
+                return RemoteEntryOrListEntry(*saved, levelIndex);
             return listEntry;
         }
     }
     return "";
 }
 
+const std::string* LevelManager::SavedLevelOrder() {
+    if (!GlobalVariables::GameData) return nullptr;
+    const std::optional<std::string>& saved = GlobalVariables::GameData->Settings.RemoteLevelOrder;
+    return saved && !saved->empty() ? &*saved : nullptr;
+}
+
+void LevelManager::LogLevelOrderInUse() const {
+    if (BuildType != BuildTypes::RELEASE) return;
+    const RemoteConfigController* remote = RemoteConfigController::Instance.Get();
+    if (!remote || !remote->IsRemoveConfigActive) return;
+    const std::optional<std::string>& current = remote->RemoteConfigData.CurrentLevelOrder;
+    if (current && !current->empty()) return;
+    const std::string* saved = SavedLevelOrder();
+    engine::Log::Info("No remote level order: playing " +
+                      (saved ? "the saved order " + LoggedName(*saved, kLoggedNameLength)
+                             : std::string("the local order")));
+}
+
 bool LevelManager::IsKnownLevelName(const std::string& name) const {
     return IsPlainLevelName(name) &&
            engine::Resources::Load<engine::Template>(_defaultLevelPath + name) != nullptr;
-}
-
-const std::string& LevelManager::CleanedLevelOrder(const std::string& order) {
-    if (_hasCleaned && order == _cleanedFrom) return _cleaned;
-    _hasCleaned = true;
-    _cleanedFrom = order;
-    _cleaned.clear();
-    std::vector<std::string> dropped;
-    for (const std::string& entry : SplitLevelOrder(order)) {
-        if (!IsKnownLevelName(entry)) {
-            dropped.push_back(entry);
-            continue;
-        }
-        if (!_cleaned.empty()) _cleaned += '/';
-        _cleaned += entry;
-    }
-    if (!dropped.empty()) {
-        std::string names;
-        for (std::size_t i = 0; i < dropped.size() && i < kLoggedNames; ++i)
-            names += (i ? ", " : "") + LoggedName(dropped[i], kLoggedNameLength);
-        if (dropped.size() > kLoggedNames)
-            names += " and " + std::to_string(dropped.size() - kLoggedNames) + " more";
-        engine::Log::Info("Remote level order: dropped " + std::to_string(dropped.size()) +
-                          (dropped.size() == 1 ? " name" : " names") + " without a level here: " +
-                          names + (_cleaned.empty() ? "; playing the local order" : ""));
-    }
-    return _cleaned;
 }
 
 bool LevelManager::IsSaneLevelOrder(const std::string& order) {
@@ -249,13 +232,23 @@ bool LevelManager::IsSaneLevelOrder(const std::string& order) {
 
 std::string LevelManager::RemoteEntryOrListEntry(const std::string& order, int levelIndex) const {
     const std::string& listEntry = LevelResourcePaths[static_cast<std::size_t>(levelIndex)];
-    const std::vector<std::string> entries = SplitLevelOrder(order);
-    if (static_cast<std::size_t>(levelIndex) >= entries.size()) {
-        engine::Log::Info("Remote level order " + engine::Quoted(order) + " has no entry " +
-                          std::to_string(levelIndex) + "; using level \"" + listEntry + "\"");
+    const std::optional<std::string> entry = LevelOrderEntry(order, levelIndex);
+    if (!entry) {
+        engine::Log::Info("Remote level order " + LoggedName(order, kLoggedNameLength) +
+                          " has no entry " + std::to_string(levelIndex) + "; using level " +
+                          LoggedName(listEntry, kLoggedNameLength));
         return listEntry;
     }
-    return entries[static_cast<std::size_t>(levelIndex)];
+    // In place of a name without a level, the list's level at that place:
+    // the entries after it keep theirs.
+    if (!IsKnownLevelName(*entry)) {
+        engine::Log::Info("Remote level order entry " + std::to_string(levelIndex) + ", " +
+                          LoggedName(*entry, kLoggedNameLength) +
+                          ", has no level here; using level " +
+                          LoggedName(listEntry, kLoggedNameLength));
+        return listEntry;
+    }
+    return *entry;
 }
 
 void LevelManager::ResetTheScene() {

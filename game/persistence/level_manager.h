@@ -34,9 +34,7 @@ class LevelManager : public engine::Component {
     /// Level names from outside the build (the remote order) are used only when
     /// they are this plain: 1 to kMaxLevelNameLength letters, digits, '-' or '_'.
     static constexpr std::size_t kMaxLevelNameLength = 64;
-    /// The log line about dropped remote names quotes at most this many of
-    /// them, each cut to kLoggedNameLength bytes.
-    static constexpr std::size_t kLoggedNames = 5;
+    /// A remote name quoted in a log line is cut to this many bytes.
     static constexpr std::size_t kLoggedNameLength = 40;
 
     /// The manager created last; none once it is destroyed.
@@ -106,13 +104,15 @@ class LevelManager : public engine::Component {
     engine::Ref<engine::Object> LoadLevelFromResources(int levelIndex);
     /// The resource name for `levelIndex` under the current build type.
     std::string LevelNameFor(int levelIndex);
-    /// Entry `levelIndex` of a cleaned remote order, or the list's entry (with
-    /// one log line) when the order has no such entry.
+    /// Entry `levelIndex` of a remote order; the list's entry (with one log
+    /// line) when the order has no such entry or this game no level of that
+    /// name, so that no later entry moves.
     std::string RemoteEntryOrListEntry(const std::string& order, int levelIndex) const;
-    /// `order` without the names this game has no level for (not plain, or no
-    /// template), which are named in one log line the first time an order is
-    /// cleaned; empty when none is left. Remembers the last order it cleaned.
-    const std::string& CleanedLevelOrder(const std::string& order);
+    /// The saved remote order, or null when the save holds none.
+    static const std::string* SavedLevelOrder();
+    /// At start, while a release build's remote configuration supplied no
+    /// order: one line saying which order is played.
+    void LogLevelOrderInUse() const;
     bool IsKnownLevelName(const std::string& name) const;
     void DebugLog(const std::string& text) const;
     void SaveGame();
@@ -120,7 +120,4 @@ class LevelManager : public engine::Component {
     int _targetFps = 60;
     std::string _defaultLevelPath = "Levels/Level-";
     engine::Ref<engine::Object> Level;
-    std::string _cleanedFrom;
-    std::string _cleaned;
-    bool _hasCleaned = false;
 };

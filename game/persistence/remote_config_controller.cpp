@@ -30,8 +30,12 @@ void RemoteConfigController::GetRemoteConfigValues() {
     ServiceInUse().OnConfigurationUpdated([self] {
         RemoteConfigController* controller = self.Get();
         if (!controller) return;
-        controller->RemoteConfigData.CurrentLevelOrder = controller->ServiceInUse().GetText(
-            kLevelOrderKey, controller->RemoteConfigData.DefaultLevelOrder);
+        // A fetch that brought nothing leaves the order absent, so that the
+        // level manager plays the saved one instead of the default.
+        IRemoteConfigService& service = controller->ServiceInUse();
+        if (service.SuppliedValues())
+            controller->RemoteConfigData.CurrentLevelOrder =
+                service.GetText(kLevelOrderKey, controller->RemoteConfigData.DefaultLevelOrder);
         controller->ToTheNextScene();
     });
 }

@@ -31,6 +31,7 @@ class RemoteConfigController : public engine::Component {
 
     /// Asks the service for the level order and goes on to the game scene
     /// once it has answered (at once while the remote configuration is off).
+    /// An answer that supplied nothing at all leaves the order absent.
     /// Safe to call on every frame: each call while it is on registers one
     /// more answer, every answer stores the same order, and only the first
     /// one loads the scene.

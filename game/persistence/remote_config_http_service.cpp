@@ -76,6 +76,7 @@ void HttpRemoteConfigService::Finish() {
         engine::Log::Info("Remote config fetch failed: " + failure + "; " +
                           (lastGood.empty() ? "playing without remote values"
                                             : "using the last good configuration"));
+        suppliedNothing_ = lastGood.empty();
         values_ = std::move(lastGood);
     }
     // A registration may register again; it is then called at once.

@@ -17,8 +17,9 @@
 /// answer, a timeout, a status other than 2xx (a redirect is not followed),
 /// a cut-off or unreadable answer, or values the game refuses) one
 /// log line says why and the last good document is used instead, or no
-/// values at all without one. Either way the configuration then counts as
-/// updated and every registration is called once.
+/// values at all without one (SuppliedValues is then false). Either way the
+/// configuration then counts as updated and every registration is called
+/// once.
 class HttpRemoteConfigService : public IRemoteConfigService {
   public:
     static constexpr const char* kLastGoodFileName = "remote_config_last_good.json";
@@ -34,6 +35,7 @@ class HttpRemoteConfigService : public IRemoteConfigService {
     std::string GetText(const std::string& key, const std::string& defaultValue) override;
     void Poll() override;
     bool AwaitsAnswer() const override { return request_ && !values_; }
+    bool SuppliedValues() const override { return !suppliedNothing_; }
 
     /// True once the fetch has ended (well or not) and the values are set.
     bool IsUpdated() const { return values_.has_value(); }
@@ -54,5 +56,6 @@ class HttpRemoteConfigService : public IRemoteConfigService {
     engine::WebRequestSettings settings_;
     std::unique_ptr<engine::WebRequest> request_;
     std::optional<std::map<std::string, std::string>> values_;
+    bool suppliedNothing_ = false;
     std::vector<std::function<void()>> pending_;
 };

@@ -15,6 +15,10 @@ class IRemoteConfigService {
     virtual void OnConfigurationUpdated(std::function<void()> onUpdated) = 0;
     /// The text stored under `key`, or `defaultValue` when the key has no value.
     virtual std::string GetText(const std::string& key, const std::string& defaultValue) = 0;
+    /// False when the configuration counts as updated but supplied nothing at
+    /// all (a fetch that failed with no good copy to fall back to): then no
+    /// key has a value, not even its default, and the game keeps what it had.
+    virtual bool SuppliedValues() const { return true; }
     /// Called on every frame by the controller that uses the service: a
     /// backend that waits for an answer delivers it (and calls its
     /// registrations) here. Nothing to do for one that answers at once.

@@ -22,8 +22,8 @@ namespace Dovra::SaveLoadManager {
 inline constexpr std::string_view kGameLibraryName =
     "QuizDuel, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-/// Bounds of the RemoteLevelOrder a save may hold when read: a longer one
-/// makes the stream unreadable as a save (the game keeps the file aside).
+/// Bounds of the RemoteLevelOrder a save may hold when read: a longer one is
+/// left out (the save reads with no order) and never written.
 inline constexpr std::size_t kMaxRemoteLevelOrderBytes = 64 * 1024;
 inline constexpr std::size_t kMaxRemoteLevelOrderNames = 1000;
 
@@ -52,10 +52,13 @@ std::vector<std::uint8_t> WriteGameDataStream(const GameData& gameData);
 /// Bytes after the message-end record are ignored. Throws SaveFormatError for
 /// anything that is not a well-formed GameData graph; never reads out of
 /// bounds, never allocates more than the input justifies, never recurses on
-/// input depth.
-bool ReadGameDataStream(std::span<const std::uint8_t> bytes, GameData& out);
+/// input depth. A RemoteLevelOrder past its bounds reads as none; `note`,
+/// when given, then says so (and is empty otherwise).
+bool ReadGameDataStream(std::span<const std::uint8_t> bytes, GameData& out,
+                        std::string* note = nullptr);
 
 /// As above; an empty pointer for a null root.
-std::shared_ptr<GameData> ReadGameDataStream(std::span<const std::uint8_t> bytes);
+std::shared_ptr<GameData> ReadGameDataStream(std::span<const std::uint8_t> bytes,
+                                             std::string* note = nullptr);
 
 }  // namespace Dovra::SaveLoadManager

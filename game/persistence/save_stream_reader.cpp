@@ -34,6 +34,9 @@ class GraphBuilder {
     explicit GraphBuilder(const RecordReader& records)
         : records_(records), objects_(records.objects()), slots_(records.slots()) {}
 
+    /// What the graph was read without; empty when nothing.
+    const std::string& note() const { return note_; }
+
     bool Build(GameData& out) {
         CheckIds();
         CheckReferences();
@@ -123,24 +126,25 @@ class GraphBuilder {
                                           ", a " + KindName(target->kind) + ", expected a " +
                                           KindName(wanted));
                 }
-                if (wanted == kStringObject) CheckLevelOrderBounds(*target);
             }
         }
     }
 
     // The one string of a save is its RemoteLevelOrder. No game writes one
-    // past these bounds; a longer one is not a save of ours.
-    void CheckLevelOrderBounds(const ParsedObject& text) const {
+    // past these bounds, but only the order is at fault in a save that holds
+    // one: the save reads without it, and the note says why.
+    bool LevelOrderWithinBounds(const ParsedObject& text) {
         const std::string_view order(reinterpret_cast<const char*>(records_.begin()) + text.first,
                                      text.length);
         const auto names =
             static_cast<std::size_t>(std::count(order.begin(), order.end(), '/')) + 1;
-        if (order.size() > kMaxRemoteLevelOrderBytes || names > kMaxRemoteLevelOrderNames)
-            Fail(text.offset, "RemoteLevelOrder of " + std::to_string(order.size()) +
-                                  " bytes and " + std::to_string(names) +
-                                  " names is past the bounds (" +
-                                  std::to_string(kMaxRemoteLevelOrderBytes) + " bytes, " +
-                                  std::to_string(kMaxRemoteLevelOrderNames) + " names)");
+        if (order.size() <= kMaxRemoteLevelOrderBytes && names <= kMaxRemoteLevelOrderNames)
+            return true;
+        note_ = "RemoteLevelOrder of " + std::to_string(order.size()) + " bytes and " +
+                std::to_string(names) + " names is past the bounds (" +
+                std::to_string(kMaxRemoteLevelOrderBytes) + " bytes, " +
+                std::to_string(kMaxRemoteLevelOrderNames) + " names); read without it";
+        return false;
     }
 
     // Building trusts the checks above: every reference resolves to its class.
@@ -165,7 +169,7 @@ class GraphBuilder {
     }
 
     template <class Owner>
-    void Fill(const ParsedObject& object, Owner& out) const {
+    void Fill(const ParsedObject& object, Owner& out) {
         members::ForEachMember(out, [&](std::size_t i, std::string_view, auto& value) {
             using T = std::remove_cvref_t<decltype(value)>;
             if constexpr (std::is_same_v<T, bool>) {
@@ -180,6 +184,10 @@ class GraphBuilder {
                     return;
                 }
                 const ParsedObject& text = Target(object, i);
+                if (!LevelOrderWithinBounds(text)) {
+                    value.reset();
+                    return;
+                }
                 const char* chars = reinterpret_cast<const char*>(records_.begin()) + text.first;
                 // Kept byte for byte: rejecting odd UTF-8 here would throw away a whole save.
                 if (value) {
@@ -206,22 +214,27 @@ class GraphBuilder {
     static constexpr std::int32_t kSmallIds = 64;
     std::uint16_t smallIds_[kSmallIds] = {};
     SmallList<IdEntry, 4> largeIds_;
+    std::string note_;
 };
 
 }  // namespace
 
-bool ReadGameDataStream(std::span<const std::uint8_t> bytes, GameData& out) {
+bool ReadGameDataStream(std::span<const std::uint8_t> bytes, GameData& out, std::string* note) {
     // Every check runs before `out` is touched, so a failure leaves it as it was.
     RecordReader records(bytes);
     records.Read();
-    return GraphBuilder(records).Build(out);
+    GraphBuilder graph(records);
+    const bool present = graph.Build(out);
+    if (note) *note = graph.note();
+    return present;
 }
 
-std::shared_ptr<GameData> ReadGameDataStream(std::span<const std::uint8_t> bytes) {
+std::shared_ptr<GameData> ReadGameDataStream(std::span<const std::uint8_t> bytes,
+                                             std::string* note) {
     auto gameData =
         std::make_shared<GameData>(0.0f, 0.0f, Vector3DataType{}, Vector3DataType{}, 0.0f,
                                    Vector3DataType{}, Vector3DataType{}, 0.0f, 0.0f);
-    if (!ReadGameDataStream(bytes, *gameData)) return nullptr;
+    if (!ReadGameDataStream(bytes, *gameData, note)) return nullptr;
     return gameData;
 }
 

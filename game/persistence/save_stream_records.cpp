@@ -246,105 +246,131 @@ std::int32_t RecordReader::ReadStringObject(std::size_t at) {
 /// Reads the value of `frame`'s next member. May push a frame for an
 /// object written inline, which is read before this frame continues.
 void RecordReader::ReadMember(Frame& frame) {
-    const Class& c = *frame.layout;
-    const std::uint8_t layoutIndex = frame.order[frame.next];
-    const Member& m = c.members[layoutIndex];
-    const std::size_t at = in_.offset();
-    const std::uint32_t slotIndex = frame.firstSlot + layoutIndex;
-    Slot slot{};
-    slot.offset = static_cast<std::uint32_t>(at);
-
+    const Member& m = frame.layout->members[frame.order[frame.next]];
     if (frame.pendingNulls > 0) {
-        if (m.kind != MemberKind::String)
-            Fail(at, "a run of nulls covers " + MemberText(c, m) + ", which cannot be null");
-        --frame.pendingNulls;
-        slot.state = SlotState::Null;
-        slots_[slotIndex] = slot;
-        ++frame.next;
+        TakeNullOfRun(frame, m);
         return;
     }
-
     switch (m.kind) {
-        case MemberKind::Boolean: {
-            // Any byte but 0 is true, as .NET reads it.
-            const std::uint8_t b = in_.U8("boolean value");
-            slot.state = SlotState::Bits;
-            slot.value = b != 0 ? 1 : 0;
-            break;
-        }
+        case MemberKind::Boolean:
         case MemberKind::Int32:
         case MemberKind::Single:  // taken by ReadPrimitive unless nulls are pending
-            slot.state = SlotState::Bits;
-            slot.value = in_.U32("member value");
-            break;
-        case MemberKind::String: {
-            std::uint8_t type = in_.U8("string member record");
-            switch (type) {
-                case kBinaryObjectString:
-                    slot.state = SlotState::Reference;
-                    slot.value = static_cast<std::uint32_t>(ReadStringObject(at));
-                    break;
-                case kMemberReference:
-                    slot.state = SlotState::Reference;
-                    slot.value = static_cast<std::uint32_t>(ObjectId("referenced id"));
-                    break;
-                case kObjectNull:
-                    slot.state = SlotState::Null;
-                    break;
-                case kObjectNullMultiple256:
-                case kObjectNullMultiple: {
-                    std::int64_t count = type == kObjectNullMultiple256 ? in_.U8("null count")
-                                                                        : in_.I32("null count");
-                    std::int64_t remaining = frame.count - frame.next;
-                    if (count < 1 || count > remaining) {
-                        Fail(at, "null count " + std::to_string(count) + " for " +
-                                     std::to_string(remaining) + " remaining members");
-                    }
-                    frame.pendingNulls = static_cast<std::uint32_t>(count - 1);
-                    slot.state = SlotState::Null;
-                    break;
-                }
-                default:
-                    Fail(at, RecordText(type) + " cannot stand for the string " + MemberText(c, m));
-            }
-            break;
-        }
-        case MemberKind::Object: {
-            std::uint8_t type = in_.U8("object member record");
-            switch (type) {
-                case kMemberReference:
-                    slot.state = SlotState::Reference;
-                    slot.value = static_cast<std::uint32_t>(ObjectId("referenced id"));
-                    break;
-                case kBinaryLibrary:
-                    // A library may precede an object written inline; the
-                    // member's value follows it.
-                    ReadLibrary(at);
-                    return;
-                case kClassWithMembersAndTypes:
-                case kClassWithId: {
-                    // Count this member as read before the inline object's
-                    // own members take over.
-                    ++frame.next;
-                    std::size_t before = objects_.size();
-                    ReadClassRecord(type, at, &m.objectClass);
-                    slot.state = SlotState::Reference;
-                    slot.value = static_cast<std::uint32_t>(objects_[before].id);
-                    slots_[slotIndex] = slot;
-                    return;
-                }
-                case kObjectNull:
-                case kObjectNullMultiple256:
-                case kObjectNullMultiple:
-                    Fail(at, MemberText(c, m) + " is null");
-                default:
-                    Fail(at, RecordText(type) + " cannot stand for the object " + MemberText(c, m));
-            }
-            break;
-        }
+            ReadPrimitiveMember(frame, m);
+            return;
+        case MemberKind::String:
+            ReadStringMember(frame, m);
+            return;
+        case MemberKind::Object:
+            ReadObjectMember(frame, m);
+            return;
     }
-    slots_[slotIndex] = slot;
+}
+
+Slot RecordReader::SlotHere() const {
+    Slot slot{};
+    slot.offset = static_cast<std::uint32_t>(in_.offset());
+    return slot;
+}
+
+void RecordReader::Store(Frame& frame, const Slot& slot) {
+    slots_[frame.firstSlot + frame.order[frame.next]] = slot;
     ++frame.next;
+}
+
+void RecordReader::TakeNullOfRun(Frame& frame, const Member& m) {
+    Slot slot = SlotHere();
+    if (m.kind != MemberKind::String)
+        Fail(slot.offset,
+             "a run of nulls covers " + MemberText(*frame.layout, m) + ", which cannot be null");
+    --frame.pendingNulls;
+    slot.state = SlotState::Null;
+    Store(frame, slot);
+}
+
+void RecordReader::ReadPrimitiveMember(Frame& frame, const Member& m) {
+    Slot slot = SlotHere();
+    slot.state = SlotState::Bits;
+    if (m.kind == MemberKind::Boolean) {
+        // Any byte but 0 is true, as .NET reads it.
+        slot.value = in_.U8("boolean value") != 0 ? 1 : 0;
+    } else {
+        slot.value = in_.U32("member value");
+    }
+    Store(frame, slot);
+}
+
+void RecordReader::ReadStringMember(Frame& frame, const Member& m) {
+    Slot slot = SlotHere();
+    const std::size_t at = slot.offset;
+    const std::uint8_t type = in_.U8("string member record");
+    switch (type) {
+        case kBinaryObjectString:
+            slot.state = SlotState::Reference;
+            slot.value = static_cast<std::uint32_t>(ReadStringObject(at));
+            break;
+        case kMemberReference:
+            slot.state = SlotState::Reference;
+            slot.value = static_cast<std::uint32_t>(ObjectId("referenced id"));
+            break;
+        case kObjectNull:
+            slot.state = SlotState::Null;
+            break;
+        case kObjectNullMultiple256:
+        case kObjectNullMultiple: {
+            const std::int64_t count =
+                type == kObjectNullMultiple256 ? in_.U8("null count") : in_.I32("null count");
+            const std::int64_t remaining = frame.count - frame.next;
+            if (count < 1 || count > remaining) {
+                Fail(at, "null count " + std::to_string(count) + " for " +
+                             std::to_string(remaining) + " remaining members");
+            }
+            frame.pendingNulls = static_cast<std::uint32_t>(count - 1);
+            slot.state = SlotState::Null;
+            break;
+        }
+        default:
+            Fail(at,
+                 RecordText(type) + " cannot stand for the string " + MemberText(*frame.layout, m));
+    }
+    Store(frame, slot);
+}
+
+void RecordReader::ReadObjectMember(Frame& frame, const Member& m) {
+    Slot slot = SlotHere();
+    const std::size_t at = slot.offset;
+    const std::uint8_t type = in_.U8("object member record");
+    switch (type) {
+        case kMemberReference:
+            slot.state = SlotState::Reference;
+            slot.value = static_cast<std::uint32_t>(ObjectId("referenced id"));
+            Store(frame, slot);
+            return;
+        case kBinaryLibrary:
+            // A library may precede an object written inline; the member's
+            // value follows it.
+            ReadLibrary(at);
+            return;
+        case kClassWithMembersAndTypes:
+        case kClassWithId: {
+            // Count this member as read before the inline object's own
+            // members take over.
+            const std::uint32_t slotIndex = frame.firstSlot + frame.order[frame.next];
+            ++frame.next;
+            const std::size_t before = objects_.size();
+            ReadClassRecord(type, at, &m.objectClass);
+            slot.state = SlotState::Reference;
+            slot.value = static_cast<std::uint32_t>(objects_[before].id);
+            slots_[slotIndex] = slot;
+            return;
+        }
+        case kObjectNull:
+        case kObjectNullMultiple256:
+        case kObjectNullMultiple:
+            Fail(at, MemberText(*frame.layout, m) + " is null");
+        default:
+            Fail(at,
+                 RecordText(type) + " cannot stand for the object " + MemberText(*frame.layout, m));
+    }
 }
 
 }  // namespace Dovra::SaveLoadManager::stream

@@ -50,6 +50,14 @@ class RecordReader {
     /// Reads the value of `frame`'s next member. May push a frame for an
     /// object written inline, which is read before this frame continues.
     void ReadMember(Frame& frame);
+    // ReadMember's cases, each storing the member's slot and moving the frame on.
+    void TakeNullOfRun(Frame& frame, const Member& m);
+    void ReadPrimitiveMember(Frame& frame, const Member& m);
+    void ReadStringMember(Frame& frame, const Member& m);
+    void ReadObjectMember(Frame& frame, const Member& m);
+    /// An empty slot at the reading position.
+    Slot SlotHere() const;
+    void Store(Frame& frame, const Slot& slot);
 
     Cursor in_;
     std::int32_t rootId_ = 0;

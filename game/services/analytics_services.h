@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+struct CardAnswer;
+
 // The outside services the game talks to, as the game sees them. Each has a
 // local backend that records to the data folder; tests use recording ones.
 // All calls happen on the main thread.
@@ -17,6 +19,9 @@ class IGameAnalyticsService {
     /// `status`: 0 undefined, 1 start, 2 complete, 3 fail.
     virtual void NewProgressionEvent(int status, const std::string& progression,
                                      int levelNumber) = 0;
+    /// The game's own record of one answered card, which the outside
+    /// service does not take: only a local backend keeps it.
+    virtual void NewAnswerEvent(const CardAnswer& /*answer*/) {}
     /// Makes every event so far durable (a level ended, the game pauses or quits).
     virtual void Flush() {}
 };

@@ -1,5 +1,6 @@
 #include "game/services/event_manager.h"
 
+#include "game/quiz/card_answers.h"
 #include "game/services/analytics_services.h"
 #include "game/services/progression_event_service.h"
 
@@ -9,6 +10,18 @@ constexpr const char* kProgressionEnvironment = "Level";
 
 void EventManager::OnCreate() {
     Instance = this;
+}
+
+void EventManager::OnEnable() {
+    CardAnswers::OnCardAnswered.Add(this, &EventManager::OnCardAnsweredEvent);
+}
+
+void EventManager::OnDisable() {
+    CardAnswers::OnCardAnswered.Remove(this, &EventManager::OnCardAnsweredEvent);
+}
+
+void EventManager::OnCardAnsweredEvent(const CardAnswer& answer) {
+    if (UseGameAnalytics && GameAnalytics) GameAnalytics->NewAnswerEvent(answer);
 }
 
 void EventManager::SendCustomEvent(const std::string& key, int levelNumber, int value) {

@@ -10,11 +10,14 @@
 class ProgressionEventService;
 class IGameAnalyticsService;
 class IByteBrewService;
+struct CardAnswer;
 
 /// The game's single entry point for analytics events: builds the event
 /// names and forwards each event to whichever of the two analytics services
 /// is switched on, the first service always first. Buffered events are
-/// flushed at a level's end and when the application pauses or quits.
+/// flushed at a level's end and when the application pauses or quits. While
+/// enabled it also passes every answered card (CardAnswers) to the first
+/// service's answer record.
 class EventManager : public engine::Component {
   public:
     /// The progression statuses, stored in one byte.
@@ -53,9 +56,12 @@ class EventManager : public engine::Component {
 
   protected:
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
   private:
+    void OnCardAnsweredEvent(const CardAnswer& answer);
     void Flush();
 };

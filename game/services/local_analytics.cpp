@@ -1,5 +1,7 @@
 #include "game/services/local_analytics.h"
 
+#include "game/quiz/card_answers.h"
+
 void LocalGameAnalytics::NewDesignEvent(const std::string& name, float value, int levelNumber) {
     log_->Append({{"service", "GameAnalytics"},
                   {"kind", "design"},
@@ -15,6 +17,17 @@ void LocalGameAnalytics::NewProgressionEvent(int status, const std::string& prog
                   {"status", status},
                   {"name", progression},
                   {"level", levelNumber}});
+}
+
+void LocalGameAnalytics::NewAnswerEvent(const CardAnswer& answer) {
+    log_->Append({{"service", "QuizDuel"},
+                  {"kind", "answer"},
+                  {"level", answer.level},
+                  {"question", answer.question},
+                  {"picture", answer.picture},
+                  {"answer", answer.answerYes ? "yes" : "no"},
+                  {"result", answer.right ? "right" : "wrong"},
+                  {"ms", answer.touchableToReleaseMs}});
 }
 
 void LocalByteBrew::NewCustomEvent(const std::string& name, float value, int levelNumber) {

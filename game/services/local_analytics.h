@@ -6,7 +6,10 @@
 #include "game/services/analytics_services.h"
 
 /// The first analytics service's local backend: every event becomes a line
-/// of the shared AnalyticsLog with "service": "GameAnalytics".
+/// of the shared AnalyticsLog with "service": "GameAnalytics", except the
+/// game's own answer record, whose lines say "service": "QuizDuel":
+/// {"answer": "yes"|"no", "kind": "answer", "level", "ms", "picture",
+/// "question", "result": "right"|"wrong"}.
 class LocalGameAnalytics : public IGameAnalyticsService {
   public:
     explicit LocalGameAnalytics(std::shared_ptr<AnalyticsLog> log) : log_(std::move(log)) {}
@@ -14,6 +17,7 @@ class LocalGameAnalytics : public IGameAnalyticsService {
     void Initialize() override {}
     void NewDesignEvent(const std::string& name, float value, int levelNumber) override;
     void NewProgressionEvent(int status, const std::string& progression, int levelNumber) override;
+    void NewAnswerEvent(const CardAnswer& answer) override;
     void Flush() override { log_->Flush(); }
 
   private:

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "game/persistence/global_variables.h"
+#include "game/quiz/game_sounds.h"
 
 namespace {
 
@@ -37,6 +38,19 @@ void ToggleButtonAudio::OnOffSelected() {
     Store(&SettingsData::Sounds, false);
     // Off means silent now, voices already sounding included.
     engine::Audio::StopAll();
+}
+
+void ToggleButtonMusic::OnEnable() {
+    isOn = !GameSounds::MusicOn();
+    Toggle();
+}
+
+void ToggleButtonMusic::OnOnSelected() {
+    GameSounds::SetMusicOn(true);
+}
+
+void ToggleButtonMusic::OnOffSelected() {
+    GameSounds::SetMusicOn(false);
 }
 
 void ToggleButtonVibration::OnEnable() {

@@ -15,6 +15,15 @@ class ToggleButtonAudio : public ToggleButtonBase {
     void OnOffSelected() override;
 };
 
+/// The music switch (GameSounds::MusicOn, kept in the preference store, which
+/// writes through at once).
+class ToggleButtonMusic : public ToggleButtonBase {
+  protected:
+    void OnEnable() override;
+    void OnOnSelected() override;
+    void OnOffSelected() override;
+};
+
 /// The haptics switch (`Vibration`).
 class ToggleButtonVibration : public ToggleButtonBase {
   protected:

@@ -84,11 +84,55 @@ TEST(Mixer, SoftLimitLeavesQuietSamplesAloneAndNeverPassesOne) {
     }
 }
 
+// A music clip whose every sample says where it is: 0.001 at 0 up to 0.5.
+SoundClip Ramp(std::size_t samples) {
+    SoundClip clip{"ramp", {}};
+    for (std::size_t i = 0; i < samples; ++i)
+        clip.samples.push_back(0.001f + 0.499f * static_cast<float>(i) / (samples - 1));
+    return clip;
+}
+
+TEST(Mixer, TheMusicLoopsFadesAndResumesWhereItStopped) {
+    constexpr std::size_t kLength = 1000;
+    const SoundClip ramp = Ramp(kLength);
+    Mixer mixer({ramp, Flat(0.2f, 48000)});
+    ASSERT_TRUE(mixer.SetMusic(0));
+    auto out = MixBlock(mixer, Mixer::kMusicFade + 2 * kLength);
+    // The fade-in rises a step a sample, then the clip comes round and round.
+    EXPECT_NEAR(out[999], ramp.samples[999] * 1000.0f / Mixer::kMusicFade, 1e-4);
+    for (std::size_t i = Mixer::kMusicFade; i < out.size(); ++i)
+        ASSERT_FLOAT_EQ(out[i], ramp.samples[i % kLength]) << i;
+    std::size_t played = out.size();
+
+    mixer.StopAll();
+    mixer.Play(1);
+    mixer.StopAll();
+    out = MixBlock(mixer, 400);
+    EXPECT_FLOAT_EQ(out[399], ramp.samples[(played + 399) % kLength]) << "StopAll leaves it";
+    played += out.size();
+
+    ASSERT_TRUE(mixer.SetMusic(-1));
+    out = MixBlock(mixer, Mixer::kMusicFade + 100);
+    EXPECT_GT(out[Mixer::kMusicFade / 2], 0.0f) << "it fades, it does not cut";
+    EXPECT_EQ(out.back(), 0.0f);
+    EXPECT_FALSE(mixer.MusicSounding());
+    played += Mixer::kMusicFade;
+    MixBlock(mixer, 5000);
+
+    mixer.SetMusic(0);
+    out = MixBlock(mixer, Mixer::kMusicFade + 10);
+    // Within a sample or two: the fades step in floats.
+    EXPECT_NEAR(out.back(), ramp.samples[(played + out.size() - 1) % kLength], 0.0011)
+        << "the same music again carries on where it stopped";
+    EXPECT_FALSE(mixer.SetMusic(2)) << "no such clip";
+}
+
 TEST(Mixer, PlayStopAndMixAllocateNothing) {
     Mixer mixer({Flat(0.1f, 4800), Flat(0.2f, 100)});
     std::vector<float> block(480);
     const auto before = bench::AllocationCount();
     for (int round = 0; round < 50; ++round) {
+        mixer.SetMusic(round % 3 == 0 ? -1 : 0, 0.5f);
         for (int i = 0; i < 20; ++i) mixer.Play(i % 2, 0.5f);  // past 16: voices are stolen
         mixer.Mix(block.data(), block.size());
         if (round % 7 == 0) mixer.StopAll();

@@ -14,7 +14,18 @@
 # folder's path in messages and the wall-clock "time" of analytics events.
 # The quality tier is pinned with --device-memory-mb so the machine's memory
 # does not show.
+#
+# The analytics lines of kind "answer" (one per answered card) came after
+# the rest: with them dropped, each seed's analytics must still hash to the
+# recording made before they existed (below), so they are all that changed.
+# A change meant to change play's other analytics lines updates these too.
 set -uo pipefail
+declare -A without_answers=(
+  [1]=9226f9b34ab3d293dfcdc862f796f73c227f233e6900e402fb84232f24902b20
+  [2]=eb0fbdf9ea715548baf23f6bff277b01d4048c30506389d8b98d5deef4a2127d
+  [3]=39613740cc4c0a3c0922d1168a6147d66c3acecb4f38363eded8ba778338cc3a
+  [7]=906f33b1484eb73009c44bc0b1e9f9b25d6f055560720410c1d57628d638bf03
+)
 game=$1
 record=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,13 +33,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-for seed in 1 2 3 7; do
-  data=$work/data-$seed
-  got=$work/got-$seed
+# The tuning file holds the defaults: the game plays the same without it.
+# Seed 7 plays a copy of the content without it (as "7-untuned").
+untuned=$work/content-untuned
+mkdir -p "$untuned"
+cp -r "$here/../../content/." "$untuned/"
+rm "$untuned/tuning.json"
+
+for run in 1 2 3 7 7-untuned; do
+  seed=${run%-untuned}
+  content=()
+  [[ $run == *-untuned ]] && content=(--content "$untuned")
+  data=$work/data-$run
+  got=$work/got-$run
   mkdir -p "$data" "$got"
   if ! "$game" --headless --seconds 600 --seed "$seed" --device-memory-mb 4096 \
-      --data-dir "$data" >"$got/stdout.txt" 2>"$got/stderr.txt"; then
-    echo "seed $seed: the game failed" >&2
+      --data-dir "$data" "${content[@]}" >"$got/stdout.txt" 2>"$got/stderr.txt"; then
+    echo "seed $run: the game failed" >&2
     cat "$got/stderr.txt" >&2
     failures=$((failures + 1))
     continue
@@ -37,8 +58,16 @@ for seed in 1 2 3 7; do
   cp "$data/GameData.dovra" "$got/GameData.dovra"
   sed -E 's/,"time":[0-9.eE+-]+//; s/"time":[0-9.eE+-]+,?//' "$data/analytics.jsonl" >"$got/analytics.jsonl"
 
+  others=$(grep -v '^{"answer":"[a-z]*","kind":"answer",' "$got/analytics.jsonl" | sha256sum)
+  if [[ ${others%% *} != "${without_answers[$seed]}" ]]; then
+    echo "seed $seed: analytics.jsonl without its answer lines differs from the" \
+         "recording before answers were recorded" >&2
+    failures=$((failures + 1))
+  fi
+
   want=$here/seed-$seed
   if [[ $record == --record ]]; then
+    [[ $run == "$seed" ]] || continue
     rm -rf "$want"
     cp -r "$got" "$want"
     echo "seed $seed: recorded"
@@ -46,7 +75,7 @@ for seed in 1 2 3 7; do
   fi
   for f in stdout.txt stderr.txt GameData.dovra analytics.jsonl; do
     if ! cmp -s "$want/$f" "$got/$f"; then
-      echo "seed $seed: $f differs from tests/behaviour/seed-$seed/$f" >&2
+      echo "seed $run: $f differs from tests/behaviour/seed-$seed/$f" >&2
       if [[ $f == GameData.dovra ]]; then
         cmp "$want/$f" "$got/$f" >&2
       else
@@ -62,4 +91,4 @@ if ((failures > 0)); then
        "tests/behaviour/play_compare.sh GAME --record and commit the recordings" >&2
   exit 1
 fi
-[[ $record == --record ]] || echo "play unchanged for seeds 1, 2, 3 and 7"
+[[ $record == --record ]] || echo "play unchanged for seeds 1, 2, 3 and 7 (7 also without tuning.json)"

@@ -39,6 +39,26 @@ TEST(EnemyBarRulesTest, CeilingByLevelIndex) {
             << "index " << c.levelIndex << " enemy " << c.enemy;
 }
 
+TEST(EnemyBarRulesTest, TunedOddsAndCeilingReplaceTheDefaults) {
+    const OpponentTuning tuned{0.5, 0.05, 1, 0, {{0, 2}, {4, 3}}};
+    EXPECT_EQ(EnemyBarController::DrawThreshold(0, 3, tuned), 5.0f);
+    EXPECT_EQ(EnemyBarController::DrawThreshold(3, 1, tuned), 0.5f);
+    EXPECT_EQ(EnemyBarController::DrawThreshold(2, 2, tuned), 10.0f);
+    EXPECT_EQ(EnemyBarController::DrawThreshold(1, 4, tuned), 0.0f);
+    struct Case {
+        int levelIndex, enemy;
+        bool counts;
+    };
+    const Case cases[] = {
+        {0, 1, true}, {0, 2, false}, {1, 2, true}, {4, 3, false}, {5, 3, true}, {5, 99, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EnemyBarController::UnderCeiling(c.levelIndex, c.enemy, tuned), c.counts)
+            << "index " << c.levelIndex << " enemy " << c.enemy;
+    // No ceiling at all.
+    EXPECT_TRUE(EnemyBarController::UnderCeiling(0, 50, OpponentTuning{0.8, 0.15, 0.25, 0.6, {}}));
+}
+
 class EnemyBarTest : public DuelTest {
   protected:
     EnemyBarTest() {

@@ -47,14 +47,19 @@ TEST_F(ScoreManagerTest, LevelEndsOnceOneSecondAfterTheLastCardWithTheRightResul
         int playerRight, playerWrong, enemyRight;
         GameStates end;
         const char* line;
+        bool drawCompletesLevel = true;
     };
     const Case cases[] = {
         {5, 3, 5, GameStates::LEVEL_COMPLETE, "GAME IS DRAW"},
         {4, 4, 5, GameStates::LEVEL_FAIL, "YOU LOSE"},
         {6, 2, 5, GameStates::LEVEL_COMPLETE, "YOU WIN"},
+        // Tuned so that a draw fails: only the draw's end changes.
+        {5, 3, 5, GameStates::LEVEL_FAIL, "GAME IS DRAW", false},
+        {6, 2, 5, GameStates::LEVEL_COMPLETE, "YOU WIN", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(std::string(c.line) + (c.drawCompletesLevel ? "" : ", a draw fails"));
+        score->_drawCompletesLevel = c.drawCompletesLevel;
         stateLog.states.clear();
         StartLevel(8);
         ASSERT_EQ(score->CurrentImageCount(), 8);

@@ -77,12 +77,26 @@ TEST(LevelRemoteOrderTest, AnOrderPastTheBoundsIsNeitherUsedNorSaved) {
     }
 }
 
+// A fetch that failed leaves no order: the saved one is played and kept, and
+// one line says which order that is.
 TEST(LevelRemoteOrderTest, OrderIsTakenFromTheSaveWhenTheServiceGaveNone) {
     for (std::optional<std::string> current : {std::optional<std::string>{}, {""}}) {
         RemoteScene r(Build::RELEASE, true, current, "2/3/1/4/5");
         r.scene.Start();
         EXPECT_EQ(r.scene.PlacedLevel(), "2");
+        EXPECT_EQ(r.scene.w.log.Count("No remote level order: playing the saved order "
+                                      "\"2/3/1/4/5\""),
+                  1);
+        SaveLoadController::Instance->SaveGameData();
+        const auto saved =
+            Dovra::SaveLoadManager::DataManager().LoadData<GameData>(SaveLoadController::kFileName);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->Settings.RemoteLevelOrder, "2/3/1/4/5");
     }
+    RemoteScene none(Build::RELEASE, true, std::nullopt);
+    none.scene.Start();
+    EXPECT_EQ(none.scene.PlacedLevel(), "1");
+    EXPECT_EQ(none.scene.w.log.Count("No remote level order: playing the local order"), 1);
 }
 
 TEST(LevelRemoteOrderTest, ListOrderWhereTheRemoteOrderDoesNotApply) {
@@ -109,65 +123,67 @@ TEST(LevelRemoteOrderTest, ListOrderWhereTheRemoteOrderDoesNotApply) {
     EXPECT_EQ(scene.PlacedLevel(), "1");
 }
 
-// Names without a level here (unknown, not plain, empty) are dropped from the
-// order, which is then played and saved without them; one line names them.
-TEST(LevelRemoteOrderTest, NamesWithoutALevelAreDroppedFromTheOrderWithOneLogLine) {
+// A name without a level here (unknown, not plain, empty) gives way to the
+// list's level at its place, so no later entry moves; the order is kept as
+// received, and each placement that meets such a name says so in one line.
+TEST(LevelRemoteOrderTest, ANameWithoutALevelFallsBackToTheListsLevelAtItsPlace) {
     const std::string longName(65, 'a');
     struct Case {
         std::string order;
         int levelNumber;
         std::string expected;
-        std::optional<std::string> saved;  // the order the save is left with
-        const char* logged;                // in the one log line, or none
+        const char* logged;  // in the one log line, or none
     };
     const Case cases[] = {
-        {"3/9/1/2/5/4", 2, "1", "3/1/2/5/4", "dropped 1 name without a level here: \"9\""},
-        {"../x/2", 1, "x", "x/2", "\"..\""},        // ".." would climb out of Levels/
-        {"3//2", 2, "2", "3/2", "dropped 1 name"},  // an empty entry
-        {longName + "/1", 1, "1", "1", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\""},
-        {"Level_7-b/1", 1, "Level_7-b", "Level_7-b/1", nullptr},
-        {"3/1", 3, "3", "3/1", "has no entry 2"},  // shorter than the index needs
-        // Nothing left: the list's order, and nothing is remembered.
-        {"9/8", 2, "2", std::nullopt, "; playing the local order"},
+        {"3/99/1/2", 3, "1", nullptr},  // the entries after the unknown one stay in place
+        {"3/99/1/2", 2, "2", "entry 1, \"99\", has no level here; using level \"2\""},
+        {"../x/2", 1, "1", "\"..\""},  // ".." would climb out of Levels/
+        {"../x/2", 2, "x", nullptr},
+        {"3//2", 2, "2", "entry 1, \"\", has no level here"},  // an empty entry
+        {longName + "/1", 1, "1", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\""},
+        {"Level_7-b/1", 1, "Level_7-b", nullptr},
+        {"3/1", 3, "3", "has no entry 2"},  // shorter than the index needs
+        {"9/8", 2, "2", "using level \"2\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order + " level " + std::to_string(c.levelNumber));
         RemoteScene r(Build::RELEASE, true, c.order);
-        r.scene.w.log.Clear();
         r.scene.Start();
+        r.scene.w.log.Clear();
         EXPECT_EQ(r.Place(c.levelNumber), c.expected);
-        EXPECT_EQ(GlobalVariables::GameData->Settings.RemoteLevelOrder, c.saved);
-        EXPECT_EQ(r.scene.w.log.Count("Remote level"), c.logged ? 1 : 0);
+        EXPECT_EQ(GlobalVariables::GameData->Settings.RemoteLevelOrder, c.order);
+        EXPECT_EQ(r.scene.w.log.Count("Remote level order"), c.logged ? 1 : 0);
         if (c.logged) {
             EXPECT_TRUE(r.scene.w.log.Contains(c.logged));
         }
     }
 }
 
-// The line names at most five of them, each cut short and escaped.
-TEST(LevelRemoteOrderTest, TheDroppedNamesLineIsBounded) {
-    std::string order = "1";
-    for (int i = 0; i < 7; ++i) order += "/bad\x1b[31m" + std::string(50, 'z');
+// The line cuts the name short and escapes it.
+TEST(LevelRemoteOrderTest, TheLineAboutANameWithoutALevelIsBounded) {
+    const std::string order = "1/bad\x1b[31m" + std::string(5000, 'z');
     RemoteScene r(Build::RELEASE, true, order);
     r.scene.Start();
-    ASSERT_EQ(r.scene.w.log.Count("Remote level order: dropped 7 names"), 1);
+    r.scene.w.log.Clear();
+    EXPECT_EQ(r.Place(2), "2");
+    ASSERT_EQ(r.scene.w.log.Count("Remote level order entry 1"), 1);
     std::string line;
     for (const engine::LogLine& l : r.scene.w.log.lines())
-        if (l.text.find("dropped 7") != std::string::npos) line = l.text;
-    EXPECT_NE(line.find("and 2 more"), std::string::npos);
+        if (l.text.find("entry 1") != std::string::npos) line = l.text;
     EXPECT_EQ(line.find('\x1b'), std::string::npos);
     EXPECT_NE(line.find("bad\\x1B[31m"), std::string::npos);
-    EXPECT_LT(line.size(), 400u);
-    EXPECT_EQ(GlobalVariables::GameData->Settings.RemoteLevelOrder, "1");
+    EXPECT_LT(line.size(), 200u);
 }
 
-// A save written before the names were checked is cleaned the same way.
-TEST(LevelRemoteOrderTest, ASavedOrderIsCleanedToo) {
+// A saved order is played the same way and left as it was.
+TEST(LevelRemoteOrderTest, ASavedOrderFallsBackAtItsPlaceToo) {
     RemoteScene r(Build::RELEASE, true, std::nullopt, "9/2/3/1/4/5");
     r.scene.Start();
-    EXPECT_EQ(r.scene.PlacedLevel(), "2");
-    EXPECT_EQ(GlobalVariables::GameData->Settings.RemoteLevelOrder, "2/3/1/4/5");
-    EXPECT_EQ(r.scene.w.log.Count("dropped 1 name"), 1);
+    EXPECT_EQ(r.scene.PlacedLevel(), "1");
+    EXPECT_EQ(r.Place(2), "2");
+    EXPECT_EQ(r.Place(4), "1");
+    EXPECT_EQ(GlobalVariables::GameData->Settings.RemoteLevelOrder, "9/2/3/1/4/5");
+    EXPECT_EQ(r.scene.w.log.Count("entry 0, \"9\", has no level here"), 1);
 }
 
 TEST(LevelRemoteOrderTest, PlainNamesAreShortRunsOfLettersDigitsDashAndUnderscore) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,7 +34,8 @@ TEST(RemoteConfigHttpTest, FetchesKeepsTheLastGoodDocumentAndFallsBackToIt) {
         const char* name;
         HttpAnswer answer;
         const char* lastGoodBefore;  // nullptr: none kept yet
-        const char* order;
+        // None when the fetch supplied nothing: the saved order then stands.
+        std::optional<std::string> order;
         const char* logLine;  // nullptr: no failure line
         const char* lastGoodAfter;
         bool lastGoodIsAFifo = false;  // a FIFO stands where the last good file goes
@@ -55,7 +57,7 @@ TEST(RemoteConfigHttpTest, FetchesKeepsTheLastGoodDocumentAndFallsBackToIt) {
         {"a slow server",
          {200, R"({"level_order": "9"})", "application/json", 3.0},
          nullptr,
-         "1/2/3/4",
+         std::nullopt,
          "; playing without remote values",
          nullptr},
         {"a truncated answer",
@@ -85,7 +87,7 @@ TEST(RemoteConfigHttpTest, FetchesKeepsTheLastGoodDocumentAndFallsBackToIt) {
         {"a FIFO for the last good file",
          {500, R"({"level_order": "9"})"},
          nullptr,
-         "1/2/3/4",
+         std::nullopt,
          "; playing without remote values",
          nullptr,
          true},

@@ -18,6 +18,7 @@
 #include "game/persistence/file_system.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/save_load_controller.h"
+#include "game/persistence/save_stream.h"
 #include "tests/persistence/power_cut_file_system.h"
 #include "tests/support/fixture_world.h"
 #include "tests/support/small_disk.h"
@@ -166,6 +167,29 @@ TEST(SaveLoadControllerTest, ExistingSaveIsLoadedAsItIs) {
 
     EXPECT_EQ(scene.w.log.Count(kLoadError), 0);
     EXPECT_EQ(*GlobalVariables::GameData, stored);
+}
+
+// Only the order is at fault in a save whose RemoteLevelOrder is past its
+// bounds: the rest of the progress loads, and the file stays where it is.
+TEST(SaveLoadControllerTest, ASaveWithAnOrderPastItsBoundsLoadsWithoutTheOrder) {
+    SaveScene scene;
+    GameData stored(1, 2, {}, {}, 3, {}, {}, 4, 5);
+    stored.Player.Money = 250;
+    stored.LevelNumber = 7;
+    stored.Settings.RemoteLevelOrder =
+        std::string(Dovra::SaveLoadManager::kMaxRemoteLevelOrderBytes + 1, '2');
+    const std::vector<std::uint8_t> bytes = Dovra::SaveLoadManager::WriteGameDataStream(stored);
+    scene.WriteSaveFile(std::vector<char>(bytes.begin(), bytes.end()));
+    scene.w.Frame();
+
+    stored.Settings.RemoteLevelOrder.reset();
+    EXPECT_EQ(*GlobalVariables::GameData, stored);
+    EXPECT_EQ(scene.w.log.Count(kLoadError), 0);
+    EXPECT_EQ(scene.w.log.Count(scene.SavePath() + ": RemoteLevelOrder of 65537 bytes and 1 "
+                                                   "names is past the bounds"),
+              1);
+    EXPECT_FALSE(std::filesystem::exists(scene.SavePath() + ".unreadable"));
+    EXPECT_EQ(std::filesystem::file_size(scene.SavePath()), bytes.size());
 }
 
 TEST(SaveLoadControllerTest, LoadingAgainAfterAFailureKeepsTheGraphInMemory) {

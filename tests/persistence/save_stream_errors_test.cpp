@@ -191,11 +191,9 @@ TEST(SaveStreamErrorsTest, RejectsCorruptedStreamsWithTheOffendingByte) {
     }
 }
 
-// .NET reads any non-zero boolean byte as true; a file another writer left
-// with Sounds = 2 is a good save, not a reason to start over.
-// A RemoteLevelOrder past the bounds makes the save unreadable (it is kept
-// aside by the game), whatever wrote it.
-TEST(SaveStreamErrorsTest, ARemoteLevelOrderPastTheBoundsIsNotASave) {
+// A RemoteLevelOrder past the bounds is left out, whatever wrote it: the
+// rest of the save reads, and the note says why without quoting the order.
+TEST(SaveStreamErrorsTest, ARemoteLevelOrderPastTheBoundsReadsAsNone) {
     std::string thousand = "1";
     for (int i = 1; i < 1000; ++i) thousand += "/1";
     const std::pair<std::string, bool> cases[] = {
@@ -204,24 +202,27 @@ TEST(SaveStreamErrorsTest, ARemoteLevelOrderPastTheBoundsIsNotASave) {
         {thousand, true},
         {thousand + "/1", false},
     };
-    for (const auto& [order, readable] : cases) {
+    for (const auto& [order, kept] : cases) {
         GameData g = save_test::DistinctGameData();
         g.Settings.RemoteLevelOrder = order;
-        const Bytes bytes = WriteGameDataStream(g);
-        if (readable) {
-            EXPECT_EQ(ReadGameDataStream(bytes)->Settings.RemoteLevelOrder, order);
+        std::string note = "stale";
+        const std::shared_ptr<GameData> read = ReadGameDataStream(WriteGameDataStream(g), &note);
+        ASSERT_TRUE(read);
+        if (kept) {
+            EXPECT_EQ(read->Settings.RemoteLevelOrder, order);
+            EXPECT_EQ(note, "");
         } else {
-            try {
-                ReadGameDataStream(bytes);
-                ADD_FAILURE() << order.size() << " bytes read";
-            } catch (const SaveFormatError& e) {
-                EXPECT_NE(std::string(e.what()).find("past the bounds"), std::string::npos);
-                EXPECT_LT(std::string(e.what()).size(), 300u) << "the message quotes no order";
-            }
+            EXPECT_FALSE(read->Settings.RemoteLevelOrder.has_value());
+            EXPECT_NE(note.find("past the bounds"), std::string::npos);
+            EXPECT_LT(note.size(), 300u) << "the note quotes no order";
+            g.Settings.RemoteLevelOrder.reset();
+            EXPECT_EQ(*read, g);
         }
     }
 }
 
+// .NET reads any non-zero boolean byte as true; a file another writer left
+// with Sounds = 2 is a good save, not a reason to start over.
 TEST(SaveStreamErrorsTest, AnyNonZeroBooleanByteReadsAsTrue) {
     const Bytes plain = Plain();
     for (const char* patched : {"02000000 0201 00002041", "02000000 ff01 00002041"}) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/report/html_report.h"
 #include "app/report/report_data.h"
+#include "app/report/statistics.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -20,6 +20,13 @@ std::string Coins(int level, int money) {
            std::to_string(money) + ".0}\n";
 }
 
+std::string Answer(int level, const std::string& question, const std::string& picture,
+                   const std::string& answer, const std::string& result) {
+    return R"({"answer":")" + answer + R"(","kind":"answer","level":)" + std::to_string(level) +
+           R"(,"ms":812,"picture":")" + picture + R"(","question":")" + question +
+           R"(","result":")" + result + R"(","service":"QuizDuel"})" + "\n";
+}
+
 TEST(ReportTest, AnalyticsOfSeveralPlayersWithRolledOverLogsAndBadLines) {
     TempFolder folder;
     std::filesystem::create_directories(folder.Path("a"));
@@ -33,8 +40,9 @@ TEST(ReportTest, AnalyticsOfSeveralPlayersWithRolledOverLogsAndBadLines) {
                      R"({"environment":"Level","kind":"progression","level":2,)"
                      R"("service":"ByteBrew","stage":"Level 2","type":0})"
                      "\n" +
-                     Coins(2, 120) + Progression(2, 3) + Progression(2, 1) + Coins(2, 100) +
-                     Progression(2, 3) +
+                     Answer(2, "Can it fly?", "emoji:🚀", "yes", "wrong") +
+                     Answer(2, "Can it fly?", "emoji:🚀", "yes", "right") + Coins(2, 120) +
+                     Progression(2, 3) + Progression(2, 1) + Coins(2, 100) + Progression(2, 3) +
                      R"({"hello":"world"})"
                      "\n" +
                      R"({"kind":"progr)");  // torn: no newline
@@ -65,33 +73,45 @@ TEST(ReportTest, AnalyticsOfSeveralPlayersWithRolledOverLogsAndBadLines) {
     ASSERT_TRUE(two.hasMoney);
     EXPECT_EQ(two.moneyQ1, 140);  // a reached level 2 with 140, b with 160
     EXPECT_EQ(two.moneyQ3, 160);
+    ASSERT_EQ(data.cards.size(), 1u) << "one card, answered twice";
+    EXPECT_EQ(data.cards[0].level, 2);
+    EXPECT_EQ(data.cards[0].question, "Can it fly?");
+    EXPECT_TRUE(data.cards[0].answerYes);
+    EXPECT_EQ(data.cards[0].shown, 2u);
+    EXPECT_EQ(data.cards[0].missed, 1u);
 }
 
-TEST(ReportTest, LevelsCsvErrorsNameTheFileAndLine) {
+TEST(ReportTest, AnalyticsRefuseLevelsOutOfRangeAndSkipLinesPastTheBounds) {
     TempFolder folder;
-    const std::string header =
-        "level,reached,attempts,wins,fails,win_rate,money_mean,money_q1,money_median,money_q3,"
-        "gave_up\n";
-    const struct {
-        const char* text;
-        const char* says;
-    } cases[] = {
-        {"player,accuracy\n", "line 1"},
-        {"1,10,12,10,2,0.8,100,100,100,100,0\n2,x,1,1,0,1,1,1,1,1,0\n", "line 3"},
-        {"2,10,12,10,2,0.8,100,100,100,100,0\n1,9,9,9,0,1,1,1,1,1,0\n", "out of order"},
-        {"1,10,12\n", "11 columns"},
-    };
-    for (const auto& c : cases) {
+    // A real player who typed 2147483647 into GO TO LEVEL, and numbers that
+    // a cast would wrap to a small level.
+    for (const char* level : {"2147483647", "4294967297", "0", "-3", "1000001"}) {
         const std::string path = folder.Write(
-            "levels.csv", std::string(c.text).starts_with("player") ? c.text : header + c.text);
+            "analytics.jsonl", Progression(1, 1) + R"({"kind":"progression","level":)" + level +
+                                   R"(,"service":"GameAnalytics","status":1})" + "\n");
         try {
-            report::ReadLevelsCsv(path);
-            ADD_FAILURE() << c.text;
+            report::ReadAnalytics({path});
+            ADD_FAILURE() << level;
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(path + ":2: level " + level), std::string::npos)
+                << e.what();
         }
     }
+    const std::string deep = R"({"kind":"progression","level":1,"service":"GameAnalytics","x":)" +
+                             std::string(100, '[') + std::string(100, ']') + "}\n";
+    const std::string huge = R"({"kind":"design","level":1,"service":"GameAnalytics","name":")" +
+                             std::string((1 << 20) + 10, 'x') + "\"}\n";
+    const std::string path = folder.Write(
+        "analytics.jsonl", Progression(1, 1) + deep + huge +
+                               Coins(1, 0).replace(Coins(1, 0).find("0.0}"), 4, "1e308}") +
+                               Progression(1, 2) +
+                               // An end without its start (dropped with an older generation).
+                               Progression(2, 2));
+    const report::ReportData data = report::ReadAnalytics({path});
+    EXPECT_EQ(data.foreignLines, 4u);
+    ASSERT_EQ(data.levels.size(), 1u);
+    EXPECT_EQ(data.levels[0].wins, 1u);
+    EXPECT_FALSE(data.levels[0].hasMoney) << "1e308 coins are not read as money";
 }
 
 TEST(ReportTest, WinRateIntervalIsWilsons) {
@@ -106,17 +126,18 @@ TEST(ReportTest, WinRateIntervalIsWilsons) {
     EXPECT_NEAR(all.high, 1, 1e-12);
 }
 
-TEST(ReportTest, PageEscapesItsSourceAndCarriesNoScript) {
-    report::ReportData data;
-    data.source = "<script>alert(1)</script>";
-    data.players = 1;
-    data.levels = {{1, 1, 1, 1, 0, 0, true, 100, 100, 100},
-                   {2, 1, 1, 0, 1, 1, true, 120, 120, 120}};
-    const std::string html = report::HtmlReport(data);
-    EXPECT_EQ(html.find("<script"), std::string::npos);
-    EXPECT_NE(html.find("&lt;script&gt;"), std::string::npos);
-    for (const char* id : {"funnel", "winrate", "money", "giveups", "drops"})
-        EXPECT_NE(html.find(std::string("id=\"") + id + "\""), std::string::npos) << id;
+TEST(ReportTest, ShareDifferenceIsSignificantOnlyWhenItsIntervalLeavesOutZero) {
+    const report::Difference same = report::ShareDifference(940, 1000, 940, 1000);
+    EXPECT_EQ(same.value, 0);
+    EXPECT_FALSE(same.Significant());
+    EXPECT_LT(same.interval.low, 0);
+    EXPECT_GT(same.interval.high, 0);
+    const report::Difference drop = report::ShareDifference(940, 1000, 880, 1000);
+    EXPECT_NEAR(drop.value, -0.06, 1e-12);
+    EXPECT_TRUE(drop.Significant());
+    EXPECT_LT(drop.interval.high, 0);
+    EXPECT_FALSE(report::ShareDifference(940, 1000, 930, 1000).Significant());
+    EXPECT_FALSE(report::ShareDifference(1, 1, 0, 0).known);
 }
 
 }  // namespace

@@ -29,6 +29,13 @@ refused --data-dir "$data" --window-size 390 'expected a window size WIDTHxHEIGH
 refused --data-dir "$data" --window-size 0x844 'found "0x844"'
 refused --data-dir "$data" --window-size 390x-5 'found "390x-5"'
 refused --data-dir "$data" --window-size 99999x844 'each side 1 to 16384'
+refused --data-dir "$data" --accuracy nan 'Value nan not in range'
+refused --data-dir "$data" --accuracy -nan 'Value -nan not in range'
+# The generator takes a 32-bit seed: one outside it is refused by name,
+# never wrapped or cut to the largest.
+refused --data-dir "$data" --seed -1 'Could not convert: --seed = -1'
+refused --data-dir "$data" --seed 4294967296 'Could not convert: --seed = 4294967296'
+refused --data-dir "$data" --seed 18446744073709551616 '--seed = 18446744073709551616'
 
 # Scripts: refused at parse time, before any frame, with the file and line;
 # only regular files are read (a fifo would block); --seconds ends a run early.

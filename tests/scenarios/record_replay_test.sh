@@ -9,11 +9,18 @@ set -uo pipefail
 game=$1 window=$2 script=$3
 source "$(dirname "$0")/window_prelude.sh"
 recording=$work/recorded.scenario
+# A link planted at the recording's name is replaced, not followed.
+echo "keep me" >"$work/victim"
+ln -s "$work/victim" "$recording"
 
 if ! xvfb-run -a -s "-screen 0 1280x1024x24" "$window" --seed 7 --data-dir "$work/window" \
     --script "$script" --record "$recording" >"$work/window.log" 2>&1; then
   echo "the recorded session failed:" >&2
   tail -n 5 "$work/window.log" >&2
+  exit 1
+fi
+if [[ -L $recording || $(cat "$work/victim") != "keep me" ]]; then
+  echo "the recording went through the link planted at its name" >&2
   exit 1
 fi
 for line in '^expect state MAIN_MENU$' '^press ' '^move ' '^release ' '^wait ' '^expect state [A-Z_]*$' \

@@ -25,6 +25,11 @@ pixel() {
     awk '{print $3, $2, $1}'
 }
 
+# A link planted at one screenshot's name is replaced, not followed: the
+# file it points at keeps its bytes.
+echo "not a picture" >"$work/victim"
+ln -s "$work/victim" "$work/390x844.bmp"
+
 for size in 360x640 390x844 412x915 768x1024 1280x720; do
   shot=$work/$size.bmp
   if ! xvfb-run -a -s "-screen 0 1600x1200x24" "$game" --window-size "$size" \
@@ -51,4 +56,8 @@ for size in 360x640 390x844 412x915 768x1024 1280x720; do
     fi
   done
 done
+if [[ -L $work/390x844.bmp || $(cat "$work/victim") != "not a picture" ]]; then
+  echo "the screenshot went through the link planted at its name" >&2
+  failures=$((failures + 1))
+fi
 exit $((failures > 0))

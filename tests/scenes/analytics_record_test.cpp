@@ -12,16 +12,19 @@ namespace {
 
 // Three levels played through the pointer with the local backends: the
 // data folder's record holds each level's start and end for both services
-// and the design events, and every line of it is whole.
+// and the design events, one answer line per card, and every line of it is
+// whole.
 TEST_F(GameSceneTest, ThreeLevelsLeaveTheirEventsInTheAnalyticsRecord) {
     options.services = GameServices::Local();
     Start();
+    int cards = 0;
     for (int level = 1; level <= 3; ++level) {
         SCOPED_TRACE(level);
         PlayToLevel();
         for (int card = 0; card < game.score->CurrentImageCount(); ++card) {
             for (int i = 0; i < 600 && !TouchableCard(); ++i) w.Frame();
             Answer(true);
+            ++cards;
         }
         w.RunFor(1.05);
         ASSERT_TRUE(State() == GameStates::LEVEL_COMPLETE || State() == GameStates::LEVEL_FAIL);
@@ -35,9 +38,14 @@ TEST_F(GameSceneTest, ThreeLevelsLeaveTheirEventsInTheAnalyticsRecord) {
     // Flushed at every level end: nothing waits for the quit.
     const std::string path = (w.dataFolder() / AnalyticsLog::kFileName).string();
     std::vector<std::string> seen;
+    int answers = 0;
     for (const nlohmann::json& e : ReadAnalyticsLog(path)) {
         const std::string service = e["service"];
         const std::string kind = e["kind"];
+        if (kind == "answer") {
+            ++answers;
+            continue;
+        }
         std::string what = service + " " + kind + " ";
         if (kind == "progression")
             what +=
@@ -49,6 +57,7 @@ TEST_F(GameSceneTest, ThreeLevelsLeaveTheirEventsInTheAnalyticsRecord) {
             what += e["name"].get<std::string>();
         seen.push_back(what);
     }
+    EXPECT_EQ(answers, cards);
     ASSERT_EQ(seen.size(), 18u);
     for (int level = 1; level <= 3; ++level) {
         SCOPED_TRACE(level);

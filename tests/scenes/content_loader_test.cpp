@@ -199,6 +199,61 @@ TEST(ContentLoaderTest, BrokenOpponentsAndLevelsNameTheFileAndTheEntry) {
     }
 }
 
+// The shipped file spells out the defaults; what a file leaves out keeps them.
+TEST(ContentLoaderTest, TuningKeepsTheDefaultsOfWhatItLeavesOut) {
+    const content::Tuning defaults;
+    EXPECT_EQ(defaults.fixedAmount, 20);
+    EXPECT_EQ(defaults.earlyCeiling, (std::vector<content::Tuning::Ceiling>{{2, 6}, {9, 7}}));
+    const std::string shipped = content::ReadContentFile(
+        (content::DefaultContentFolder() / "tuning.json").generic_string());
+    EXPECT_EQ(content::ParseTuning(shipped, "tuning.json"), defaults);
+    EXPECT_EQ(content::ParseTuning("{}", "tuning.json"), defaults);
+
+    content::Tuning expected = defaults;
+    expected.drawCompletesLevel = false;
+    expected.opponentEven = 1;
+    expected.earlyCeiling.clear();
+    EXPECT_EQ(content::ParseTuning(R"({"drawCompletesLevel": false, "opponentOdds": {"even": 1},
+                                       "earlyCeiling": []})",
+                                   "tuning.json"),
+              expected);
+}
+
+TEST(ContentLoaderTest, BrokenTuningNamesTheKeyAndTheRange) {
+    const std::string t = "content/tuning.json: ";
+    const std::pair<const char*, std::string> cases[] = {
+        {R"({"fixedAmount": 0})", t + "fixedAmount must be a whole number from 1 to 100, not 0"},
+        {R"({"fixedAmount": 101})",
+         t + "fixedAmount must be a whole number from 1 to 100, not 101"},
+        {R"({"fixedAmount": -5})", t + "fixedAmount must be a whole number from 1 to 100, not -5"},
+        {R"({"fixedAmount": 18446744073709551616})",
+         t + "fixedAmount must be a whole number from 1 to 100"},
+        {R"({"fixedAmount": 20.5})", t + "fixedAmount must be a whole number from 1 to 100"},
+        {R"({"opponentOdds": {"ahead": 1.5}})",
+         t + "opponentOdds: ahead must be a number from 0 to 1, not 1.5"},
+        {R"({"opponentOdds": {"behind": -1}})",
+         t + "opponentOdds: behind must be a number from 0 to 1, not -1"},
+        {R"({"opponentOdds": {"even": "half"}})",
+         t + "opponentOdds: even must be a number from 0 to 1"},
+        {R"({"opponentOdds": {"level": 0.5}})", t + "opponentOdds: unknown key \"level\""},
+        {R"({"opponentOdds": 0.5})", t + "opponentOdds: must be an object"},
+        {R"({"earlyCeiling": [{"lastLevelIndex": 2}]})",
+         t + "earlyCeiling[0]: maxOpponentScore is missing"},
+        {R"({"earlyCeiling": [{"lastLevelIndex": 2, "maxOpponentScore": 11}]})",
+         t + "earlyCeiling[0]: maxOpponentScore must be a whole number from 0 to 10, not 11"},
+        {R"({"earlyCeiling": [{"lastLevelIndex": -1, "maxOpponentScore": 1}]})",
+         t + "earlyCeiling[0]: lastLevelIndex must be a whole number from 0 to 9999, not -1"},
+        {R"({"earlyCeiling": [{"lastLevelIndex": 4, "maxOpponentScore": 6},
+                              {"lastLevelIndex": 4, "maxOpponentScore": 7}]})",
+         t + "earlyCeiling[1]: lastLevelIndex must be above the one before (4), not 4"},
+        {R"({"drawCompletesLevel": 1})", t + "drawCompletesLevel must be true or false"},
+        {R"({"fixedamount": 20})", t + "unknown key \"fixedamount\""},
+    };
+    for (const auto& [text, message] : cases)
+        EXPECT_EQ(MessageOf([&] { content::ParseTuning(text, "content/tuning.json"); }), message)
+            << text;
+}
+
 TEST(ContentLoaderTest, TextThatIsNotJsonNamesTheFileAndThePlace) {
     const std::string message =
         MessageOf([] { content::ParseQuestions("{\"questions\": [", "content/questions.json"); });
@@ -212,6 +267,12 @@ TEST(ContentLoaderTest, TextThatIsNotJsonNamesTheFileAndThePlace) {
                              "content/levels.json", into);
     });
     EXPECT_TRUE(huge.starts_with("content/levels.json: not valid JSON: ")) << huge;
+
+    // Nesting is bounded while the text is read: a megabyte of brackets is
+    // refused as such, not walked into a tree of a million levels.
+    const std::string deep = "{\"questions\": " + std::string(1 << 20, '[');
+    EXPECT_EQ(MessageOf([&] { content::ParseQuestions(deep, "content/questions.json"); }),
+              "content/questions.json: not valid JSON: nested deeper than 64");
 }
 
 class ContentFolderTest : public ::testing::Test {
@@ -242,6 +303,19 @@ TEST_F(ContentFolderTest, EveryLevelNeedsItsQuestion) {
 
     std::filesystem::remove(folder_ / "levels.json");
     EXPECT_EQ(MessageOf([&] { content::LoadGameContent(folder_); }), l + ": cannot be read");
+}
+
+TEST_F(ContentFolderTest, TuningIsReadWhenTheFolderHoldsIt) {
+    Write("questions.json", ValidQuestions());
+    Write("opponents.json", ValidOpponents());
+    Write("levels.json", ValidLevels());
+    EXPECT_EQ(content::LoadGameContent(folder_).tuning, content::Tuning{});
+    Write("tuning.json", {{"fixedAmount", 35}});
+    EXPECT_EQ(content::LoadGameContent(folder_).tuning.fixedAmount, 35);
+    Write("tuning.json", {{"fixedAmount", 350}});
+    EXPECT_EQ(MessageOf([&] { content::LoadGameContent(folder_); }),
+              (folder_ / "tuning.json").generic_string() +
+                  ": fixedAmount must be a whole number from 1 to 100, not 350");
 }
 
 // What stands in a content file's place must not block the start or fill the

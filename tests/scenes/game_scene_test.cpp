@@ -306,5 +306,22 @@ TEST_F(GameSceneTest, ReloadInTheMiddleOfALevelStartsItOver) {
     EXPECT_EQ(progression.Count(Progress::COMPLETE), 1);
 }
 
+// The content's tuning is what the duel plays with.
+TEST_F(GameSceneTest, TheDuelPlaysTheContentsTuning) {
+    content.tuning.fixedAmount = 35;
+    content.tuning.opponentAhead = 0.5;
+    content.tuning.earlyCeiling = {{4, 3}};
+    content.tuning.drawCompletesLevel = false;
+    Start();
+    EXPECT_EQ(game.score->SwipeScore(), 35);
+    EXPECT_FALSE(game.score->_drawCompletesLevel);
+    const OpponentTuning& odds = game.scoreBar->Tuning;
+    EXPECT_EQ(EnemyBarController::DrawThreshold(0, 0, odds), 8.0f);
+    EXPECT_EQ(EnemyBarController::DrawThreshold(2, 1, odds), 5.0f);
+    ASSERT_EQ(odds.earlyCeiling.size(), 1u);
+    EXPECT_EQ(odds.earlyCeiling[0].lastLevelIndex, 4);
+    EXPECT_EQ(odds.earlyCeiling[0].maxScore, 3);
+}
+
 }  // namespace
 }  // namespace scene_test

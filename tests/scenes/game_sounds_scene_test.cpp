@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/preferences.h"
 #include "game/quiz/category_selector.h"
+#include "game/settings/player_settings_panel.h"
 #include "tests/scenes/scene_fixture.h"
 
 namespace scene_test {
@@ -53,11 +55,11 @@ TEST_F(GameSoundsSceneTest, ALevelSoundsEachEventByName) {
     Answer(true);
     EXPECT_EQ(Heard(),
               (std::vector<std::string>{"pickup", yes ? "swipe-yes" : "swipe-no", "right"}));
-    // Twenty coins land together a second later; their ticks come eight a
+    // Twenty coins land together a second later; their ticks come four a
     // second, a few at most.
     w.RunFor(2.2);
     const auto coins = Heard();
-    EXPECT_EQ(Count(coins, "coin"), 9);
+    EXPECT_EQ(Count(coins, "coin"), 4);
     EXPECT_EQ(Count(coins, "coin"), static_cast<int>(coins.size()));
 
     Answer(false);
@@ -85,6 +87,38 @@ TEST_F(GameSoundsSceneTest, SoundsOffIsSilentAtOnceAndStaysSilent) {
     Answer(true);
     w.RunFor(2.0);
     EXPECT_EQ(w.audio.played().size(), 0u) << w.audio.names().front();
+}
+
+// MUSIC beside SOUND: the loop plays under the menu, the switch stops and
+// resumes it, and its side is kept in the preference store, not the save.
+TEST_F(GameSoundsSceneTest, TheMusicSwitchStopsAndResumesTheLoopAndIsKept) {
+    Start();
+    EXPECT_EQ(w.audio.music(), "music") << "under the main menu";
+    Tap(game.playerSettings.mainMenuButton);
+    w.Frame();
+    engine::Object* row = game.playerSettings.controller->Panel->FindChild("Card/MUSICSwitch");
+    ASSERT_NE(row, nullptr);
+    const engine::Ref<engine::Button> music = row->GetComponent<engine::Button>();
+    const auto caption = [&] {
+        return row->FindChild("Caption")->GetComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(caption(), "ON");
+    EXPECT_FALSE(engine::Preferences::HasKey("Music")) << "opening the panel writes nothing";
+
+    Tap(music);
+    w.Frame();
+    EXPECT_EQ(caption(), "OFF");
+    EXPECT_EQ(w.audio.music(), "");
+    EXPECT_EQ(engine::Preferences::GetInt("Music", 1), 0);
+    EXPECT_TRUE(GlobalVariables::GameData->Settings.Sounds) << "SOUND is its own switch";
+
+    Tap(music);
+    w.Frame();
+    EXPECT_EQ(caption(), "ON");
+    EXPECT_EQ(w.audio.music(), "music");
+    Tap(game.playerSettings.soundToggle);
+    w.Frame();
+    EXPECT_EQ(w.audio.music(), "") << "SOUND off silences the music as well";
 }
 
 }  // namespace

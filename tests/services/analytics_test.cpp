@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/quiz/card_answers.h"
 #include "game/services/analytics_log.h"
 #include "game/services/event_manager.h"
 #include "game/services/local_analytics.h"
@@ -110,6 +111,43 @@ TEST(AnalyticsLogTest, LocalBackendsAppendWholeLinesOnlyWhenFlushed) {
     EXPECT_EQ(events[2]["value"], 140.0);
     EXPECT_EQ(events[3]["kind"], "design");
     EXPECT_EQ(log->Buffered(), 0u);
+}
+
+// The line the balance report reads, key for key; only an enabled manager
+// with the first service on passes answers on.
+TEST(AnalyticsLogTest, EveryAnsweredCardIsOneAnswerLine) {
+    testing_support::FixtureWorld w;
+    const std::string path = (w.dataFolder() / AnalyticsLog::kFileName).string();
+    auto log = std::make_shared<AnalyticsLog>();
+    EventManager* events = nullptr;
+    {
+        engine::World::Build build(w.world);
+        events = w.world.CreateObject("EventManager").AddComponent<EventManager>();
+        events->UseGameAnalytics = true;
+        events->GameAnalytics = std::make_shared<LocalGameAnalytics>(log);
+    }
+    CardAnswers::OnCardAnswered.Raise({3, "Can it fly?", "🚀", true, true, 812});
+    CardAnswers::OnCardAnswered.Raise(
+        {4, "Is it \"big\", really?", "Pictures/a.png", false, false, 0});
+    events->UseGameAnalytics = false;
+    CardAnswers::OnCardAnswered.Raise({5, "off", "x", true, true, 1});
+    events->UseGameAnalytics = true;
+    events->SetEnabled(false);
+    CardAnswers::OnCardAnswered.Raise({6, "disabled", "x", true, true, 1});
+    log->Flush();
+
+    std::vector<std::string> lines;
+    for (nlohmann::json event : ReadAnalyticsLog(path)) {
+        EXPECT_TRUE(event["time"].is_number());
+        event.erase("time");
+        lines.push_back(event.dump());
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         R"({"answer":"yes","kind":"answer","level":3,"ms":812,"picture":"🚀",)"
+                         R"("question":"Can it fly?","result":"right","service":"QuizDuel"})",
+                         R"({"answer":"no","kind":"answer","level":4,"ms":0,)"
+                         R"("picture":"Pictures/a.png","question":"Is it \"big\", really?",)"
+                         R"("result":"wrong","service":"QuizDuel"})"}));
 }
 
 TEST(AnalyticsLogTest, ReadersSkipATornLastLineAndGarbleWithANote) {

@@ -85,8 +85,9 @@ try {
   check(at === order.length, 'trail runs main menu > ... > playing > level complete');
   check(stateLines.includes('BETTING'), 'the bet step came before playing');
   const sound = await page.evaluate(() => window.quizSound.state());
-  check(sound.running && sound.clips === 12 && sound.plays > 0,
-        `Web Audio started on the first touch and played the game's sounds (${JSON.stringify(sound)})`);
+  // The twelve sounds, the right chime's four higher variants and the music.
+  check(sound.running && sound.clips === 17 && sound.plays > 0 && sound.music,
+        `Web Audio started on the first touch, played the game's sounds and loops the music (${JSON.stringify(sound)})`);
   const vibrations = await page.evaluate(() => window.quizVibrations);
   check(vibrations.length > 0, `the answers vibrated (${JSON.stringify(vibrations.slice(0, 4))})`);
   const won = lastState(lines);
