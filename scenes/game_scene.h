@@ -94,6 +94,7 @@ struct PlayerSettingsObjects {
     engine::Ref<engine::Button> gameButton;
     engine::Ref<engine::Button> soundToggle;
     engine::Ref<engine::Button> vibrationToggle;
+    engine::Ref<engine::Button> reduceMotionToggle;
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Text> version;
 };

@@ -1,5 +1,5 @@
-// The settings over the game: the player's panel (sound, vibration, the
-// version) in every build, the development settings (camera, controls, level
+// The settings over the game: the player's panel (sound, vibration, reduced
+// motion, the version) in every build, the development settings (camera, controls, level
 // jump, reset) and the development tools, and the device quality manager.
 // The settings canvases are drawn above every other screen; each panel covers
 // the whole screen with a veil that catches the pointer, so nothing behind a
@@ -25,6 +25,7 @@
 #include "game/settings/setting_toggle_buttons.h"
 #include "game/settings/settings_panel_controller.h"
 #include "game/settings/slider_binder.h"
+#include "game/settings/toggle_button_reduce_motion.h"
 #include "scenes/game_assembly.h"
 #include "scenes/ui_kit.h"
 
@@ -57,13 +58,15 @@ engine::Button& Gear(Object& screen, const std::string& name, engine::Vector2 an
     return gear;
 }
 
-/// One row of the player's panel: the setting's name and its ON/OFF switch.
+/// One row of the player's panel: the setting's name and its ON/OFF switch,
+/// a thumb's size on a phone (140 pixels are 50 points where the layout
+/// screen spans 390 points).
 template <typename Switch>
 engine::Button& SwitchRow(Object& card, const std::string& name, float y) {
-    ui::Label(card, name + "Name", name, 56, ui::kTopLeft, {250, y}, {380, 100}, ui::kWhite)
+    ui::Label(card, name + "Name", name, 52, ui::kTopLeft, {275, y}, {430, 100}, ui::kWhite)
         .alignment = engine::Text::Alignment::Left;
     engine::Button& button = ui::MakeButton(card, name + "Switch", "ON", 56, ui::kTopRight,
-                                            {-180, y}, {240, 120}, ui::kYes);
+                                            {-180, y}, {260, 140}, ui::kYes);
     button.accessibleName = name;
     auto* toggle = button.object().AddComponent<Switch>();
     toggle->OnColor = ui::kYes;
@@ -104,22 +107,14 @@ engine::Slider& SettingSlider(Object& panel, const std::string& name, float y, f
 
 }  // namespace
 
-void GameAssembly::BuildSettingsScreen() {
-    SettingsScreenObjects& parts = out.settings;
-    Object& canvas = ui::Screen(scene, "SettingsCanvas", kSettingsOrder);
-    auto* controller = canvas.AddComponent<SettingsPanelController>();
-    parts.controller = controller;
-    controller->GamePlayCanvas = out.screens->GamePlayCanvas;
+namespace {
 
-    // The development gear: above the haptics switch, clear of the cards
-    // and the score bar. A released build hides it (BuildDevelopmentTools).
-    parts.openButton =
-        &Gear(*out.screens->GamePlayCanvas, "DevelopmentButton", ui::kBottomLeft, {110, 300});
-    parts.openButton->accessibleName = "DEVELOPMENT";
-
-    // The main panel: the two sub-panels, the level field, the reset, close.
+/// The development settings' main panel: the two sub-panels' buttons, the
+/// level field, the reset and CLOSE.
+void BuildDevelopmentMainPanel(Object& canvas, SettingsPanelController& controller,
+                               SettingsScreenObjects& parts) {
     Object& main = Panel(canvas, "SettingsPanel", "SETTINGS");
-    controller->SettingsPanel = &main;
+    controller.SettingsPanel = &main;
     parts.cameraButton =
         &ui::MakeButton(main, "CameraButton", "CAMERA", 64, kTop, {0, -420}, {620, 150});
     parts.controlButton =
@@ -145,13 +140,17 @@ void GameAssembly::BuildSettingsScreen() {
                                                 kBottom, {0, 520}, {620, 140}, ui::kNo);
     parts.closeButton =
         &ui::MakeButton(main, "CloseButton", "CLOSE", 64, kBottom, {0, 300}, {620, 160});
+}
 
-    // The camera panel: six sliders on the rig in use.
+/// The camera panel: six sliders on the rig in use, RESET and BACK.
+void BuildCameraPanel(Object& canvas, SettingsPanelController& controller,
+                      SettingsScreenObjects& parts, const engine::Ref<SimpleFollow>& targetState,
+                      const engine::Ref<CameraFollow>& freeCamera) {
     Object& cameraPanel = Panel(canvas, "CameraSettingsPanel", "CAMERA");
-    controller->CameraSettingsPanel = &cameraPanel;
+    controller.CameraSettingsPanel = &cameraPanel;
     auto* camera = cameraPanel.AddComponent<CameraSettings>();
-    controller->CameraSettings = camera;
-    camera->DefaultCameraState = targetCameraRunningState;
+    controller.CameraSettings = camera;
+    camera->DefaultCameraState = targetState;
     camera->CameraFollow = freeCamera;
     struct SliderSpec {
         const char* name;
@@ -179,10 +178,13 @@ void GameAssembly::BuildSettingsScreen() {
         &ui::MakeButton(cameraPanel, "ResetButton", "RESET", 56, kBottom, {-170, 300}, {300, 150});
     parts.cameraBackButton =
         &ui::MakeButton(cameraPanel, "BackButton", "BACK", 56, kBottom, {170, 300}, {300, 150});
+}
 
-    // The control panel: the player speed.
+/// The control panel: the player speed, RESET and BACK.
+ControlSettings& BuildControlPanel(Object& canvas, SettingsPanelController& controller,
+                                   SettingsScreenObjects& parts) {
     Object& controlPanel = Panel(canvas, "ControlSettingsPanel", "CONTROLS");
-    controller->ControlSettingsPanel = &controlPanel;
+    controller.ControlSettingsPanel = &controlPanel;
     auto* control = controlPanel.AddComponent<ControlSettings>();
     engine::Slider& speed = SettingSlider(controlPanel, "PLAYER SPEED", -420, 0, 10, control,
                                           &ControlSettings::OnPlayerSpeedChanged);
@@ -192,8 +194,12 @@ void GameAssembly::BuildSettingsScreen() {
         &ui::MakeButton(controlPanel, "ResetButton", "RESET", 56, kBottom, {-170, 300}, {300, 150});
     parts.controlBackButton =
         &ui::MakeButton(controlPanel, "BackButton", "BACK", 56, kBottom, {170, 300}, {300, 150});
+    return *control;
+}
 
-    // The buttons.
+/// Every button of the development settings to what it does.
+void WireDevelopmentButtons(SettingsPanelController* controller, ControlSettings* control,
+                            const SettingsScreenObjects& parts) {
     parts.openButton->onClick.AddWired(controller,
                                        &SettingsPanelController::OnSettingsButtonClicked);
     parts.closeButton->onClick.AddWired(controller,
@@ -213,6 +219,27 @@ void GameAssembly::BuildSettingsScreen() {
                                                 &SettingsPanelController::OnResetGameButtonClicked);
 }
 
+}  // namespace
+
+void GameAssembly::BuildSettingsScreen() {
+    SettingsScreenObjects& parts = out.settings;
+    Object& canvas = ui::Screen(scene, "SettingsCanvas", kSettingsOrder);
+    auto* controller = canvas.AddComponent<SettingsPanelController>();
+    parts.controller = controller;
+    controller->GamePlayCanvas = out.screens->GamePlayCanvas;
+
+    // The development gear: above the haptics switch, clear of the cards
+    // and the score bar. A released build hides it (BuildDevelopmentTools).
+    parts.openButton =
+        &Gear(*out.screens->GamePlayCanvas, "DevelopmentButton", ui::kBottomLeft, {110, 300});
+    parts.openButton->accessibleName = "DEVELOPMENT";
+
+    BuildDevelopmentMainPanel(canvas, *controller, parts);
+    BuildCameraPanel(canvas, *controller, parts, targetCameraRunningState, freeCamera);
+    ControlSettings& control = BuildControlPanel(canvas, *controller, parts);
+    WireDevelopmentButtons(controller, &control, parts);
+}
+
 void GameAssembly::BuildPlayerSettings() {
     PlayerSettingsObjects& parts = out.playerSettings;
     Object& canvas = ui::Screen(scene, "PlayerSettingsCanvas", kSettingsOrder);
@@ -230,11 +257,13 @@ void GameAssembly::BuildPlayerSettings() {
     Object& panel = ui::Fill(canvas, "PlayerSettingsPanel").object();
     ui::AddImage(panel, kVeil).raycastTarget = true;
     controller->Panel = &panel;
-    Object& card = ui::Place(panel, "Card", kCentre, {0, 0}, {820, 960}).object();
+    Object& card = ui::Place(panel, "Card", kCentre, {0, 0}, {820, 1280}).object();
     ui::AddImage(card, kPanel);
     ui::Label(card, "Title", "SETTINGS", 72, kTop, {0, -110}, {700, 110}, ui::kGold);
     parts.soundToggle = &SwitchRow<ToggleButtonAudio>(card, "SOUND", -290);
     parts.vibrationToggle = &SwitchRow<ToggleButtonVibration>(card, "VIBRATION", -450);
+    ToggleButtonReduceMotion::LoadStoredChoice();
+    parts.reduceMotionToggle = &SwitchRow<ToggleButtonReduceMotion>(card, "REDUCE MOTION", -770);
     parts.version = &ui::Label(card, "Version", std::string("VERSION ") + QUIZDUEL_VERSION, 40,
                                kBottom, {0, 270}, {700, 60}, kQuiet);
     parts.closeButton =
