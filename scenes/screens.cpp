@@ -13,13 +13,16 @@
 #include "game/duel/enemy_selection_controller.h"
 #include "game/duel/enemy_selector.h"
 #include "game/duel/level_end_text_handler.h"
+#include "game/duel/level_result_reveal.h"
 #include "game/duel/resource_panel_ui.h"
 #include "game/duel/score_manager.h"
 #include "game/duel/ui_manager.h"
+#include "game/quiz/card_counter_text.h"
 #include "game/quiz/category_selector.h"
 #include "game/quiz/category_text.h"
 #include "game/quiz/correct_wrong_image.h"
 #include "game/quiz/question_description_text.h"
+#include "game/quiz/right_answer_reveal.h"
 #include "game/quiz/swipe_manager.h"
 #include "game/settings/slider_binder.h"
 #include "scenes/game_assembly.h"
@@ -182,13 +185,10 @@ void GameAssembly::BuildBettingScreen() {
     out.screens->BettingCanvas = &screen;
 }
 
-void GameAssembly::BuildGameScreen() {
-    Object& screen = ui::Screen(scene, "GamePlayCanvas", kScreenOrder);
-    UIManager& screens = *out.screens;
-    SwipeManager& deck = *out.deck;
-    AddLevelLabel(screen);
+namespace {
 
-    // Money, top right: the coins fly to its coin icon, the panel punches.
+/// Money, top right: the coins fly to its coin icon, the panel punches.
+void AddMoneyPanel(Object& screen, UIManager& screens) {
     Object& money = ui::Place(screen, "Money", ui::kTopRight, {-170, -60}, {300, 100}).object();
     ui::AddImage(money, {0, 0, 0, 0.35f});
     Object& coinIcon =
@@ -198,8 +198,10 @@ void GameAssembly::BuildGameScreen() {
         ui::Label(money, "MoneyText", "100", 56, {0, 0.5f}, {190, 0}, {190, 90}, ui::kWhite);
     money.AddComponent<ResourcePanelUI>()->MoneyText = &moneyText;
     screens._moneyUITransform = &coinIcon;
+}
 
-    // The score bar: the player's share fills from the left over the rival's colour.
+/// The score bar: the player's share fills from the left over the rival's colour.
+EnemyBarController& AddScoreBar(Object& screen) {
     Object& barObject = ui::Place(screen, "ScoreBar", kTop, {-90, -200}, {600, 56}).object();
     engine::Image& rivalPart = ui::AddImage(barObject, ui::kRival);
     engine::Image& playerPart =
@@ -207,9 +209,10 @@ void GameAssembly::BuildGameScreen() {
     playerPart.type = engine::Image::Type::Filled;
     playerPart.fillMethod = engine::Image::FillMethod::Horizontal;
     playerPart.fillAmount = 0.5f;
-    ui::Label(barObject, "YouCaption", "YOU", 30, ui::kTopLeft, {40, 26}, {120, 40}, ui::kWhite);
-    ui::Label(barObject, "RivalCaption", "RIVAL", 30, ui::kTopRight, {-50, 26}, {140, 40},
+    ui::Label(barObject, "YouCaption", "YOU", ui::kSmallestFont, ui::kTopLeft, {40, 28}, {120, 44},
               ui::kWhite);
+    ui::Label(barObject, "RivalCaption", "RIVAL", ui::kSmallestFont, ui::kTopRight, {-50, 28},
+              {140, 44}, ui::kWhite);
     auto* bar = barObject.AddComponent<EnemyBarController>();
     bar->_playerImage = &playerPart;
     bar->_enemyImage = &rivalPart;
@@ -217,9 +220,12 @@ void GameAssembly::BuildGameScreen() {
         &ui::Label(barObject, "PlayerScore", "0", 52, {0, 0.5f}, {-50, 0}, {90, 80}, ui::kWhite);
     bar->_enemyText =
         &ui::Label(barObject, "RivalScore", "0", 52, {1, 0.5f}, {50, 0}, {90, 80}, ui::kWhite);
-    out.scoreBar = bar;
+    return *bar;
+}
 
-    // The question above the cards, refreshed whenever the deck shows it.
+/// The question above the cards, refreshed whenever the deck shows it, and
+/// under it the card counter.
+engine::Text& AddQuestionPanel(Object& screen, SwipeManager& deck) {
     Object& panel = ui::Place(screen, "QuestionPanel", kTop, {0, -440}, {980, 220}).object();
     ui::AddImage(panel, ui::kPaper);
     engine::Text& question = ui::AddText(ui::Fill(panel, "Question").object(), "", 64, ui::kInk);
@@ -232,9 +238,30 @@ void GameAssembly::BuildGameScreen() {
     question.margins = {30, 20, 30, 20};
     deck._questionDescription = &panel;
 
-    // The answer labels over the card's upper corners: YES on the left,
-    // uncovered as the card moves right, NO on the right. The icons fade in
-    // with the drag; the words show while the label does.
+    engine::Text& counter =
+        ui::Label(screen, "CardCounter", "", 56, kTop, {0, -610}, {240, 80}, ui::kWhite);
+    // Counting from the deck's first deal on, while the screen comes and goes.
+    auto* counting = screen.scene()->CreateObject("CardCounting").AddComponent<CardCounterText>();
+    counting->_counterText = &counter;
+    return counter;
+}
+
+/// A stamp: an answer's word in its colour on the card's paper, the way the
+/// answer labels and the right-answer reveal show YES and NO.
+Object& AddStamp(Object& parent, const std::string& name, const char* caption, const char* word,
+                 Color color, Vector2 offset) {
+    Object& stamp = ui::Place(parent, name, kCentre, offset, {460, 230}).object();
+    ui::AddImage(stamp, ui::kPaper);
+    ui::Label(stamp, "Caption", caption, 40, kTop, {0, -40}, {420, 60}, ui::kInk);
+    ui::Label(stamp, "Word", word, 110, kBottom, {0, 75}, {420, 130}, color);
+    return stamp;
+}
+
+/// The answer labels over the card's upper corners: YES on the left,
+/// uncovered as the card moves right, NO on the right. The icons fade in
+/// with the drag; the words show while the label does. After a wrong
+/// answer, the right one's stamp over the deck until the next card.
+void AddAnswerLabels(Object& screen, SwipeManager& deck, GameSceneObjects& out) {
     const auto answerLabel = [&](const char* name, const char* icon, const char* word, float x,
                                  Color color, bool yes) -> Object& {
         Object& label =
@@ -245,10 +272,22 @@ void GameAssembly::BuildGameScreen() {
         (yes ? deck.YesTextImageList : deck.NoTextImageList).emplace_back(&image);
         return label;
     };
-    deck._yesText = &answerLabel("YesLabel", "emoji:✅", "YES", -300, ui::kYes, true);
-    deck._noText = &answerLabel("NoLabel", "emoji:❌", "NO", 300, ui::kNo, false);
+    deck._yesText = &answerLabel("YesLabel", "emoji:✅", "YES", -300, ui::kYesStamp, true);
+    deck._noText = &answerLabel("NoLabel", "emoji:❌", "NO", 300, ui::kNoStamp, false);
 
-    // The flash after each swipe.
+    auto* reveal = screen.AddComponent<RightAnswerReveal>();
+    out.rightAnswerYes = reveal->_yesStamp = &AddStamp(screen, "RightAnswerYes", "THE ANSWER WAS",
+                                                       "YES", ui::kYesStamp, {0, kDeckOffsetY});
+    out.rightAnswerNo = reveal->_noStamp =
+        &AddStamp(screen, "RightAnswerNo", "THE ANSWER WAS", "NO", ui::kNoStamp, {0, kDeckOffsetY});
+    out.rightAnswerYes->SetActive(false);
+    out.rightAnswerNo->SetActive(false);
+}
+
+/// The flash after each swipe, and the bottom corners: the haptics switch
+/// and the level restart (with the debug controls, WIN and FAIL between them).
+void AddFeedbackAndCornerButtons(Object& screen, UIManager& screens, GameSceneObjects& out,
+                                 bool debugControls) {
     Object& feedback = ui::Place(screen, "AnswerFeedback", kBottom, {0, 310}, {200, 200}).object();
     auto* flash = feedback.AddComponent<CorrectWrongImage>();
     flash->_correctImage =
@@ -256,7 +295,6 @@ void GameAssembly::BuildGameScreen() {
     flash->_wrongImage =
         &ui::Picture(feedback, "Wrong", kCentre, {0, 0}, {200, 200}, ui::kWhite, "emoji:👎");
 
-    // Bottom corners: the haptics switch and the level restart.
     engine::Button& haptic = ui::MakeButton(screen, "HapticButton", "", 0, ui::kBottomLeft,
                                             {110, 110}, {150, 150}, {1, 1, 1, 0.2f});
     screens.HapticOnImageGO =
@@ -271,20 +309,17 @@ void GameAssembly::BuildGameScreen() {
     ui::Picture(reload.object(), "Icon", kCentre, {0, 0}, {100, 100}, ui::kWhite, "emoji:🔄");
     reload.accessibleName = "RELOAD";
     out.reloadButton = &reload;
-    if (options.debugControls) {
+    if (debugControls) {
         const Color debugPlate{0.6f, 0.6f, 0.65f, 0.8f};
         out.winButton = &ui::MakeButton(screen, "WinButton", "WIN", 40, kBottom, {-150, 80},
-                                        {200, 80}, debugPlate);
+                                        {200, 130}, debugPlate);
         out.failButton = &ui::MakeButton(screen, "FailButton", "FAIL", 40, kBottom, {150, 80},
-                                         {200, 80}, debugPlate);
+                                         {200, 130}, debugPlate);
     }
+}
 
-    // The yes/no prompt; nothing shows it during play yet.
-    screens._yesNoUI = &ui::Label(screen, "YesNoPrompt", "◀ NO          YES ▶", 48, kBottom,
-                                  {0, 440}, {900, 60}, ui::kWhite)
-                            .object();
-
-    // The first-play tutorial: a hand that drags the top card, and arrows.
+/// The first-play tutorial: a hand that drags the top card, and arrows.
+void AddTutorialOverlay(Object& screen, UIManager& screens) {
     Object& tutorial = ui::Fill(screen, "Tutorial").object();
     AddVeil(tutorial, {0, 0, 0, 0.3f});
     Object& hand = ui::Picture(tutorial, "Hand", kCentre, {0, kDeckOffsetY - 250}, {200, 200},
@@ -308,10 +343,33 @@ void GameAssembly::BuildGameScreen() {
     screens._tutorialHand = &hand;
     screens._leftArrow = &left;
     screens._rightArrow = &right;
+}
 
-    // Coins burst from the deck's centre, over everything else.
+}  // namespace
+
+void GameAssembly::BuildGameScreen() {
+    // Coins burst from the deck's centre on a layer of their own under the
+    // game screen (the question panel hides them as they pass) that stays
+    // while the end screen comes in, so that they land in any case.
+    Object& coins = ui::Screen(scene, "CoinCanvas", kScreenOrder);
+    Object& screen = ui::Screen(scene, "GamePlayCanvas", kScreenOrder);
+    UIManager& screens = *out.screens;
+    SwipeManager& deck = *out.deck;
+    AddLevelLabel(screen);
+    AddMoneyPanel(screen, screens);
+    out.scoreBar = &AddScoreBar(screen);
+    out.cardCounter = &AddQuestionPanel(screen, deck);
+    AddAnswerLabels(screen, deck, out);
+    AddFeedbackAndCornerButtons(screen, screens, out, options.debugControls);
+
+    // The yes/no prompt; nothing shows it during play yet.
+    screens._yesNoUI = &ui::Label(screen, "YesNoPrompt", "◀ NO          YES ▶", 48, kBottom,
+                                  {0, 440}, {900, 60}, ui::kWhite)
+                            .object();
+    AddTutorialOverlay(screen, screens);
+
     screens._moneyParent =
-        &ui::Place(screen, "CoinLayer", kCentre, {0, kDeckOffsetY}, {0, 0}).object();
+        &ui::Place(coins, "CoinLayer", kCentre, {0, kDeckOffsetY}, {0, 0}).object();
     screens._moneyPrefab = CoinTemplate();
     screens.GamePlayCanvas = &screen;
 }
@@ -323,27 +381,37 @@ struct EndScreenParts {
     engine::Ref<engine::Text> playerScore;
     engine::Ref<engine::Text> rivalScore;
     engine::Ref<engine::Button> button;
+    /// Everything but the veil: shown once the coins have landed.
+    engine::Ref<Object> content;
+    engine::Ref<engine::Text> earned;
 };
 
+/// An end screen over the whole height: the title, the result line, both
+/// scores, what the level earned and the button.
 EndScreenParts BuildEndScreen(Object& screen, const char* title, Color resultColor,
                               const char* buttonCaption) {
     EndScreenParts parts;
     AddVeil(screen);
-    ui::Label(screen, "Title", title, 64, kTop, {0, -230}, {900, 100}, ui::kWhite);
+    Object& content = ui::Fill(screen, "Content").object();
+    parts.content = &content;
+    ui::Label(content, "Title", title, 72, kTop, {0, -230}, {900, 110}, ui::kWhite);
     engine::Text& result =
-        ui::Label(screen, "Result", "", 110, kCentre, {0, 330}, {1040, 160}, resultColor);
+        ui::Label(content, "Result", "", 130, kCentre, {0, 440}, {1040, 180}, resultColor);
     auto* handler = result.object().AddComponent<LevelEndTextHandler>();
     handler->_levelEndText = &result;
     parts.result = handler;
-    ui::Label(screen, "YouCaption", "YOU", 44, kCentre, {-230, 140}, {260, 60}, ui::kPlayer);
-    ui::Label(screen, "RivalCaption", "RIVAL", 44, kCentre, {230, 140}, {260, 60}, ui::kRival);
-    ui::Label(screen, "Versus", "VS", 60, kCentre, {0, 20}, {160, 90}, ui::kWhite);
+    ui::Label(content, "YouCaption", "YOU", 52, kCentre, {-250, 260}, {300, 70}, ui::kPlayer);
+    ui::Label(content, "RivalCaption", "RIVAL", 52, kCentre, {250, 260}, {300, 70}, ui::kRival);
+    ui::Label(content, "Versus", "VS", 64, kCentre, {0, 110}, {160, 90}, ui::kWhite);
     parts.playerScore =
-        &ui::Label(screen, "PlayerScore", "0", 140, kCentre, {-230, 20}, {260, 170}, ui::kWhite);
+        &ui::Label(content, "PlayerScore", "0", 180, kCentre, {-250, 110}, {300, 210}, ui::kWhite);
     parts.rivalScore =
-        &ui::Label(screen, "RivalScore", "0", 140, kCentre, {230, 20}, {260, 170}, ui::kWhite);
+        &ui::Label(content, "RivalScore", "0", 180, kCentre, {250, 110}, {300, 210}, ui::kWhite);
+    ui::Picture(content, "EarnedIcon", kCentre, {-250, -170}, {130, 130}, ui::kWhite, "emoji:🪙");
+    parts.earned = &ui::Label(content, "Earned", LevelResultReveal::Format(0), 84, kCentre,
+                              {90, -170}, {520, 120}, ui::kGold);
     parts.button =
-        &ui::MakeButton(screen, "Button", buttonCaption, 80, kBottom, {0, 330}, {620, 190});
+        &ui::MakeButton(content, "Button", buttonCaption, 80, kBottom, {0, 330}, {620, 190});
     return parts;
 }
 
@@ -359,6 +427,13 @@ void GameAssembly::BuildLevelCompleteScreen() {
     score._enemyScoreTextComplete = parts.rivalScore;
     out.nextButton = parts.button;
     out.screens->StageCompleteCanvas = &screen;
+
+    // On an object active from the start, so that it hears the first level begin.
+    auto* reveal = scene.CreateObject("LevelResult").AddComponent<LevelResultReveal>();
+    reveal->_coinLayer = out.screens->_moneyParent;
+    reveal->_completeContent = parts.content;
+    reveal->_completeEarnedText = parts.earned;
+    out.resultReveal = reveal;
 }
 
 void GameAssembly::BuildLevelFailScreen() {
@@ -371,6 +446,8 @@ void GameAssembly::BuildLevelFailScreen() {
     score._enemyScoreTextFail = parts.rivalScore;
     out.retryButton = parts.button;
     out.screens->StageFailCanvas = &screen;
+    out.resultReveal->_failContent = parts.content;
+    out.resultReveal->_failEarnedText = parts.earned;
 }
 
 }  // namespace scenes

@@ -40,6 +40,16 @@ inline constexpr engine::Color kPlayer{0.25f, 0.55f, 0.95f, 1};
 inline constexpr engine::Color kRival{0.9f, 0.35f, 0.35f, 1};
 inline constexpr engine::Color kButton{0.98f, 0.62f, 0.18f, 1};
 inline constexpr engine::Color kDim{0.04f, 0.05f, 0.09f, 0.55f};
+/// YES and NO as words on a card's paper: darker than kYes and kNo, so that
+/// they stand out from it (at least 4.5:1).
+inline constexpr engine::Color kYesStamp{0.08f, 0.47f, 0.2f, 1};
+inline constexpr engine::Color kNoStamp{0.72f, 0.12f, 0.12f, 1};
+
+/// The smallest font size of any label: 12 points where the layout screen
+/// (1080 pixels wide) spans a 390-point phone; a touch target's smallest
+/// side, 44 points there.
+inline constexpr float kSmallestFont = 34;
+inline constexpr float kSmallestTarget = 122;
 
 /// A root screen canvas over the screen's safe area (already fitted to it),
 /// drawn above canvases of lower `sortingOrder`.
