@@ -47,6 +47,11 @@ constexpr int kScreenOrder = 1;
 constexpr float kDeckOffsetY = kDeckScreenY - 960;
 /// The wheel's centre, from the screen's centre.
 constexpr float kWheelY = -40;
+/// On a landscape screen (1920 x 1080 laid out): the roulette's middle slot
+/// and the wheel's centre, from the screen's centre.
+constexpr float kRouletteX = -560;
+constexpr float kRouletteY = 150;
+constexpr Vector2 kLandscapeWheel{520, -60};
 /// How much wider and taller than its screen a veil is: more than any safe
 /// area's insets together.
 constexpr float kVeilBleed = 1200;
@@ -82,6 +87,7 @@ void GameAssembly::BuildDuelBoard() {
     // marker behind it and the rival banner below once the draw is done.
     auto& markerImage =
         ui::Picture(board, "SelectorMarker", kTop, {0, -420}, {310, 310}, ui::kWhite, "emoji:🟡");
+    ui::Landscape(markerImage, kCentre, {kRouletteX, kRouletteY});
     auto* marker = markerImage.object().AddComponent<EnemySelector>();
     marker->_selectorImage = &markerImage;
     selectorMarker = marker;
@@ -92,8 +98,14 @@ void GameAssembly::BuildDuelBoard() {
         &ui::Picture(board, "HeadMiddle", kTop, {0, -420}, {250, 250}, ui::kWhite);
     roulette._headImageRight =
         &ui::Picture(board, "HeadRight", kTop, {300, -420}, {190, 190}, ui::kWhite);
+    // On a landscape screen the roulette stands on the left, the wheel on the right.
+    ui::Landscape(*roulette._headImageLeft, kCentre, {kRouletteX - 280, kRouletteY});
+    ui::Landscape(*roulette._headImageMiddle, kCentre, {kRouletteX, kRouletteY});
+    ui::Landscape(*roulette._headImageRight, kCentre, {kRouletteX + 280, kRouletteY});
 
-    Object& card = ui::Place(board, "OpponentCard", kTop, {0, -600}, {460, 84}).object();
+    engine::RectTransform& cardPlace = ui::Place(board, "OpponentCard", kTop, {0, -600}, {460, 84});
+    ui::Landscape(cardPlace, kCentre, {kRouletteX, kRouletteY - 210});
+    Object& card = cardPlace.object();
     ui::AddImage(card, ui::kRival);
     ui::AddText(ui::Fill(card, "Caption").object(), "YOUR RIVAL", 48, ui::kWhite);
     card.SetActive(false);  // shown when the roulette has drawn
@@ -106,7 +118,10 @@ void GameAssembly::BuildDuelBoard() {
     // (anticlockwise) brings its own direction 90 - a under the pointer, so
     // the upper half is Common, the lower right quarter Unique and the lower
     // left quarter Meme. A radial fill runs clockwise from straight down.
-    Object& wheel = ui::Place(board, "Wheel", kCentre, {0, kWheelY}, {540, 540}).object();
+    engine::RectTransform& wheelPlace =
+        ui::Place(board, "Wheel", kCentre, {0, kWheelY}, {540, 540});
+    ui::Landscape(wheelPlace, kCentre, kLandscapeWheel);
+    Object& wheel = wheelPlace.object();
     AddWheelSlice(wheel, "Meme", 0.25f, 0, "emoji:🟣");     // lower left
     AddWheelSlice(wheel, "Unique", 0.25f, 90, "emoji:🔵");     // lower right
     AddWheelSlice(wheel, "Common", 0.5f, -90, "emoji:🟠");  // upper half
@@ -116,10 +131,15 @@ void GameAssembly::BuildDuelBoard() {
     auto* selector = wheel.AddComponent<CategorySelector>();
     out.wheel = selector;
 
-    ui::Label(board, "WheelPointer", "▼", 100, kCentre, {0, kWheelY + 280}, {120, 110}, ui::kWhite);
-    ui::Picture(board, "WheelHub", kCentre, {0, kWheelY}, {220, 220}, ui::kWhite, "emoji:⚪");
+    ui::Landscape(ui::Label(board, "WheelPointer", "▼", 100, kCentre, {0, kWheelY + 280},
+                            {120, 110}, ui::kWhite),
+                  kCentre, kLandscapeWheel + Vector2{0, 280});
+    ui::Landscape(
+        ui::Picture(board, "WheelHub", kCentre, {0, kWheelY}, {220, 220}, ui::kWhite, "emoji:⚪"),
+        kCentre, kLandscapeWheel);
     engine::Text& live = ui::Label(board, "SelectedCategory", "Common", 44, kCentre, {0, kWheelY},
                                    {210, 70}, ui::kInk);
+    ui::Landscape(live, kCentre, kLandscapeWheel);
     selector->_selectedCategoryText = &live;
 }
 
@@ -127,24 +147,37 @@ void GameAssembly::BuildMainMenuScreen() {
     Object& screen = ui::Screen(scene, "MainMenuCanvas", kScreenOrder);
     AddVeil(screen);
     AddLevelLabel(screen);
-    ui::Label(screen, "Title", "SWIPE QUIZ", 120, kCentre, {0, 560}, {1040, 160}, ui::kGold);
-    ui::Label(screen, "Subtitle", "DUEL", 150, kCentre, {0, 400}, {1000, 180}, ui::kWhite);
-    ui::Picture(screen, "Cards", kCentre, {0, 110}, {300, 300}, ui::kWhite, "emoji:🃏");
-    ui::Label(screen, "HowTo", "Swipe right for YES, left for NO. Beat your rival!", 50, kCentre,
-              {0, -200}, {900, 160}, ui::kWhite);
+    // On a landscape screen: the words and PLAY on the left, the cards on the right.
+    ui::Landscape(
+        ui::Label(screen, "Title", "SWIPE QUIZ", 120, kCentre, {0, 560}, {1040, 160}, ui::kGold),
+        kCentre, {-420, 340});
+    ui::Landscape(
+        ui::Label(screen, "Subtitle", "DUEL", 150, kCentre, {0, 400}, {1000, 180}, ui::kWhite),
+        kCentre, {-420, 160});
+    ui::Landscape(
+        ui::Picture(screen, "Cards", kCentre, {0, 110}, {300, 300}, ui::kWhite, "emoji:🃏"), kCentre,
+        {480, 40}, {420, 420});
+    ui::Landscape(ui::Label(screen, "HowTo", "Swipe right for YES, left for NO. Beat your rival!",
+                            50, kCentre, {0, -200}, {900, 160}, ui::kWhite),
+                  kCentre, {-420, -60});
     out.playButton =
         &ui::MakeButton(screen, "PlayButton", "PLAY", 84, kBottom, {0, 380}, {620, 190});
+    ui::Landscape(*out.playButton, kBottom, {-420, 150});
     out.screens->MainMenuCanvas = &screen;
 }
 
 void GameAssembly::BuildCategoryScreen() {
     Object& screen = ui::Screen(scene, "CategoryCanvas", kScreenOrder);
     AddLevelLabel(screen);
-    ui::Label(screen, "Title", "PICK A CATEGORY", 64, kTop, {0, -150}, {900, 100}, ui::kWhite);
-    ui::Label(screen, "Hint", "Your rival is being drawn...", 40, kTop, {0, -240}, {900, 70},
-              ui::kWhite);
+    ui::Landscape(
+        ui::Label(screen, "Title", "PICK A CATEGORY", 64, kTop, {0, -150}, {900, 100}, ui::kWhite),
+        kTop, {0, -80});
+    ui::Landscape(ui::Label(screen, "Hint", "Your rival is being drawn...", 40, kTop, {0, -240},
+                            {900, 70}, ui::kWhite),
+                  kTop, {0, -170});
     engine::Button& spin =
         ui::MakeButton(screen, "SpinButton", "SPIN", 80, kBottom, {0, 280}, {560, 180});
+    ui::Landscape(spin, kBottom, {kLandscapeWheel.x, 100});
     out.wheel->_turnButton = &spin;
     out.spinButton = &spin;
     out.screens->CategoryCanvas = &screen;
@@ -153,16 +186,25 @@ void GameAssembly::BuildCategoryScreen() {
 void GameAssembly::BuildBettingScreen() {
     Object& screen = ui::Screen(scene, "BettingCanvas", kScreenOrder);
     AddLevelLabel(screen);
-    ui::Label(screen, "Title", "PLACE YOUR BET", 64, kTop, {0, -150}, {760, 100}, ui::kWhite);
+    ui::Landscape(
+        ui::Label(screen, "Title", "PLACE YOUR BET", 64, kTop, {0, -150}, {760, 100}, ui::kWhite),
+        kTop, {0, -80});
 
-    // The category the wheel announced (shown once a spin has ended).
-    ui::Label(screen, "CategoryCaption", "CATEGORY", 34, kBottom, {0, 625}, {400, 50}, ui::kWhite);
+    // The category the wheel announced (shown once a spin has ended); on a
+    // landscape screen under the wheel, the bet under the roulette.
+    ui::Landscape(ui::Label(screen, "CategoryCaption", "CATEGORY", 36, kBottom, {0, 625}, {400, 50},
+                            ui::kWhite),
+                  kBottom, {kLandscapeWheel.x, 175});
     engine::Text& category =
         ui::Label(screen, "CategoryName", "Common", 56, kBottom, {0, 572}, {500, 70}, ui::kGold);
+    ui::Landscape(category, kBottom, {kLandscapeWheel.x, 110});
     screen.AddComponent<CategoryText>()->_categoryText = &category;
 
     // The bet: a slider with its name and value, and the button under it.
-    Object& widget = ui::Place(screen, "BetWidget", kBottom, {0, 450}, {860, 170}).object();
+    engine::RectTransform& widgetPlace =
+        ui::Place(screen, "BetWidget", kBottom, {0, 450}, {860, 170});
+    ui::Landscape(widgetPlace, kBottom, {-480, 250});
+    Object& widget = widgetPlace.object();
     auto* binder = widget.AddComponent<SliderBinder>();
     binder->nameText =
         &ui::Label(widget, "Name", "BET", 48, ui::kTopLeft, {110, -35}, {220, 70}, ui::kWhite);
@@ -177,6 +219,7 @@ void GameAssembly::BuildBettingScreen() {
 
     engine::Button& button =
         ui::MakeButton(screen, "BetButton", "BET!", 80, kBottom, {0, 190}, {600, 170});
+    ui::Landscape(button, kBottom, {-480, 80}, {600, 150});
     out.betButton = &button;
 
     auto* bet = screen.AddComponent<BetHandler>();
@@ -202,7 +245,9 @@ void AddMoneyPanel(Object& screen, UIManager& screens) {
 
 /// The score bar: the player's share fills from the left over the rival's colour.
 EnemyBarController& AddScoreBar(Object& screen) {
-    Object& barObject = ui::Place(screen, "ScoreBar", kTop, {-90, -200}, {600, 56}).object();
+    engine::RectTransform& barPlace = ui::Place(screen, "ScoreBar", kTop, {-90, -200}, {600, 56});
+    ui::Landscape(barPlace, kCentre, {660, -60}, {340, 56});
+    Object& barObject = barPlace.object();
     engine::Image& rivalPart = ui::AddImage(barObject, ui::kRival);
     engine::Image& playerPart =
         ui::AddImage(ui::Fill(barObject, "PlayerPart").object(), ui::kPlayer);
@@ -226,7 +271,12 @@ EnemyBarController& AddScoreBar(Object& screen) {
 /// The question above the cards, refreshed whenever the deck shows it, and
 /// under it the card counter.
 engine::Text& AddQuestionPanel(Object& screen, SwipeManager& deck) {
-    Object& panel = ui::Place(screen, "QuestionPanel", kTop, {0, -440}, {980, 220}).object();
+    // On a landscape screen the question stands left of the deck, the score
+    // bar and the counter right of it.
+    engine::RectTransform& panelPlace =
+        ui::Place(screen, "QuestionPanel", kTop, {0, -440}, {980, 220});
+    ui::Landscape(panelPlace, kCentre, {-680, 190}, {520, 380});
+    Object& panel = panelPlace.object();
     ui::AddImage(panel, ui::kPaper);
     engine::Text& question = ui::AddText(ui::Fill(panel, "Question").object(), "", 64, ui::kInk);
     auto* description = panel.AddComponent<QuestionDescriptionText>();
@@ -240,6 +290,7 @@ engine::Text& AddQuestionPanel(Object& screen, SwipeManager& deck) {
 
     engine::Text& counter =
         ui::Label(screen, "CardCounter", "", 56, kTop, {0, -610}, {240, 80}, ui::kWhite);
+    ui::Landscape(counter, kCentre, {660, -200});
     // Counting from the deck's first deal on, while the screen comes and goes.
     auto* counting = screen.scene()->CreateObject("CardCounting").AddComponent<CardCounterText>();
     counting->_counterText = &counter;
@@ -288,7 +339,10 @@ void AddAnswerLabels(Object& screen, SwipeManager& deck, GameSceneObjects& out) 
 /// and the level restart (with the debug controls, WIN and FAIL between them).
 void AddFeedbackAndCornerButtons(Object& screen, UIManager& screens, GameSceneObjects& out,
                                  bool debugControls) {
-    Object& feedback = ui::Place(screen, "AnswerFeedback", kBottom, {0, 310}, {200, 200}).object();
+    engine::RectTransform& feedbackPlace =
+        ui::Place(screen, "AnswerFeedback", kBottom, {0, 310}, {200, 200});
+    ui::Landscape(feedbackPlace, kCentre, {-640, -200});
+    Object& feedback = feedbackPlace.object();
     auto* flash = feedback.AddComponent<CorrectWrongImage>();
     flash->_correctImage =
         &ui::Picture(feedback, "Correct", kCentre, {0, 0}, {200, 200}, ui::kWhite, "emoji:👍");
@@ -312,9 +366,9 @@ void AddFeedbackAndCornerButtons(Object& screen, UIManager& screens, GameSceneOb
     if (debugControls) {
         const Color debugPlate{0.6f, 0.6f, 0.65f, 0.8f};
         out.winButton = &ui::MakeButton(screen, "WinButton", "WIN", 40, kBottom, {-150, 80},
-                                        {200, 130}, debugPlate);
+                                        {200, 140}, debugPlate);
         out.failButton = &ui::MakeButton(screen, "FailButton", "FAIL", 40, kBottom, {150, 80},
-                                         {200, 130}, debugPlate);
+                                         {200, 140}, debugPlate);
     }
 }
 
@@ -334,8 +388,9 @@ void AddTutorialOverlay(Object& screen, UIManager& screens) {
                         .object();
     // Below the cards, between the two gears at the sides of this row, on
     // two lines.
-    ui::Label(tutorial, "Caption", "Drag the card: right for YES, left for NO", 46, kBottom,
-              {0, 290}, {680, 130}, ui::kWhite);
+    ui::Landscape(ui::Label(tutorial, "Caption", "Drag the card: right for YES, left for NO", 46,
+                            kBottom, {0, 290}, {680, 130}, ui::kWhite),
+                  kTop, {0, -80}, {900, 130});
     left.SetActive(false);
     right.SetActive(false);
     tutorial.SetActive(false);
@@ -412,6 +467,22 @@ EndScreenParts BuildEndScreen(Object& screen, const char* title, Color resultCol
                               {90, -170}, {520, 120}, ui::kGold);
     parts.button =
         &ui::MakeButton(content, "Button", buttonCaption, 80, kBottom, {0, 330}, {620, 190});
+
+    // On a landscape screen (1080 high) the same column, closer together:
+    // the title and the button keep to their edges, the rest moves down.
+    ui::Landscape(*content.FindChild("Title")->GetComponent<engine::RectTransform>(), kTop,
+                  {0, -80});
+    ui::Landscape(*parts.button, kBottom, {0, 110});
+    struct Row {
+        const char* name;
+        float landscapeY;
+    };
+    for (const Row& row : {Row{"Result", 300}, Row{"YouCaption", 150}, Row{"RivalCaption", 150},
+                           Row{"Versus", 0}, Row{"PlayerScore", 0}, Row{"RivalScore", 0},
+                           Row{"EarnedIcon", -190}, Row{"Earned", -190}}) {
+        const auto& rect = *content.FindChild(row.name)->GetComponent<engine::RectTransform>();
+        ui::Landscape(rect, kCentre, {rect.anchoredPosition().x, row.landscapeY});
+    }
     return parts;
 }
 

@@ -53,8 +53,8 @@ constexpr engine::Color kQuiet{0.62f, 0.65f, 0.72f, 1};
 engine::Button& Gear(Object& screen, const std::string& name, engine::Vector2 anchor,
                      engine::Vector2 offset) {
     engine::Button& gear =
-        ui::MakeButton(screen, name, "", 0, anchor, offset, {130, 130}, {1, 1, 1, 0.2f});
-    ui::Picture(gear.object(), "Icon", kCentre, {0, 0}, {90, 90}, ui::kWhite, "emoji:⚙️");
+        ui::MakeButton(screen, name, "", 0, anchor, offset, {140, 140}, {1, 1, 1, 0.2f});
+    ui::Picture(gear.object(), "Icon", kCentre, {0, 0}, {96, 96}, ui::kWhite, "emoji:⚙️");
     return gear;
 }
 
@@ -63,11 +63,18 @@ engine::Button& Gear(Object& screen, const std::string& name, engine::Vector2 an
 /// screen spans 390 points).
 template <typename Switch>
 engine::Button& SwitchRow(Object& card, const std::string& name, float y) {
-    ui::Label(card, name + "Name", name, 52, ui::kTopLeft, {275, y}, {430, 100}, ui::kWhite)
-        .alignment = engine::Text::Alignment::Left;
+    engine::Text& label =
+        ui::Label(card, name + "Name", name, 52, ui::kTopLeft, {275, y}, {430, 100}, ui::kWhite);
+    label.alignment = engine::Text::Alignment::Left;
     engine::Button& button = ui::MakeButton(card, name + "Switch", "ON", 56, ui::kTopRight,
                                             {-180, y}, {260, 140}, ui::kYes);
     button.accessibleName = name;
+    // On a landscape screen (1080 high) the rows stand closer: row k of the
+    // portrait card's (160 apart from -290) is 140 apart from -230.
+    const float row = (-290 - y) / 160;
+    const float landscapeY = -230 - 140 * row;
+    ui::Landscape(label, ui::kTopLeft, {275, landscapeY});
+    ui::Landscape(button, ui::kTopRight, {-180, landscapeY});
     auto* toggle = button.object().AddComponent<Switch>();
     toggle->OnColor = ui::kYes;
     toggle->OffColor = kSwitchOff;
@@ -257,17 +264,22 @@ void GameAssembly::BuildPlayerSettings() {
     Object& panel = ui::Fill(canvas, "PlayerSettingsPanel").object();
     ui::AddImage(panel, kVeil).raycastTarget = true;
     controller->Panel = &panel;
-    Object& card = ui::Place(panel, "Card", kCentre, {0, 0}, {820, 1280}).object();
+    engine::RectTransform& cardPlace = ui::Place(panel, "Card", kCentre, {0, 0}, {820, 1280});
+    ui::Landscape(cardPlace, kCentre, {0, 0}, {820, 1000});
+    Object& card = cardPlace.object();
     ui::AddImage(card, kPanel);
-    ui::Label(card, "Title", "SETTINGS", 72, kTop, {0, -110}, {700, 110}, ui::kGold);
+    ui::Landscape(ui::Label(card, "Title", "SETTINGS", 72, kTop, {0, -110}, {700, 110}, ui::kGold),
+                  kTop, {0, -90});
     parts.soundToggle = &SwitchRow<ToggleButtonAudio>(card, "SOUND", -290);
     parts.vibrationToggle = &SwitchRow<ToggleButtonVibration>(card, "VIBRATION", -450);
     ToggleButtonReduceMotion::LoadStoredChoice();
     parts.reduceMotionToggle = &SwitchRow<ToggleButtonReduceMotion>(card, "REDUCE MOTION", -770);
     parts.version = &ui::Label(card, "Version", std::string("VERSION ") + QUIZDUEL_VERSION, 40,
                                kBottom, {0, 270}, {700, 60}, kQuiet);
+    ui::Landscape(*parts.version, kBottom, {0, 200});
     parts.closeButton =
         &ui::MakeButton(card, "CloseButton", "CLOSE", 64, kBottom, {0, 130}, {560, 150});
+    ui::Landscape(*parts.closeButton, kBottom, {0, 90});
     panel.SetActive(false);
 
     for (const engine::Ref<engine::Button>& gear : {parts.mainMenuButton, parts.gameButton}) {

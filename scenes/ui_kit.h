@@ -45,11 +45,11 @@ inline constexpr engine::Color kDim{0.04f, 0.05f, 0.09f, 0.55f};
 inline constexpr engine::Color kYesStamp{0.08f, 0.47f, 0.2f, 1};
 inline constexpr engine::Color kNoStamp{0.72f, 0.12f, 0.12f, 1};
 
-/// The smallest font size of any label: 12 points where the layout screen
-/// (1080 pixels wide) spans a 390-point phone; a touch target's smallest
-/// side, 44 points there.
-inline constexpr float kSmallestFont = 34;
-inline constexpr float kSmallestTarget = 122;
+/// The smallest font size of any label, and a touch target's smallest side:
+/// 12 and 44 points where the layout screen is smallest, on a 360-point
+/// phone (its 1080 pixels span 360 points).
+inline constexpr float kSmallestFont = 36;
+inline constexpr float kSmallestTarget = 132;
 
 /// A root screen canvas over the screen's safe area (already fitted to it),
 /// drawn above canvases of lower `sortingOrder`.
@@ -85,6 +85,12 @@ engine::Button& MakeButton(engine::Object& parent, const std::string& name,
 /// A horizontal slider: a track (the ray cast target), a fill and a handle.
 engine::Slider& MakeSlider(engine::Object& parent, const std::string& name, engine::Vector2 anchor,
                            engine::Vector2 offset, engine::Vector2 size);
+
+/// Gives the element of `part` (any component on it) its place on a
+/// landscape screen: at `anchor` of its parent, `offset` from it, `size`
+/// big (its portrait size when left at zero).
+void Landscape(const engine::Component& part, engine::Vector2 anchor, engine::Vector2 offset,
+               engine::Vector2 size = {});
 
 /// An emoji picture for a sprite, an image or a material ("emoji:" + emoji).
 engine::TextureRef Emoji(const std::string& textureName);

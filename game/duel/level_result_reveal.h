@@ -12,11 +12,10 @@
 /// LEVEL_COMPLETE or LEVEL_FAIL comes in with its state, as always; its
 /// content (everything on it but the dimming) waits until the last coin
 /// still flying has landed, then shows (coins that cannot land, stopped
-/// when the deck went with a level ended early, are taken away then), with a line for what the level
-/// earned counted up from 0. What the level earned is the money now less
-/// the money when the level started (a resume from the settings is no
-/// start), so it can be negative. Only what is shown: no state, money or
-/// timing of the game depends on it.
+/// when the deck went with a level ended early, are taken away then), with a line for what the
+/// level earned counted up from 0. What the level earned is the money now less the money when the
+/// level started (a resume from the settings is no start), so it can be negative. Only what is
+/// shown: no state, money or timing of the game depends on it.
 ///
 /// Put it on an object that is active from the start, so that it hears
 /// the first level's start.
