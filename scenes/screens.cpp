@@ -390,7 +390,7 @@ void AddTutorialOverlay(Object& screen, UIManager& screens) {
     // two lines.
     ui::Landscape(ui::Label(tutorial, "Caption", "Drag the card: right for YES, left for NO", 46,
                             kBottom, {0, 290}, {680, 130}, ui::kWhite),
-                  kTop, {0, -80}, {900, 130});
+                  kTop, {0, -80}, {1180, 130});
     left.SetActive(false);
     right.SetActive(false);
     tutorial.SetActive(false);
@@ -451,20 +451,20 @@ EndScreenParts BuildEndScreen(Object& screen, const char* title, Color resultCol
     parts.content = &content;
     ui::Label(content, "Title", title, 72, kTop, {0, -230}, {900, 110}, ui::kWhite);
     engine::Text& result =
-        ui::Label(content, "Result", "", 130, kCentre, {0, 440}, {1040, 180}, resultColor);
+        ui::Label(content, "Result", "", 130, kCentre, {0, 520}, {1040, 190}, resultColor);
     auto* handler = result.object().AddComponent<LevelEndTextHandler>();
     handler->_levelEndText = &result;
     parts.result = handler;
-    ui::Label(content, "YouCaption", "YOU", 52, kCentre, {-250, 260}, {300, 70}, ui::kPlayer);
-    ui::Label(content, "RivalCaption", "RIVAL", 52, kCentre, {250, 260}, {300, 70}, ui::kRival);
-    ui::Label(content, "Versus", "VS", 64, kCentre, {0, 110}, {160, 90}, ui::kWhite);
+    ui::Label(content, "YouCaption", "YOU", 56, kCentre, {-250, 330}, {300, 70}, ui::kPlayer);
+    ui::Label(content, "RivalCaption", "RIVAL", 56, kCentre, {250, 330}, {300, 70}, ui::kRival);
+    ui::Label(content, "Versus", "VS", 64, kCentre, {0, 170}, {160, 90}, ui::kWhite);
     parts.playerScore =
-        &ui::Label(content, "PlayerScore", "0", 180, kCentre, {-250, 110}, {300, 210}, ui::kWhite);
+        &ui::Label(content, "PlayerScore", "0", 200, kCentre, {-250, 170}, {300, 230}, ui::kWhite);
     parts.rivalScore =
-        &ui::Label(content, "RivalScore", "0", 180, kCentre, {250, 110}, {300, 210}, ui::kWhite);
-    ui::Picture(content, "EarnedIcon", kCentre, {-250, -170}, {130, 130}, ui::kWhite, "emoji:🪙");
-    parts.earned = &ui::Label(content, "Earned", LevelResultReveal::Format(0), 84, kCentre,
-                              {90, -170}, {520, 120}, ui::kGold);
+        &ui::Label(content, "RivalScore", "0", 200, kCentre, {250, 170}, {300, 230}, ui::kWhite);
+    ui::Picture(content, "EarnedIcon", kCentre, {-260, -200}, {150, 150}, ui::kWhite, "emoji:🪙");
+    parts.earned = &ui::Label(content, "Earned", LevelResultReveal::Format(0), 90, kCentre,
+                              {90, -200}, {540, 130}, ui::kGold);
     parts.button =
         &ui::MakeButton(content, "Button", buttonCaption, 80, kBottom, {0, 330}, {620, 190});
 

@@ -64,15 +64,15 @@ engine::Button& Gear(Object& screen, const std::string& name, engine::Vector2 an
 template <typename Switch>
 engine::Button& SwitchRow(Object& card, const std::string& name, float y) {
     engine::Text& label =
-        ui::Label(card, name + "Name", name, 52, ui::kTopLeft, {275, y}, {430, 100}, ui::kWhite);
+        ui::Label(card, name + "Name", name, 46, ui::kTopLeft, {275, y}, {430, 100}, ui::kWhite);
     label.alignment = engine::Text::Alignment::Left;
     engine::Button& button = ui::MakeButton(card, name + "Switch", "ON", 56, ui::kTopRight,
                                             {-180, y}, {260, 140}, ui::kYes);
     button.accessibleName = name;
     // On a landscape screen (1080 high) the rows stand closer: row k of the
-    // portrait card's (160 apart from -290) is 140 apart from -230.
+    // portrait card's (160 apart from -290) is 152 apart from -230.
     const float row = (-290 - y) / 160;
-    const float landscapeY = -230 - 140 * row;
+    const float landscapeY = -230 - 152 * row;
     ui::Landscape(label, ui::kTopLeft, {275, landscapeY});
     ui::Landscape(button, ui::kTopRight, {-180, landscapeY});
     auto* toggle = button.object().AddComponent<Switch>();

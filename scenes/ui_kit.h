@@ -45,11 +45,10 @@ inline constexpr engine::Color kDim{0.04f, 0.05f, 0.09f, 0.55f};
 inline constexpr engine::Color kYesStamp{0.08f, 0.47f, 0.2f, 1};
 inline constexpr engine::Color kNoStamp{0.72f, 0.12f, 0.12f, 1};
 
-/// The smallest font size of any label, and a touch target's smallest side:
-/// 12 and 44 points where the layout screen is smallest, on a 360-point
-/// phone (its 1080 pixels span 360 points).
+/// The smallest font size of any label: 12 points where the layout screen
+/// is smallest, on a 360-point phone (its 1080 pixels span 360 points). A
+/// button's or switch's smallest side there, 44 points, is 132 pixels.
 inline constexpr float kSmallestFont = 36;
-inline constexpr float kSmallestTarget = 132;
 
 /// A root screen canvas over the screen's safe area (already fitted to it),
 /// drawn above canvases of lower `sortingOrder`.

@@ -173,8 +173,8 @@ class RoomForThumbs : public scene_test::GameSceneTest, public testing::WithPara
     Box CardBox() {
         const Swipeable* card = TouchableCard();
         const auto* collider = card->object().GetComponent<engine::BoxCollider>();
-        const frontend::ScreenViewport v = frontend::ScreenViewport::Fit(
-            w.world.screen(), GetParam().width, GetParam().height);
+        const frontend::ScreenViewport v =
+            frontend::ScreenViewport::Fit(w.world.screen(), GetParam().width, GetParam().height);
         Box b{1e9f, 1e9f, -1e9f, -1e9f};
         for (float sx : {-0.5f, 0.5f})
             for (float sz : {-0.5f, 0.5f}) {
