@@ -7,7 +7,11 @@ namespace {
 
 void Choose(bool reduced) {
     MotionPreference::playerChoseReduced = reduced;
-    engine::Preferences::SetInt(ToggleButtonReduceMotion::kPreferenceKey, reduced ? 1 : 0);
+    // Showing the stored choice (each time the panel opens) writes nothing.
+    const char* key = ToggleButtonReduceMotion::kPreferenceKey;
+    const int value = reduced ? 1 : 0;
+    if (!engine::Preferences::HasKey(key) || engine::Preferences::GetInt(key) != value)
+        engine::Preferences::SetInt(key, value);
 }
 
 }  // namespace
