@@ -88,7 +88,8 @@ engine::Button& SwitchRow(Object& card, const std::string& name, float y) {
 Object& Panel(Object& canvas, const std::string& name, const std::string& title) {
     Object& panel = ui::Fill(canvas, name).object();
     ui::AddImage(panel, kPanel).raycastTarget = true;
-    ui::Label(panel, "Title", title, 72, kTop, {0, -200}, {900, 110}, ui::kGold);
+    ui::Landscape(ui::Label(panel, "Title", title, 72, kTop, {0, -200}, {900, 110}, ui::kGold),
+                  kTop, {0, -90});
     panel.SetActive(false);
     return panel;
 }
@@ -122,14 +123,22 @@ void BuildDevelopmentMainPanel(Object& canvas, SettingsPanelController& controll
                                SettingsScreenObjects& parts) {
     Object& main = Panel(canvas, "SettingsPanel", "SETTINGS");
     controller.SettingsPanel = &main;
+    // On a landscape screen the panels' buttons on the left, the level
+    // jump and the reset on the right.
     parts.cameraButton =
         &ui::MakeButton(main, "CameraButton", "CAMERA", 64, kTop, {0, -420}, {620, 150});
+    ui::Landscape(*parts.cameraButton, kCentre, {-400, 170});
     parts.controlButton =
         &ui::MakeButton(main, "ControlButton", "CONTROLS", 64, kTop, {0, -610}, {620, 150});
+    ui::Landscape(*parts.controlButton, kCentre, {-400, -10});
     // The field is known by its caption (to assistive tools and test scripts).
     constexpr const char* kLevelCaption = "GO TO LEVEL";
-    ui::Label(main, "LevelCaption", kLevelCaption, 44, kTop, {0, -780}, {620, 60}, ui::kWhite);
-    Object& fieldObject = ui::Place(main, "LevelField", kTop, {0, -880}, {620, 120}).object();
+    ui::Landscape(
+        ui::Label(main, "LevelCaption", kLevelCaption, 44, kTop, {0, -780}, {620, 60}, ui::kWhite),
+        kCentre, {400, 230});
+    engine::RectTransform& fieldPlace = ui::Place(main, "LevelField", kTop, {0, -880}, {620, 120});
+    ui::Landscape(fieldPlace, kCentre, {400, 120});
+    Object& fieldObject = fieldPlace.object();
     ui::AddImage(fieldObject, ui::kPaper).raycastTarget = true;
     auto* field = fieldObject.AddComponent<engine::InputField>();
     field->accessibleName = kLevelCaption;
@@ -145,8 +154,10 @@ void BuildDevelopmentMainPanel(Object& canvas, SettingsPanelController& controll
     parts.levelField = field;
     parts.resetProgressButton = &ui::MakeButton(main, "ResetProgressButton", "RESET PROGRESS", 52,
                                                 kBottom, {0, 520}, {620, 140}, ui::kNo);
+    ui::Landscape(*parts.resetProgressButton, kCentre, {400, -60});
     parts.closeButton =
         &ui::MakeButton(main, "CloseButton", "CLOSE", 64, kBottom, {0, 300}, {620, 160});
+    ui::Landscape(*parts.closeButton, kBottom, {0, 110});
 }
 
 /// The camera panel: six sliders on the rig in use, RESET and BACK.
@@ -174,17 +185,24 @@ void BuildCameraPanel(Object& canvas, SettingsPanelController& controller,
         {"ROTATION Z", -180, 180, &CameraSettings::OnCameraRotZUpdate, &CameraSettings::CameraRotZ},
     };
     float y = -380;
+    int k = 0;
     for (const SliderSpec& spec : specs) {
         engine::Slider& slider =
             SettingSlider(cameraPanel, spec.name, y, spec.min, spec.max, camera, spec.apply);
         camera->*spec.binder = slider.object().GetComponentInParent<SliderBinder>();
         parts.cameraSliders.emplace_back(&slider);
+        // On a landscape screen: position on the left, rotation on the right.
+        ui::Landscape(*slider.object().parent()->GetComponent<engine::RectTransform>(), kTop,
+                      {k < 3 ? -480.0f : 480.0f, -260.0f - 190.0f * static_cast<float>(k % 3)});
         y -= 170;
+        ++k;
     }
     parts.cameraResetButton =
         &ui::MakeButton(cameraPanel, "ResetButton", "RESET", 56, kBottom, {-170, 300}, {300, 150});
+    ui::Landscape(*parts.cameraResetButton, kBottom, {-170, 110});
     parts.cameraBackButton =
         &ui::MakeButton(cameraPanel, "BackButton", "BACK", 56, kBottom, {170, 300}, {300, 150});
+    ui::Landscape(*parts.cameraBackButton, kBottom, {170, 110});
 }
 
 /// The control panel: the player speed, RESET and BACK.
@@ -196,11 +214,14 @@ ControlSettings& BuildControlPanel(Object& canvas, SettingsPanelController& cont
     engine::Slider& speed = SettingSlider(controlPanel, "PLAYER SPEED", -420, 0, 10, control,
                                           &ControlSettings::OnPlayerSpeedChanged);
     control->PlayerSpeedSliderBinder = speed.object().GetComponentInParent<SliderBinder>();
+    ui::Landscape(*speed.object().parent()->GetComponent<engine::RectTransform>(), kTop, {0, -300});
     parts.playerSpeedSlider = &speed;
     parts.controlResetButton =
         &ui::MakeButton(controlPanel, "ResetButton", "RESET", 56, kBottom, {-170, 300}, {300, 150});
+    ui::Landscape(*parts.controlResetButton, kBottom, {-170, 110});
     parts.controlBackButton =
         &ui::MakeButton(controlPanel, "BackButton", "BACK", 56, kBottom, {170, 300}, {300, 150});
+    ui::Landscape(*parts.controlBackButton, kBottom, {170, 110});
     return *control;
 }
 
