@@ -23,6 +23,8 @@ class GameStateManager;
 class CategorySelector;
 class EnemySelectionController;
 class EnemyBarController;
+class CardCounterText;
+class LevelResultReveal;
 class SettingsPanelController;
 class PlayerSettingsPanel;
 class SliderBinder;
@@ -94,6 +96,7 @@ struct PlayerSettingsObjects {
     engine::Ref<engine::Button> gameButton;
     engine::Ref<engine::Button> soundToggle;
     engine::Ref<engine::Button> vibrationToggle;
+    engine::Ref<engine::Button> reduceMotionToggle;
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Text> version;
 };
@@ -112,6 +115,13 @@ struct GameSceneObjects {
     engine::Ref<CategorySelector> wheel;
     engine::Ref<EnemySelectionController> roulette;
     engine::Ref<EnemyBarController> scoreBar;
+    /// The card counter of the game screen ("3/7").
+    engine::Ref<engine::Text> cardCounter;
+    /// After a wrong answer, the right one: the YES and the NO stamps.
+    engine::Ref<engine::Object> rightAnswerYes;
+    engine::Ref<engine::Object> rightAnswerNo;
+    /// When the end screens show their content, and what the level earned.
+    engine::Ref<LevelResultReveal> resultReveal;
 
     engine::Ref<engine::Button> playButton;  ///< main menu: to the category step
     engine::Ref<engine::Button> spinButton;

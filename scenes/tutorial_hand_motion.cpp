@@ -4,6 +4,7 @@
 
 #include "engine/loop/world.h"
 #include "engine/scene/transform.h"
+#include "game/settings/motion_preference.h"
 
 namespace scenes {
 namespace {
@@ -51,7 +52,9 @@ void TutorialHandMotion::OnUpdate() {
 void TutorialHandMotion::Apply() {
     engine::Transform& t = transform();
     engine::Vector3 p = t.localPosition();
-    p.x = _restX + amplitude * OffsetAt(_elapsed);
+    // With reduced motion the hand stays where its sweep ends, so the card
+    // that follows it stays put; the arrows still tell the way.
+    p.x = MotionPreference::Reduced() ? _restX : _restX + amplitude * OffsetAt(_elapsed);
     t.SetLocalPosition(p);
 }
 

@@ -7,7 +7,8 @@ namespace scenes {
 /// middle it sweeps to the left (the "no" side), holds, sweeps across to the
 /// right (the "yes" side), holds and comes back, timed to the deck manager's
 /// tutorial (its arrow turns from left to right 1.9 s in and the arrows go
-/// 3.7 s in). The deck's top card follows the hand's screen x. Moves only the
+/// 3.7 s in). The deck's top card follows the hand's screen x. Under reduced
+/// motion it stands at its end point (the middle) throughout. Moves only the
 /// local x of its own object; allocates nothing per frame.
 class TutorialHandMotion : public engine::Component {
   public:

@@ -1,6 +1,7 @@
 #include "scenes/ui_kit.h"
 
 #include "engine/scene/scene.h"
+#include "scenes/landscape_place.h"
 
 namespace scenes::ui {
 
@@ -12,6 +13,16 @@ constexpr int kEmojiPixels = 128;
 
 engine::TextureRef Emoji(const std::string& textureName) {
     return engine::MakeTexture(textureName, kEmojiPixels, kEmojiPixels);
+}
+
+void Landscape(const engine::Component& part, engine::Vector2 anchor, engine::Vector2 offset,
+               engine::Vector2 size) {
+    engine::Object& object = part.object();
+    const auto* rect = object.GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    auto* place = object.AddComponent<LandscapePlace>();
+    place->portrait = {rect->anchorMin, rect->anchoredPosition(), rect->sizeDelta};
+    place->landscape = {anchor, offset, size.x > 0 && size.y > 0 ? size : rect->sizeDelta};
 }
 
 engine::Object& Screen(engine::Scene& scene, const std::string& name, int sortingOrder) {

@@ -40,6 +40,15 @@ inline constexpr engine::Color kPlayer{0.25f, 0.55f, 0.95f, 1};
 inline constexpr engine::Color kRival{0.9f, 0.35f, 0.35f, 1};
 inline constexpr engine::Color kButton{0.98f, 0.62f, 0.18f, 1};
 inline constexpr engine::Color kDim{0.04f, 0.05f, 0.09f, 0.55f};
+/// YES and NO as words on a card's paper: darker than kYes and kNo, so that
+/// they stand out from it (at least 4.5:1).
+inline constexpr engine::Color kYesStamp{0.08f, 0.47f, 0.2f, 1};
+inline constexpr engine::Color kNoStamp{0.72f, 0.12f, 0.12f, 1};
+
+/// The smallest font size of any label: 12 points where the layout screen
+/// is smallest, on a 360-point phone (its 1080 pixels span 360 points). A
+/// button's or switch's smallest side there, 44 points, is 132 pixels.
+inline constexpr float kSmallestFont = 36;
 
 /// A root screen canvas over the screen's safe area (already fitted to it),
 /// drawn above canvases of lower `sortingOrder`.
@@ -75,6 +84,12 @@ engine::Button& MakeButton(engine::Object& parent, const std::string& name,
 /// A horizontal slider: a track (the ray cast target), a fill and a handle.
 engine::Slider& MakeSlider(engine::Object& parent, const std::string& name, engine::Vector2 anchor,
                            engine::Vector2 offset, engine::Vector2 size);
+
+/// Gives the element of `part` (any component on it) its place on a
+/// landscape screen: at `anchor` of its parent, `offset` from it, `size`
+/// big (its portrait size when left at zero).
+void Landscape(const engine::Component& part, engine::Vector2 anchor, engine::Vector2 offset,
+               engine::Vector2 size = {});
 
 /// An emoji picture for a sprite, an image or a material ("emoji:" + emoji).
 engine::TextureRef Emoji(const std::string& textureName);

@@ -118,6 +118,7 @@ void DrawList::AddImage(const engine::Image& image, const ScreenViewport& viewpo
     Image out;
     out.texture = image.sprite.get();
     out.color = image.color;
+    out.source = &image;
     const auto corners = image.rectTransform()->worldCorners();  // ll, ul, ur, lr
     for (int i = 0; i < 4; ++i) out.corners[i] = viewport.ToDrawable({corners[i].x, corners[i].y});
     if (filled && image.fillMethod == engine::Image::FillMethod::Radial360) {

@@ -69,6 +69,7 @@ class DrawList {
             corners;               ///< lower left, upper left, upper right, lower right
         float uMax = 1, vMax = 1;  ///< the part shown (a horizontal or vertical fill)
         float radialFill = -1;     ///< the share of a radial fill; below 0: none
+        const engine::Image* source = nullptr;  ///< what it was drawn from (for tests and tools)
         /// The point at (u, v) of the rectangle, v up.
         engine::Vector2 At(float u, float v) const {
             return corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * v;

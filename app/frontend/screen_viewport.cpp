@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace frontend {
 
@@ -40,11 +41,16 @@ engine::Screen ScreenFor(int drawableWidth, int drawableHeight, SafeInsets inset
                          engine::Screen layout) {
     if (drawableWidth <= 0 || drawableHeight <= 0 || layout.width <= 0 || layout.height <= 0)
         return layout;
+    // A landscape area takes the layout turned on its side.
+    double width = drawableWidth, height = drawableHeight;
+    const bool landscape = width / height >= kLandscapeFromAspect;
+    if (landscape) std::swap(layout.width, layout.height);
+    const double widest = landscape ? 1 / kTallestScreenAspect : kWidestScreenAspect;
+    const double tallest = landscape ? kLandscapeFromAspect : kTallestScreenAspect;
     // The game's part of the area: all of it, or the middle at the nearest
     // allowed shape.
-    double width = drawableWidth, height = drawableHeight;
-    if (width / height > kWidestScreenAspect) width = height * kWidestScreenAspect;
-    if (width / height < kTallestScreenAspect) height = width / kTallestScreenAspect;
+    if (width / height > widest) width = height * widest;
+    if (width / height < tallest) height = width / tallest;
     const double marginX = (drawableWidth - width) / 2, marginY = (drawableHeight - height) / 2;
     const auto inside = [](double inset, double margin) { return std::max(0.0, inset - margin); };
     double left = inside(insets.left, marginX), right = inside(insets.right, marginX);

@@ -43,16 +43,21 @@ struct SafeInsets {
     float bottom = 0;
 };
 
-/// The widest and the tallest shape of the game's screen (width / height):
-/// from a tablet's 3:4 to a tall phone's 9:21. A drawable area outside them
-/// (a landscape window) shows the game at the nearest of them, centred.
+/// The widest and the tallest shape of the game's portrait screen (width /
+/// height): from a tablet's 3:4 to a tall phone's 9:21. From 4:3 on an area
+/// is landscape: the screen is the layout turned on its side (a phone turned,
+/// a laptop's window), from 4:3 to 21:9. A drawable area outside these (a
+/// square window, an ultra-wide one) shows the game at the nearest shape,
+/// centred.
 inline constexpr float kWidestScreenAspect = 3.0f / 4.0f;
 inline constexpr float kTallestScreenAspect = 9.0f / 21.0f;
+inline constexpr float kLandscapeFromAspect = 4.0f / 3.0f;
 
 /// The game's screen for a drawable area, so that the game fills it: the
 /// screen takes the area's shape (within the aspects above) and is sized so
-/// that the layout screen (`layout`, the size the game's screens are laid
-/// out for) fits whole inside its safe area, one side exactly. The result's
+/// that the layout screen (`layout`, the size the game's portrait screens
+/// are laid out for; turned on its side for a landscape area) fits whole
+/// inside its safe area, one side exactly. The result's
 /// safe-area insets are `insets` in screen pixels, less what falls outside
 /// the game's part of the area. A degenerate area gives `layout` itself.
 engine::Screen ScreenFor(int drawableWidth, int drawableHeight, SafeInsets insets = {},

@@ -6,10 +6,11 @@
 #include "engine/loop/random.h"
 #include "game/game_flow/game_state_manager.h"
 #include "game/quiz/game_sounds.h"
+#include "game/settings/motion_preference.h"
 
 void EnemySelectionController::OnStart() {
     // The slots show heads before the first roulette.
-    ChangeSelectedEnemy();
+    ChangeSelectedEnemy(true);
 }
 
 void EnemySelectionController::OnCategoryState() {
@@ -17,7 +18,7 @@ void EnemySelectionController::OnCategoryState() {
     _sequence = StartRoutine(ChangeSequence());
 }
 
-void EnemySelectionController::ChangeSelectedEnemy() {
+void EnemySelectionController::ChangeSelectedEnemy(bool show) {
     const std::size_t n = _enemySelectorList.size();
     if (n == 0) return;
     // Every head draws its own key; a stable sort by key keeps ties in list order.
@@ -42,9 +43,7 @@ void EnemySelectionController::ChangeSelectedEnemy() {
     // A content error (fewer than three different heads) still fills the
     // middle slot, so the selected index always names the head shown there.
     const std::size_t middle = heads[std::min<std::size_t>(2, count - 1)];
-    if (count >= 2 && _headImageLeft) _headImageLeft->sprite = _enemySelectorList[heads[0]];
-    if (count >= 3 && _headImageRight) _headImageRight->sprite = _enemySelectorList[heads[1]];
-    if (_headImageMiddle) _headImageMiddle->sprite = _enemySelectorList[middle];
+    if (show) ShowHeads(heads, count, middle);
 
     // The first occurrence of the middle picture, as a lookup by picture finds it.
     const auto first =
@@ -52,11 +51,22 @@ void EnemySelectionController::ChangeSelectedEnemy() {
     _selectedEnemyIndex = static_cast<int32_t>(first - _enemySelectorList.begin());
 }
 
+void EnemySelectionController::ShowHeads(const std::size_t* heads, std::size_t count,
+                                         std::size_t middle) {
+    if (count >= 2 && _headImageLeft) _headImageLeft->sprite = _enemySelectorList[heads[0]];
+    if (count >= 3 && _headImageRight) _headImageRight->sprite = _enemySelectorList[heads[1]];
+    if (_headImageMiddle) _headImageMiddle->sprite = _enemySelectorList[middle];
+}
+
 engine::Routine EnemySelectionController::ChangeSequence() {
     int rollCount = 7;
+    // With reduced motion the slots are drawn (and the sounds play) as
+    // always, but only the last draw is shown: the heads stand still until
+    // they show the opponent.
+    const bool still = MotionPreference::Reduced();
     do {
         co_await engine::WaitSeconds{0.25};
-        ChangeSelectedEnemy();
+        ChangeSelectedEnemy(!still || rollCount == 1);
         GameSounds::Play("roulette");
         --rollCount;
     } while (rollCount > 0);

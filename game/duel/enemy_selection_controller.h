@@ -45,8 +45,9 @@ class EnemySelectionController : public engine::Component, public EnemySelection
     void OnStart() override;
 
   private:
-    /// One refill of the three slots.
-    void ChangeSelectedEnemy();
+    /// One draw of the three slots; shown in them when `show` is set.
+    void ChangeSelectedEnemy(bool show);
+    void ShowHeads(const std::size_t* heads, std::size_t count, std::size_t middle);
     engine::Routine ChangeSequence();
 
     int32_t _selectedEnemyIndex = 0;

@@ -1,12 +1,14 @@
 #include "game/duel/ui_manager.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/loop/random.h"
 #include "engine/loop/world.h"
 #include "engine/math/vector.h"
 #include "engine/platform/haptics.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
 #include "game/game_flow/game_state_manager.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
@@ -16,6 +18,7 @@
 #include "game/quiz/swipe_manager.h"
 #include "game/quiz/vibration_controller.h"
 #include "game/services/event_manager.h"
+#include "game/settings/motion_preference.h"
 #include "game/util/object_activation.h"
 
 namespace {
@@ -238,6 +241,13 @@ void UIManager::OnWrongAnswerEvent(int /*betAmount*/) {}
 void UIManager::InitializeMoney() {
     if (!_moneyParent) return;
     engine::Object& coin = world().Instantiate(_moneyPrefab, &_moneyParent->transform());
+    // With reduced motion a coin still makes its flight, with its timing and
+    // its sound on arrival, but unseen: the money it brings is already shown.
+    if (MotionPreference::Reduced()) {
+        std::vector<engine::Image*> images;
+        coin.GetComponentsInChildren(images);
+        for (engine::Image* image : images) image->SetEnabled(false);
+    }
     const engine::Vector3 start = coin.transform().position();
     const engine::Vector2 offset = RandomInsideUnitCircle() * kCoinBurstRadius;
 

@@ -10,6 +10,7 @@
 #include "game/game_flow/game_state_adapter.h"
 #include "game/game_flow/game_state_manager.h"
 #include "game/quiz/game_sounds.h"
+#include "game/settings/motion_preference.h"
 #include "game/util/number_format.h"
 
 namespace {
@@ -93,19 +94,31 @@ void CategorySelector::OnTurnButtonClicked() {
 }
 
 engine::Routine CategorySelector::RotateInTime(float initialSpeed) {
+    // With reduced motion the wheel is turned frame by frame as always (the
+    // category, the sounds and the timing come from that turn) but shown
+    // still, and put where the spin left it when the spin ends.
+    const bool still = MotionPreference::Reduced();
+    const engine::Quaternion shown = transform().localRotation();
+    engine::Quaternion turned = shown;
     float speed = initialSpeed;
     while (speed > 0) {
         co_await engine::EndOfFrame{};
         const int braking = engine::Random::Range(kMinBraking, kMaxBraking);
         speed -= world().time().deltaTime * static_cast<float>(braking);
+        if (still) transform().SetLocalRotation(turned);
         // In the last frame the speed may be a little below 0: the wheel
         // turns back that little.
         transform().Rotate({0, 0, speed});
         const QuestionCategory before = _selectedCategory;
         SetSelectedCategory(transform().eulerAngles().z);
+        if (still) {
+            turned = transform().localRotation();
+            transform().SetLocalRotation(shown);
+        }
         if (_selectedCategory != before) GameSounds::Play("wheel");
         SetCategoryText();
     }
+    if (still) transform().SetLocalRotation(turned);
     FinishSpin();
 }
 

@@ -106,21 +106,32 @@ class ScreenFill : public scene_test::GameSceneTest,
     std::map<std::string, engine::Vector2> laidOut;
 
     /// The parts of the shown screens: each element placed at one anchor
-    /// point directly on a shown root canvas.
+    /// point directly on a shown root canvas, or on a plain container that
+    /// covers it (an end screen's content).
     std::vector<Part> ShownParts(bool hiddenToo = false) {
         std::vector<Part> parts;
         for (engine::Canvas* canvas : engine::UI::RootCanvases(w.world)) {
             if (!hiddenToo && !canvas->object().activeInHierarchy()) continue;
-            for (const auto& child : canvas->object().children()) {
-                const auto* rt = child->GetComponent<engine::RectTransform>();
-                if (!child->activeSelf() || !rt || Stretched(*rt)) continue;
-                const Rect r = Covered(*child);
-                if (r.width <= 0 || r.height <= 0) continue;
-                parts.push_back({canvas->object().name() + "/" + child->name(), r,
-                                 canvas->object().name() == "DuelBoard", rt->anchorMin});
-            }
+            AddParts(canvas->object(), canvas->object().name(), hiddenToo, parts);
         }
         return parts;
+    }
+    void AddParts(const engine::Object& parent, const std::string& canvas, bool hiddenToo,
+                  std::vector<Part>& parts) {
+        for (const auto& child : parent.children()) {
+            const auto* rt = child->GetComponent<engine::RectTransform>();
+            if (!rt || (!hiddenToo && !child->activeSelf())) continue;
+            if (Stretched(*rt)) {
+                if (!child->GetComponent<engine::Graphic>() && child->name() == "Content")
+                    AddParts(*child, canvas, hiddenToo, parts);
+                continue;
+            }
+            if (!child->activeSelf()) continue;
+            const Rect r = Covered(*child);
+            if (r.width <= 0 || r.height <= 0) continue;
+            parts.push_back(
+                {canvas + "/" + child->name(), r, canvas == "DuelBoard", rt->anchorMin});
+        }
     }
 
     void ExpectLaidOut(const std::string& step) {
@@ -177,11 +188,18 @@ TEST_P(ScreenFill, EveryScreenFitsWithNothingCutOrOverlapping) {
     // The player's build: no development overlays on top.
     options.buildType = LevelManager::BuildTypes::RELEASE;
     Start();
-    const Rect layout{0, 0, 1080, 1920};
-    for (const Part& p : ShownParts(true)) laidOut[p.name] = FromAnchor(p, layout);
     const auto [width, height] = GetParam();
+    // Each part as the layout screen of the same orientation places it.
+    const engine::Screen target = frontend::ScreenFor(width, height);
+    if (target.width > target.height) {
+        screen() = {1920, 1080};
+        w.Frame();
+    }
+    const Rect layout{0, 0, static_cast<float>(screen().width),
+                      static_cast<float>(screen().height)};
+    for (const Part& p : ShownParts(true)) laidOut[p.name] = FromAnchor(p, layout);
     // Opened at the layout size, then resized: the layout follows at once.
-    screen() = frontend::ScreenFor(width, height);
+    screen() = target;
     w.Frame();
     ExpectLaidOut("main menu");
     Tap(game.playButton);
@@ -203,7 +221,7 @@ TEST_P(ScreenFill, EveryScreenFitsWithNothingCutOrOverlapping) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenFill,
                          testing::Values(std::pair{360, 640}, std::pair{390, 844},
                                          std::pair{412, 915}, std::pair{768, 1024},
-                                         std::pair{1280, 720}),
+                                         std::pair{1280, 720}, std::pair{844, 390}),
                          [](const testing::TestParamInfo<std::pair<int, int>>& size) {
                              return std::to_string(size.param.first) + "x" +
                                     std::to_string(size.param.second);

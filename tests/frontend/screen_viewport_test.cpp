@@ -90,8 +90,9 @@ TEST(ScreenViewport, WindowSizeFollowsTheScreenAspect) {
 namespace {
 
 // The game's screen takes the drawable area's shape so that the game fills
-// it: the 1080 x 1920 layout always fits, one side exactly.
-TEST(ScreenFor, FillsPortraitAreasAndCentresTheWidestShapeInLandscape) {
+// it: the 1080 x 1920 layout always fits, one side exactly (turned on its
+// side for a landscape area).
+TEST(ScreenFor, FillsPortraitAndLandscapeAreasAndCentresTheShapesBeyond) {
     struct Case {
         const char* what;
         int width, height;
@@ -103,7 +104,10 @@ TEST(ScreenFor, FillsPortraitAreasAndCentresTheWidestShapeInLandscape) {
         {"tall phone", 390, 844, {}, {1080, 2337}, true},
         {"taller phone", 412, 915, {}, {1080, 2399}, true},
         {"tablet 3:4", 768, 1024, {}, {1440, 1920}, true},
-        {"landscape: 3:4 in the middle", 1280, 720, {}, {1440, 1920}, false},
+        {"landscape laptop", 1280, 720, {}, {1920, 1080}, true},
+        {"landscape phone", 844, 390, {}, {2337, 1080}, true},
+        {"square: 3:4 in the middle", 1000, 1000, {}, {1440, 1920}, false},
+        {"past 21:9: the widest shape", 3000, 1000, {}, {2520, 1080}, false},
         {"past 9:21: the tallest shape", 360, 900, {}, {1080, 2520}, false},
         {"high-DPI is the same shape", 1170, 2532, {}, {1080, 2337}, true},
         {"notch and home bar: the safe area holds the layout",
@@ -112,11 +116,17 @@ TEST(ScreenFor, FillsPortraitAreasAndCentresTheWidestShapeInLandscape) {
          {0, 0, 141, 102},
          {1080, 2337, 0, 0, 130, 94},
          true},
-        {"landscape: side insets fall in the margins",
+        {"landscape: notch sides and home bar inside",
          1280,
          720,
          {140, 140, 0, 60},
-         {1571, 2095, 0, 0, 0, 175},
+         {2458, 1382, 269, 269, 0, 115},
+         true},
+        {"square: side insets reach past the margins",
+         1000,
+         1000,
+         {140, 140, 0, 0},
+         {1440, 1920, 29, 29, 0, 0},
          false},
         {"an inset past half the area is ignored", 390, 844, {0, 0, 500, 0}, {1080, 2337}, true},
         {"nothing to draw on", 0, 844, {}, {1080, 1920}, false},
@@ -130,8 +140,9 @@ TEST(ScreenFor, FillsPortraitAreasAndCentresTheWidestShapeInLandscape) {
         EXPECT_EQ(s.safeRight, c.expected.safeRight);
         EXPECT_EQ(s.safeTop, c.expected.safeTop);
         EXPECT_EQ(s.safeBottom, c.expected.safeBottom);
-        EXPECT_GE(s.width - s.safeLeft - s.safeRight, 1080);
-        EXPECT_GE(s.height - s.safeTop - s.safeBottom, 1920);
+        const bool landscape = s.width > s.height;
+        EXPECT_GE(s.width - s.safeLeft - s.safeRight, landscape ? 1920 : 1080);
+        EXPECT_GE(s.height - s.safeTop - s.safeBottom, landscape ? 1080 : 1920);
         if (c.width <= 0) continue;
         const ScreenViewport v = ScreenViewport::Fit(s, c.width, c.height);
         const bool fills = v.offsetX < 1 && v.offsetY < 1;

@@ -18,6 +18,7 @@
 #include "game/quiz/swipe_manager.h"
 #include "game/quiz/swipeable.h"
 #include "game/services/recording_progression_events.h"
+#include "game/settings/motion_preference.h"
 #include "scenes/game_scene.h"
 #include "tests/support/fixture_world.h"
 
@@ -50,6 +51,8 @@ inline void ResetSceneStaticState() {
     Singleton<SwipeManager>::ResetForTests();
     Singleton<ScoreManager>::ResetForTests();
     GlobalVariables::GameData.reset();
+    MotionPreference::systemPrefersReduced = false;
+    MotionPreference::playerChoseReduced = false;
 }
 
 /// The game scene built from the real components and played through the
