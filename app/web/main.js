@@ -200,9 +200,6 @@
     if (!gameSceneShown && Module._quiz_game_scene_built()) {
       gameSceneShown = true;
       console.log(`quizduel: game scene's first frame ${performance.now().toFixed(1)} ms`);
-      const icon = document.getElementById('icon');
-      icon.type = 'image/svg+xml';
-      icon.href = 'icon.svg';
     }
     // Once this frame is on the screen, in the wait for the next one.
     if (betweenFrames) {
