@@ -210,6 +210,7 @@
   }
   let betweenFrames = true;  // the program has work for the time between frames
 
+
   // index.html?script=NAME[&seed=N] plays scenarios/NAME instead of the
   // player (for QA and the browser test); the script is fetched first.
   const query = new URLSearchParams(window.location.search);
@@ -295,8 +296,34 @@
       e.preventDefault();  // no scrolling on arrows and space
       if (!e.repeat) sendKey(name);
     });
+    // Hidden is the game's pause and going away (a close, a reload) its
+    // quit; both save. The save is then copied to storage at once: the
+    // asynchronous copy as always, and the synchronous one, which lands even
+    // when the page is gone before the other completes. A phone may end a
+    // hidden page without another event, so hiding copies too. A page kept
+    // in the browser's back-forward cache may come back: its going away is
+    // a pause, not a quit.
+    const storeNow = () => {
+      Module.persistData();
+      Module.copyDataNow();
+    };
     document.addEventListener('visibilitychange', () => {
-      if (Module._quiz_pause(document.hidden ? 1 : 0)) Module.persistData();
+      if (document.hidden) window.quizSound.suspend();
+      else window.quizSound.resume();
+      Module._quiz_pause(document.hidden ? 1 : 0);
+      if (document.hidden) storeNow();
+      last = 0;
+    });
+    window.addEventListener('pagehide', (e) => {
+      window.quizSound.suspend();
+      if (e.persisted) Module._quiz_pause(1);
+      else Module._quiz_quit();
+      storeNow();
+    });
+    window.addEventListener('pageshow', (e) => {
+      if (!e.persisted) return;
+      Module._quiz_pause(0);
+      window.quizSound.resume();
       last = 0;
     });
     requestAnimationFrame(frame);

@@ -13,6 +13,7 @@ window.quizSound = (function () {
   const voices = [];     // {source, gain}, oldest first
   let context = null;
   let plays = 0;         // clips started, for the browser test
+  let hidden = false;    // the page is hidden: the context stays suspended
 
   function unlock() {
     if (!context) {
@@ -21,7 +22,7 @@ window.quizSound = (function () {
       context = new Context();
       clips.forEach((clip, i) => { if (clip) buffers[i] = makeBuffer(clip); });
     }
-    if (context.state === 'suspended') context.resume().catch(() => {});
+    if (!hidden && context.state === 'suspended') context.resume().catch(() => {});
   }
   ['pointerdown', 'touchend', 'keydown'].forEach((type) =>
     window.addEventListener(type, unlock, { capture: true, passive: true }));
@@ -70,6 +71,16 @@ window.quizSound = (function () {
     stopAll() {
       if (!context) return;
       voices.splice(0).forEach(cut);
+    },
+    // The page hid: what sounds stops where it is, and nothing new starts
+    // (play finds the context not running) until resume.
+    suspend() {
+      hidden = true;
+      if (context && context.state === 'running') context.suspend().catch(() => {});
+    },
+    resume() {
+      hidden = false;
+      if (context && context.state === 'suspended') context.resume().catch(() => {});
     },
     vibrate(kind) {
       // Browsers refuse (and complain) before the page has been touched.

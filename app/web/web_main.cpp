@@ -312,6 +312,16 @@ EMSCRIPTEN_KEEPALIVE int quiz_pause(int paused) {
     return game->dataWatch.Changed() ? 1 : 0;
 }
 
+/// The page is going away (closed, reloaded, navigated from): the game
+/// quits, which saves. Returns 1 when the data folder changed (the page then
+/// copies it out at once, by the way that lands before the page is gone).
+EMSCRIPTEN_KEEPALIVE int quiz_quit() {
+    if (!game) return 0;
+    game->feed.CancelAll();
+    game->world.SendApplicationQuit();
+    return game->dataWatch.Changed() ? 1 : 0;
+}
+
 /// Runs one frame of `seconds` and builds its draw list. Returns flags: 1 the
 /// data folder changed in it (the page then copies it to storage), 2 the
 /// draw list differs from the last one (the page paints it), 4 the content

@@ -3,10 +3,11 @@
 // events on the canvas, follows the state trail and the money through the
 // game's console lines, checks a screenshot shows the game, takes the save
 // file out of the browser's storage, reloads (progress kept) and reloads
-// offline (the service worker serves the files); then plays one of the
-// project's scenario scripts in a fresh page, and, given the headless game,
-// records a level played by touch (?record=1) and replays the recording
-// headless to the same end.
+// offline (the service worker serves the files); hides the page (the sound
+// stops) and reloads it mid-level with only the copy that lands as the page
+// goes (the money shown is kept); then plays one of the project's scenario
+// scripts in a fresh page, and, given the headless game, records a level played by touch
+// (?record=1) and replays the recording headless to the same end.
 //
 // Usage: node browser_test.mjs --site DIR [--chromium PATH] [--out DIR]
 //        [--save-tool PATH] [--game PATH] [--level-seconds N] [--script NAME]
@@ -14,7 +15,7 @@ import { writeFile, mkdir, mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { act, lastState, load, openPhone, playLevel, serve, sleep, waitForLine } from './driver.mjs';
+import { act, lastMoney, lastState, load, openPhone, playLevel, serve, sleep, waitForLine } from './driver.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) => {
   if (a.startsWith('--')) pairs.push([a.slice(2), all[i + 1]]);
@@ -154,12 +155,60 @@ try {
   await keyed('Escape', 'SETTINGS', 'Escape opens the settings');
   await keyed('Escape', 'PLAYING', 'Escape closes the settings');
 
+  // Hidden, the page is paused and its sound suspended; shown, it sounds
+  // again. (Headless chromium never hides a page by itself.)
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const soundRunning = async (want) => {
+    for (let i = 0; i < 20; ++i) {
+      if ((await page.evaluate(() => window.quizSound.state().running)) === want) return true;
+      await sleep(50);
+    }
+    return false;
+  };
+  await setHidden(true);
+  check(await soundRunning(false), 'the sound is suspended while the page is hidden');
+  await setHidden(false);
+  check(await soundRunning(true), 'the sound resumes when the page is shown again');
+
+  // Mid-level, a card answered: the money changes on the screen. Then the
+  // page goes with the asynchronous copy to storage switched off, as when
+  // the page is gone before it completes; the start after the reload shows
+  // the money the screen showed.
+  const moneyBefore = lines.length;
+  for (let i = 0; i < 40; ++i) {
+    const p = await page.evaluate(() => window.quizProbe());
+    if (p.action === 'swipe') {
+      await act(page, cdp, p);
+      if (await waitForLine(lines, /^quizduel: money /, moneyBefore, 3000)) break;
+    } else {
+      await sleep(100);
+    }
+  }
+  const shown = lastMoney(lines);
+  check(lines.slice(moneyBefore).some((l) => l.startsWith('quizduel: money ')),
+        `a card answered mid-level changed the money (${after.money} -> ${shown})`);
+  await page.evaluate(() => { window.Module.persistData = () => {}; });
+  const midLevel = await load(page, lines, url);
+  const kept = lastState(lines.slice(midLevel.from));
+  check(kept && kept.money === shown, `a reload mid-level keeps the money shown (${shown} -> ${kept?.money})`);
+  // A copy older than what the storage holds is not taken over it.
+  await page.evaluate(() => localStorage.setItem('quizduel-data-copy', JSON.stringify(
+      { time: 1, names: ['GameData.dovra'], files: { 'GameData.dovra': { mtime: 1, data: btoa('stale') } } })));
+  const staleCopy = await load(page, lines, url);
+  const notStale = lastState(lines.slice(staleCopy.from));
+  check(notStale && notStale.money === shown, `an older copy is not preferred (money ${notStale?.money})`);
+
   // Offline, the service worker has the files.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await context.setOffline(true);
   const offline = await load(page, lines, url);
   check(offline.first !== null && offline.menu !== null, 'starts offline');
   await context.setOffline(false);
+
   const pageErrors = lines.filter((l) => l.startsWith('pageerror:'));
   check(pageErrors.length === 0, `no uncaught page errors (${pageErrors.length})`);
   console.log(`figure: first frame ${/([\d.]+) ms/.exec(first.first || '')?.[1]} ms`);

@@ -65,6 +65,15 @@ export async function act(page, cdp, probe) {
   }
 }
 
+// The money the screen showed last: from the last "state" or "money" line.
+export function lastMoney(lines) {
+  for (let i = lines.length - 1; i >= 0; --i) {
+    const m = /^quizduel: (?:state \S+ level \d+ money (-?\d+)|money (-?\d+) level)/.exec(lines[i]);
+    if (m) return Number(m[1] ?? m[2]);
+  }
+  return null;
+}
+
 // The last "state" line: its state, level and money.
 export function lastState(lines) {
   for (let i = lines.length - 1; i >= 0; --i) {
