@@ -33,6 +33,7 @@
       return {};
     },
     dataDatabase: window.quizEarly.database,
+    memoryData: window.quizEarly.inMemory,
     onRuntimeInitialized: start,
     onPersisted: () => console.log('quizduel: progress stored'),
   };
@@ -215,12 +216,15 @@
   // player (for QA and the browser test); the script is fetched first.
   const query = new URLSearchParams(window.location.search);
   const scriptName = query.get('script') || '';
+  // A script is one of the files beside the page in scenarios/: a plain
+  // name, never a path, so a link can reach nothing else.
+  const scriptRefused = query.has('script') && !/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(scriptName);
   const seed = query.has('seed') ? Number(query.get('seed')) : -1;
   // ?development=1 is the development build (its gear, FPS counter and log
   // console); otherwise the page plays the released game.
   const development = query.get('development') === '1' ? 1 : 0;
   let scriptText = '';
-  const scriptReady = !scriptName ? Promise.resolve() :
+  const scriptReady = scriptRefused ? Promise.resolve() : !scriptName ? Promise.resolve() :
       fetch('scenarios/' + encodeURIComponent(scriptName))
           .then((r) => (r.ok ? r.text() : Promise.reject(new Error(`HTTP ${r.status}`))))
           .then((text) => { scriptText = text; })
@@ -251,6 +255,11 @@
 
   async function start() {
     await scriptReady;
+    if (scriptRefused) {
+      fail(`The script name "${scriptName}" is refused: a script is named by letters, digits, ` +
+           '"-", "_" and ".", and does not start with a dot.');
+      return;
+    }
     if (scriptName && !scriptText) return;
     // Browsers that tell the memory tell it in gigabytes, rounded.
     const memory = Math.round((navigator.deviceMemory || 0) * 1024);

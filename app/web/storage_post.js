@@ -10,6 +10,10 @@
 // may never land. Module.copyDataNow therefore also keeps a synchronous copy
 // of what changed since the last copy that did land, in localStorage; the
 // next start takes from it every file that is newer than the stored one.
+//
+// With Module.memoryData (a scripted run, the development build) the folder
+// is only in memory: the player's stored progress is neither read nor
+// changed.
 FS.mkdir('/data');
 var DATA_COPY_KEY = 'quizduel-data-copy';
 // When the last copy to IndexedDB that completed began: files changed since
@@ -80,85 +84,91 @@ function applyCopy() {
   return changed;
 }
 
-FS.mount(IDBFS, {}, '/data');
-addRunDependency('restore-data');
-// The page opens the database while the program loads (Module.dataDatabase,
-// a promise of it or of null); it is used when it is the one IDBFS would
-// open, and closed otherwise, so that IDBFS can open and upgrade its own.
-Promise.resolve(Module['dataDatabase']).then(function (db) {
-  if (db && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME))
-    IDBFS.dbs['/data'] = db;
-  else if (db)
-    db.close();
-  FS.syncfs(true, function (error) {
-    if (error) console.error('quizduel: stored progress could not be read: ' + error);
-    var restoredAt = Date.now();
-    var copied = false;
-    try {
-      copied = applyCopy();
-    } catch (e) {
-      console.error('quizduel: the copy kept at the last close could not be read: ' + e);
-    }
-    // Files taken from the copy are not in IndexedDB until the next copy
-    // there completes: until then they count as changed.
-    storedAt = copied ? 0 : restoredAt;
-    removeRunDependency('restore-data');
-    if (copied) {
-      console.log('quizduel: progress taken from the copy kept at the last close');
-      Module['persistData']();
-    }
-  });
-});
-
-var persistBusy = false;
-var persistAgain = false;
-Module['persistData'] = function () {
-  // One copy at a time; a change during a copy is copied again after it.
-  if (persistBusy) {
-    persistAgain = true;
-    return;
-  }
-  persistBusy = true;
-  var began = Date.now();
-  FS.syncfs(false, function (error) {
-    persistBusy = false;
-    if (error) console.error('quizduel: progress could not be stored: ' + error);
-    else {
-      storedAt = began;
-      forgetCopy(began);
-      if (Module['onPersisted']) Module['onPersisted']();
-    }
-    if (persistAgain) {
-      persistAgain = false;
-      Module['persistData']();
-    }
-  });
-};
-
-// The page is hidden or going away: what changed since the last completed
-// copy to IndexedDB is written to localStorage now, synchronously. The
-// smallest files first (the save and the settings); a file too large for
-// what the browser allows is left to the asynchronous copy.
-Module['copyDataNow'] = function () {
-  var files = dataFiles();
-  // (Even with none changed: the names tell the files removed since.)
-  var changed = files.filter(function (f) { return f.mtime >= storedAt; });
-  changed.sort(function (a, b) { return a.size - b.size; });
-  var names = files.map(function (f) { return f.name; });
-  for (var keep = changed.length; keep >= 0; --keep) {
-    var copy = { time: Date.now(), names: names, files: {} };
-    changed.slice(0, keep).forEach(function (f) {
-      copy.files[f.name] = { mtime: f.mtime, data: toBase64(FS.readFile('/data/' + f.name)) };
+if (Module['memoryData']) {
+  Module['persistData'] = function () {};
+  Module['copyDataNow'] = function () {};
+  Promise.resolve(Module['dataDatabase']).then(function (db) { if (db) db.close(); });
+} else {
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('restore-data');
+  // The page opens the database while the program loads (Module.dataDatabase,
+  // a promise of it or of null); it is used when it is the one IDBFS would
+  // open, and closed otherwise, so that IDBFS can open and upgrade its own.
+  Promise.resolve(Module['dataDatabase']).then(function (db) {
+    if (db && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME))
+      IDBFS.dbs['/data'] = db;
+    else if (db)
+      db.close();
+    FS.syncfs(true, function (error) {
+      if (error) console.error('quizduel: stored progress could not be read: ' + error);
+      var restoredAt = Date.now();
+      var copied = false;
+      try {
+        copied = applyCopy();
+      } catch (e) {
+        console.error('quizduel: the copy kept at the last close could not be read: ' + e);
+      }
+      // Files taken from the copy are not in IndexedDB until the next copy
+      // there completes: until then they count as changed.
+      storedAt = copied ? 0 : restoredAt;
+      removeRunDependency('restore-data');
+      if (copied) {
+        console.log('quizduel: progress taken from the copy kept at the last close');
+        Module['persistData']();
+      }
     });
-    try {
-      localStorage.setItem(DATA_COPY_KEY, JSON.stringify(copy));
+  });
+
+  var persistBusy = false;
+  var persistAgain = false;
+  Module['persistData'] = function () {
+    // One copy at a time; a change during a copy is copied again after it.
+    if (persistBusy) {
+      persistAgain = true;
       return;
-    } catch (e) {
-      // Over the quota: again without the largest file.
     }
-  }
-  console.error('quizduel: no room for a copy of the progress in localStorage');
-};
+    persistBusy = true;
+    var began = Date.now();
+    FS.syncfs(false, function (error) {
+      persistBusy = false;
+      if (error) console.error('quizduel: progress could not be stored: ' + error);
+      else {
+        storedAt = began;
+        forgetCopy(began);
+        if (Module['onPersisted']) Module['onPersisted']();
+      }
+      if (persistAgain) {
+        persistAgain = false;
+        Module['persistData']();
+      }
+    });
+  };
+
+  // The page is hidden or going away: what changed since the last completed
+  // copy to IndexedDB is written to localStorage now, synchronously. The
+  // smallest files first (the save and the settings); a file too large for
+  // what the browser allows is left to the asynchronous copy.
+  Module['copyDataNow'] = function () {
+    var files = dataFiles();
+    // (Even with none changed: the names tell the files removed since.)
+    var changed = files.filter(function (f) { return f.mtime >= storedAt; });
+    changed.sort(function (a, b) { return a.size - b.size; });
+    var names = files.map(function (f) { return f.name; });
+    for (var keep = changed.length; keep >= 0; --keep) {
+      var copy = { time: Date.now(), names: names, files: {} };
+      changed.slice(0, keep).forEach(function (f) {
+        copy.files[f.name] = { mtime: f.mtime, data: toBase64(FS.readFile('/data/' + f.name)) };
+      });
+      try {
+        localStorage.setItem(DATA_COPY_KEY, JSON.stringify(copy));
+        return;
+      } catch (e) {
+        // Over the quota: again without the largest file.
+      }
+    }
+    console.error('quizduel: no room for a copy of the progress in localStorage');
+  };
+}
 
 // The save file as bytes, for taking it out of the browser (and the test).
 Module['readDataFile'] = function (name) {

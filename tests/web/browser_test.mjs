@@ -5,8 +5,10 @@
 // file out of the browser's storage, reloads (progress kept) and reloads
 // offline (the service worker serves the files); hides the page (the sound
 // stops) and reloads it mid-level with only the copy that lands as the page
-// goes (the money shown is kept); then plays one of the project's scenario
-// scripts in a fresh page, and, given the headless game, records a level played by touch
+// goes (the money shown is kept); plays one of the project's scenario
+// scripts and a development run beside the stored progress, which they
+// neither read nor change, and refuses script names that are not plain;
+// and, given the headless game, records a level played by touch
 // (?record=1) and replays the recording headless to the same end.
 //
 // Usage: node browser_test.mjs --site DIR [--chromium PATH] [--out DIR]
@@ -209,20 +211,34 @@ try {
   check(offline.first !== null && offline.menu !== null, 'starts offline');
   await context.setOffline(false);
 
+  // A scripted run and a development run play beside the stored progress:
+  // each starts as a new player, and the stored progress is as it was.
+  const stored = lastState(lines);
+  const scriptedLines = lines.length;
+  await page.goto(`${url}?script=${scriptName}&seed=7`);
+  const scriptEnd = await waitForLine(lines, /^quizduel: (scenario passed|.*expected)/, scriptedLines, 90000);
+  check(scriptEnd !== null && scriptEnd.includes('scenario passed'), `${scriptName} in the browser: ${scriptEnd}`);
+  const development = await load(page, lines, `${url}?development=1`);
+  const fresh = lastState(lines.slice(development.from));
+  check(fresh && fresh.level === 1, `a development run starts as a new player (level ${fresh?.level})`);
+  const back = await load(page, lines, url);
+  const unchanged = lastState(lines.slice(back.from));
+  check(unchanged && unchanged.level === stored.level && unchanged.money === stored.money,
+        `the stored progress is untouched by them (level ${unchanged?.level}, money ${unchanged?.money})`);
+
+  // A script is named, never a path: anything else is refused on the page.
+  for (const name of ['..%2Fprivate%2Fx.scenario', '.hidden.scenario', 'a%2Fb.scenario', 'x%20y', '']) {
+    const from = lines.length;
+    await page.goto(`${url}?script=${name}`);
+    const refused = await waitForLine(lines, /^quizduel: The script name .* is refused/, from, 10000);
+    const text = await page.evaluate(() => document.getElementById('message').textContent);
+    check(refused !== null && text.includes('is refused') &&
+          !lines.slice(from).some((l) => l.startsWith('quizduel: state')),
+          `?script=${name} is refused on the page ("${text.slice(0, 60)}")`);
+  }
   const pageErrors = lines.filter((l) => l.startsWith('pageerror:'));
   check(pageErrors.length === 0, `no uncaught page errors (${pageErrors.length})`);
   console.log(`figure: first frame ${/([\d.]+) ms/.exec(first.first || '')?.[1]} ms`);
-
-  // A scenario script plays in the browser as it does headless (fresh
-  // storage, the seed the headless run uses).
-  const scripted = await openPhone(args.chromium);
-  try {
-    await scripted.page.goto(`${url}?script=${scriptName}&seed=7`);
-    const end = await waitForLine(scripted.lines, /^quizduel: (scenario passed|.*expected)/, 0, 90000);
-    check(end !== null && end.includes('scenario passed'), `${scriptName} in the browser: ${end}`);
-  } finally {
-    await scripted.browser.close();
-  }
 
   // The game's text field is typed with the browser's keyboard: once the
   // script has focused GO TO LEVEL, the page's hidden input has the focus
