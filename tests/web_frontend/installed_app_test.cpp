@@ -66,7 +66,8 @@ TEST(InstalledApp, ThemeAndBackgroundAreTheMenusColourAndEveryIconIsNamed) {
         }
     }
     // The tab's icon and the Apple touch icon are in the page from the start.
-    EXPECT_TRUE(std::regex_search(page, std::regex(R"(<link rel="icon"[^>]* href="icon-192\.png">)")));
+    EXPECT_TRUE(
+        std::regex_search(page, std::regex(R"(<link rel="icon"[^>]* href="icon-192\.png">)")));
     EXPECT_NE(page.find("<link rel=\"apple-touch-icon\" href=\"apple-touch-icon.png\">"),
               std::string::npos);
 }
