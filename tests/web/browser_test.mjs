@@ -8,7 +8,8 @@
 // goes (the money shown is kept); plays one of the project's scenario
 // scripts and a development run beside the stored progress, which they
 // neither read nor change, and refuses script names that are not plain;
-// and, given the headless game, records a level played by touch
+// plays a level through the accessible mirror alone, as a screen reader
+// would; and, given the headless game, records a level played by touch
 // (?record=1) and replays the recording headless to the same end.
 //
 // Usage: node browser_test.mjs --site DIR [--chromium PATH] [--out DIR]
@@ -249,7 +250,7 @@ try {
     let focused = false;
     for (let i = 0; i < 300 && !focused; ++i) {
       await sleep(100);
-      focused = await typed.page.evaluate(() => document.activeElement?.getAttribute('aria-label') === 'Typing');
+      focused = await typed.page.evaluate(() => document.activeElement?.getAttribute('aria-label') === 'GO TO LEVEL');
     }
     check(focused, 'a focused text field focuses the page\'s hidden input');
     await typed.page.keyboard.type('x');
@@ -257,6 +258,61 @@ try {
     check(end !== null && end.includes('scenario passed'), `typing reaches the field: ${end}`);
   } finally {
     await typed.browser.close();
+  }
+
+  // A screen reader plays a level through the page's mirror alone: named
+  // buttons pressed as an assistive tool presses them, YES and NO for the
+  // cards, the question and the result as live text. The browser prefers
+  // reduced motion here, and the game is told.
+  const reader = await openPhone(args.chromium, { reducedMotion: 'reduce' });
+  try {
+    await load(reader.page, reader.lines, url);
+    check(reader.lines.includes('quizduel: reduced motion on'),
+          'the browser\'s reduced-motion preference reaches the game');
+    check(lines.includes('quizduel: reduced motion off'), 'and so does its absence');
+    const mirror = () => reader.page.evaluate(() => ({
+      buttons: Array.from(document.querySelectorAll('#mirror-buttons button')).map((b) => b.textContent),
+      question: document.getElementById('mirror-question').textContent,
+      card: document.getElementById('mirror-card').textContent,
+      result: document.getElementById('mirror-result').textContent,
+    }));
+    const press = (name) => reader.page.getByRole('button', { name, exact: true }).first()
+        .evaluate((b) => b.click());
+    const tree = await reader.page.evaluate(() => document.querySelector('input')?.getAttribute('aria-hidden'));
+    check(tree === 'true', 'the hidden text input is out of the accessibility tree while no field is focused');
+    const seen = { question: '', cards: new Set(), names: new Set() };
+    const end = Date.now() + levelSeconds * 1000;
+    let state = '';
+    while (Date.now() < end) {
+      state = (await reader.page.evaluate(() => window.quizProbe())).state;
+      if (state === 'LEVEL_COMPLETE' || state === 'LEVEL_FAIL') break;
+      const m = await mirror();
+      m.buttons.forEach((b) => seen.names.add(b));
+      if (m.question) seen.question = m.question;
+      if (m.card) seen.cards.add(m.card);
+      // The first button of the step (PLAY, the bet, ...), the card's
+      // answer while a card waits.
+      const probe = await reader.page.evaluate(() => window.quizProbe());
+      if (m.buttons.includes('YES') && probe.action === 'swipe') await press(probe.dx > 0 ? 'YES' : 'NO');
+      else if (state === 'MAIN_MENU' && m.buttons.includes('PLAY')) await press('PLAY');
+      else if (state === 'BETTING' && probe.action === 'tap') {
+        const bet = m.buttons.find((b) => !['SETTINGS', 'RELOAD'].includes(b) && !b.includes(':'));
+        if (bet) await press(bet);
+      }
+      await sleep(probe.action === 'wait' ? 100 : 600);
+    }
+    await sleep(600);
+    const last = await mirror();
+    console.log(`  mirror buttons seen: ${[...seen.names].join(', ')}`);
+    check(state === 'LEVEL_COMPLETE', `a level played through the mirror alone (${state})`);
+    check(seen.question.endsWith('?'), `the question was live text ("${seen.question}")`);
+    check(seen.cards.size > 1 && [...seen.cards].every((c) => !c.startsWith('emoji:')),
+          `each card's picture was live text (${[...seen.cards].join(' ')})`);
+    check(last.result.length > 0, `the result is live text ("${last.result}")`);
+    check(seen.names.has('SETTINGS') && [...seen.names].every((n) => n.trim().length > 0),
+          'every mirrored button has a name (the gear is SETTINGS)');
+  } finally {
+    await reader.browser.close();
   }
 
   // ?record=1: a level played by touch is recorded; the link offered at its

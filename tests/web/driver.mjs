@@ -92,12 +92,14 @@ export async function load(page, lines, url) {
 }
 
 
-/// Headless chromium (Debian's unless told) with a phone-sized touch page.
-export async function openPhone(executablePath) {
+/// Headless chromium (Debian's unless told) with a phone-sized touch page;
+/// `options` are more of the page's settings (reducedMotion, ...).
+export async function openPhone(executablePath, options = {}) {
   const browser = await chromium.launch({ executablePath: executablePath || '/usr/bin/chromium',
                                           headless: true });
   const context = await browser.newContext({ viewport: { width: 390, height: 844 },
-                                             deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+                                             deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+                                             ...options });
   const page = await context.newPage();
   const lines = [];
   page.on('console', (m) => {
