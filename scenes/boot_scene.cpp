@@ -1,6 +1,4 @@
 #include <array>
-#include <string>
-#include <string_view>
 
 #include "engine/loop/world.h"
 #include "engine/render/camera.h"
@@ -38,96 +36,6 @@ class SplashProgress : public engine::Component {
     int _shown = -1;
 };
 
-/// The letters of the game's name on a grid of five by five cells, '#' a
-/// filled cell. The splash spells the name with them instead of a font: its
-/// first frame then waits for no font to load (in the browser the first text
-/// of a page costs as much again as the rest of that frame).
-struct BlockLetter {
-    char letter;
-    std::array<const char*, 5> rows;
-};
-constexpr BlockLetter kBlockLetters[] = {
-    {'D', {"####.", "#...#", "#...#", "#...#", "####."}},
-    {'E', {"#####", "#....", "####.", "#....", "#####"}},
-    {'I', {"#####", "..#..", "..#..", "..#..", "#####"}},
-    {'L', {"#....", "#....", "#....", "#....", "#####"}},
-    {'P', {"#####", "#...#", "#####", "#....", "#...."}},
-    {'Q', {"#####", "#...#", "#...#", "#..##", "#####"}},
-    {'S', {"#####", "#....", "#####", "....#", "#####"}},
-    {'U', {"#...#", "#...#", "#...#", "#...#", "#####"}},
-    {'W', {"#...#", "#...#", "#.#.#", "#.#.#", "#####"}},
-    {'Z', {"#####", "...#.", "..#..", ".#...", "#####"}},
-};
-constexpr int kLetterCells = 5;
-constexpr int kLetterPitch = kLetterCells + 1;  // a cell between letters
-constexpr int kSpaceCells = 3;
-constexpr float kSeamOverlap = 0.06f;  // of a cell, on each side
-
-const BlockLetter* FindBlockLetter(char letter) {
-    for (const BlockLetter& block : kBlockLetters) {
-        if (block.letter == letter) return &block;
-    }
-    return nullptr;
-}
-
-/// `word` in block letters of `cell` pixels, centred `offset` from the
-/// parent's centre, as children of an element named `name`: one plain
-/// rectangle for each run of filled cells in a letter's row, taken down over
-/// the rows below that have the same run (a letter takes two to five).
-void BlockWord(engine::Object& parent, const std::string& name, std::string_view word,
-               engine::Vector2 offset, float cell, engine::Color color) {
-    int columns = 0;
-    for (const char letter : word) columns += letter == ' ' ? kSpaceCells : kLetterPitch;
-    columns -= 1;  // no gap after the last letter
-    const engine::Vector2 size{static_cast<float>(columns) * cell, kLetterCells * cell};
-    engine::Object& block = ui::Place(parent, name, ui::kCentre, offset, size).object();
-    // Whether `row` of `shape` holds exactly the run of cells [from, to).
-    const auto hasRun = [](const BlockLetter& shape, int row, int from, int to) {
-        const std::string_view cells = shape.rows[row];
-        for (int c = from; c < to; ++c) {
-            if (cells[c] != '#') return false;
-        }
-        return (from == 0 || cells[from - 1] != '#') && (to == kLetterCells || cells[to] != '#');
-    };
-    int left = 0;
-    for (const char letter : word) {
-        if (letter == ' ') {
-            left += kSpaceCells;
-            continue;
-        }
-        const BlockLetter* shape = FindBlockLetter(letter);
-        std::array<std::array<bool, kLetterCells>, kLetterCells> drawn{};
-        for (int row = 0; shape && row < kLetterCells; ++row) {
-            const std::string_view cells = shape->rows[row];
-            for (int from = 0; from < kLetterCells;) {
-                if (cells[from] != '#' || drawn[row][from]) {
-                    ++from;
-                    continue;
-                }
-                int to = from;
-                while (to < kLetterCells && cells[to] == '#') ++to;
-                int below = row + 1;
-                while (below < kLetterCells && hasRun(*shape, below, from, to)) ++below;
-                for (int r = row; r < below; ++r) {
-                    for (int c = from; c < to; ++c) drawn[r][c] = true;
-                }
-                const engine::Vector2 extent{static_cast<float>(to - from) * cell,
-                                             static_cast<float>(below - row) * cell};
-                const engine::Vector2 centre{
-                    static_cast<float>(left + from) * cell + extent.x / 2 - size.x / 2,
-                    size.y / 2 - static_cast<float>(row) * cell - extent.y / 2};
-                // A little over the cell's edge, so that where two rectangles
-                // meet a browser's smoothed edges leave no seam between them.
-                const float over = 2 * kSeamOverlap * cell;
-                ui::Picture(block, std::string(1, letter), ui::kCentre, centre,
-                            {extent.x + over, extent.y + over}, color);
-                from = to;
-            }
-        }
-        left += kLetterPitch;
-    }
-}
-
 /// The splash, drawn from the first frame until the game scene replaces the
 /// boot scene (a slow remote configuration keeps the boot scene up to its
 /// timeout): the game's name and the progress squares on the menu's colour.
@@ -139,8 +47,10 @@ void BuildSplash(engine::Scene& scene) {
     cameraObject.AddComponent<engine::Camera>()->backgroundColor = kMenuBackground;
     engine::Object& splash = ui::Screen(scene, "Splash", 0);
     ui::AddImage(ui::Fill(splash, "Background").object(), kMenuBackground);
-    BlockWord(splash, "Title", "SWIPE QUIZ", {0, 560}, 17, ui::kGold);
-    BlockWord(splash, "Subtitle", "DUEL", {0, 400}, 26, ui::kWhite);
+    // The name as the main menu shows it, in the game's font, in the same
+    // place and size: the menu takes over without the title moving.
+    ui::Label(splash, "Title", "SWIPE QUIZ", 120, ui::kCentre, {0, 560}, {1040, 160}, ui::kGold);
+    ui::Label(splash, "Subtitle", "DUEL", 150, ui::kCentre, {0, 400}, {1000, 180}, ui::kWhite);
     auto* progress = splash.AddComponent<SplashProgress>();
     for (int i = 0; i < 3; ++i) {
         progress->Steps[i] =

@@ -18,7 +18,8 @@ for arg in "$@"; do
     # that script, never as services).
     --with-slurm) packages+=(slurmctld slurmd slurm-client munge) ;;
     --with-web)
-      packages+=(emscripten node-acorn python3 nodejs chromium)
+      # (librsvg2-bin draws the app's PNG icons from its SVG.)
+      packages+=(emscripten node-acorn python3 nodejs chromium librsvg2-bin)
       # Some node packagings bring npm along (and clash with Debian's).
       command -v npm >/dev/null || packages+=(npm)
       web=1

@@ -33,6 +33,7 @@
       return {};
     },
     dataDatabase: window.quizEarly.database,
+    memoryData: window.quizEarly.inMemory,
     onRuntimeInitialized: start,
     onPersisted: () => console.log('quizduel: progress stored'),
   };
@@ -87,7 +88,10 @@
   typing.type = 'text';
   typing.autocomplete = 'off';
   typing.setAttribute('autocapitalize', 'off');
-  typing.setAttribute('aria-label', 'Typing');
+  // Out of the accessibility tree until a field has the focus; then named
+  // after that field.
+  typing.setAttribute('aria-hidden', 'true');
+  typing.tabIndex = -1;
   typing.setAttribute('enterkeyhint', 'go');
   // 16px keeps a phone from zooming the page when it is focused.
   typing.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;' +
@@ -99,6 +103,8 @@
   }
   function focusTyping(numeric) {
     typing.inputMode = numeric ? 'numeric' : 'text';
+    typing.setAttribute('aria-label', Module.UTF8ToString(Module._quiz_text_field_name()) || 'Text');
+    typing.removeAttribute('aria-hidden');
     resetTyping();
     typing.focus({ preventScroll: true });
   }
@@ -123,6 +129,7 @@
     const focused = Module._quiz_text_focused() !== 0;
     const ours = document.activeElement === typing;
     if (!focused && ours) typing.blur();
+    if (!focused && !typing.hasAttribute('aria-hidden')) typing.setAttribute('aria-hidden', 'true');
     if (focused && !ours) focusTyping(typing.inputMode === 'numeric');
   }
 
@@ -200,9 +207,10 @@
     if (!gameSceneShown && Module._quiz_game_scene_built()) {
       gameSceneShown = true;
       console.log(`quizduel: game scene's first frame ${performance.now().toFixed(1)} ms`);
-      const icon = document.getElementById('icon');
-      icon.type = 'image/svg+xml';
-      icon.href = 'icon.svg';
+    }
+    if (gameSceneShown && now - mirrorAt >= MIRROR_MS) {
+      mirrorAt = now;
+      updateMirror();
     }
     // Once this frame is on the screen, in the wait for the next one.
     if (betweenFrames) {
@@ -213,16 +221,66 @@
   }
   let betweenFrames = true;  // the program has work for the time between frames
 
+  // The accessible mirror of the screen (#mirror): a real button for each
+  // button a finger could press, YES and NO while a card waits (the
+  // keyboard's answers), the question, the card's picture and the level's
+  // result as live text.
+  // Read a few times a second and rebuilt only when it changed.
+  const MIRROR_MS = 250;
+  let mirrorAt = 0;
+  let mirrorShown = '';
+  const mirrorQuestion = document.getElementById('mirror-question');
+  const mirrorCard = document.getElementById('mirror-card');
+  const mirrorResult = document.getElementById('mirror-result');
+  const mirrorButtons = document.getElementById('mirror-buttons');
+  // One listener for all: a button says what it does in data-press (a
+  // button's number in the mirror, or the key that answers).
+  mirrorButtons.addEventListener('click', (e) => {
+    const press = e.target instanceof HTMLButtonElement ? e.target.dataset.press : null;
+    if (!press) return;
+    if (press === 'Right' || press === 'Left') sendKey(press);
+    else Module._quiz_mirror_press(Number(press));
+    mirrorAt = 0;  // the screen changes: read it again on the next frame
+  });
+  function updateMirror() {
+    const text = Module.UTF8ToString(Module._quiz_mirror());
+    if (!text || text === mirrorShown) return;
+    mirrorShown = text;
+    const m = JSON.parse(text);
+    if (mirrorQuestion.textContent !== m.question) mirrorQuestion.textContent = m.question;
+    if (mirrorCard.textContent !== m.card) mirrorCard.textContent = m.card;
+    if (mirrorResult.textContent !== m.result) mirrorResult.textContent = m.result;
+    const items = m.buttons.map((name, i) => [name, String(i)]);
+    if (m.answer) items.push(['YES', 'Right'], ['NO', 'Left']);
+    // Buttons that stay keep their element, so a screen reader's focus on
+    // one is not lost when the screen around it changes.
+    const old = Array.from(mirrorButtons.children);
+    items.forEach(([name, press], i) => {
+      let b = old[i];
+      if (!b) {
+        b = document.createElement('button');
+        b.type = 'button';
+        mirrorButtons.appendChild(b);
+      }
+      if (b.textContent !== name) b.textContent = name;
+      b.dataset.press = press;
+    });
+    old.slice(items.length).forEach((b) => b.remove());
+  }
+
   // index.html?script=NAME[&seed=N] plays scenarios/NAME instead of the
   // player (for QA and the browser test); the script is fetched first.
   const query = new URLSearchParams(window.location.search);
   const scriptName = query.get('script') || '';
+  // A script is one of the files beside the page in scenarios/: a plain
+  // name, never a path, so a link can reach nothing else.
+  const scriptRefused = query.has('script') && !/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(scriptName);
   const seed = query.has('seed') ? Number(query.get('seed')) : -1;
   // ?development=1 is the development build (its gear, FPS counter and log
   // console); otherwise the page plays the released game.
   const development = query.get('development') === '1' ? 1 : 0;
   let scriptText = '';
-  const scriptReady = !scriptName ? Promise.resolve() :
+  const scriptReady = scriptRefused ? Promise.resolve() : !scriptName ? Promise.resolve() :
       fetch('scenarios/' + encodeURIComponent(scriptName))
           .then((r) => (r.ok ? r.text() : Promise.reject(new Error(`HTTP ${r.status}`))))
           .then((text) => { scriptText = text; })
@@ -253,6 +311,11 @@
 
   async function start() {
     await scriptReady;
+    if (scriptRefused) {
+      fail(`The script name "${scriptName}" is refused: a script is named by letters, digits, ` +
+           '"-", "_" and ".", and does not start with a dot.');
+      return;
+    }
     if (scriptName && !scriptText) return;
     // Browsers that tell the memory tell it in gigabytes, rounded.
     const memory = Math.round((navigator.deviceMemory || 0) * 1024);
@@ -265,6 +328,15 @@
       fail('The game could not start (see the console).');
       return;
     }
+    // The browser's reduced-motion preference, now and as it changes.
+    const reduceMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+    const followMotion = () => {
+      const reduced = !!(reduceMotion && reduceMotion.matches);
+      Module._quiz_reduced_motion(reduced ? 1 : 0);
+      console.log(`quizduel: reduced motion ${reduced ? 'on' : 'off'}`);
+    };
+    followMotion();
+    if (reduceMotion && reduceMotion.addEventListener) reduceMotion.addEventListener('change', followMotion);
     if (recording) {
       Module._quiz_record_start(gameSeed);
       window.addEventListener('keydown', (e) => {
@@ -298,8 +370,34 @@
       e.preventDefault();  // no scrolling on arrows and space
       if (!e.repeat) sendKey(name);
     });
+    // Hidden is the game's pause and going away (a close, a reload) its
+    // quit; both save. The save is then copied to storage at once: the
+    // asynchronous copy as always, and the synchronous one, which lands even
+    // when the page is gone before the other completes. A phone may end a
+    // hidden page without another event, so hiding copies too. A page kept
+    // in the browser's back-forward cache may come back: its going away is
+    // a pause, not a quit.
+    const storeNow = () => {
+      Module.persistData();
+      Module.copyDataNow();
+    };
     document.addEventListener('visibilitychange', () => {
-      if (Module._quiz_pause(document.hidden ? 1 : 0)) Module.persistData();
+      if (document.hidden) window.quizSound.suspend();
+      else window.quizSound.resume();
+      Module._quiz_pause(document.hidden ? 1 : 0);
+      if (document.hidden) storeNow();
+      last = 0;
+    });
+    window.addEventListener('pagehide', (e) => {
+      window.quizSound.suspend();
+      if (e.persisted) Module._quiz_pause(1);
+      else Module._quiz_quit();
+      storeNow();
+    });
+    window.addEventListener('pageshow', (e) => {
+      if (!e.persisted) return;
+      Module._quiz_pause(0);
+      window.quizSound.resume();
       last = 0;
     });
     requestAnimationFrame(frame);

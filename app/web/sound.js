@@ -17,6 +17,7 @@ window.quizSound = (function () {
   const voices = [];     // {source, gain}, oldest first
   let context = null;
   let plays = 0;         // clips started, for the browser test
+  let hidden = false;    // the page is hidden: the context stays suspended
   // The music the game wants (index -1: none) and what sounds of it: the
   // clip last started, and where in its loop it stopped, in seconds.
   const tune = { index: -1, gain: 1, source: null, node: null, playingGain: 0, last: -1,
@@ -29,6 +30,7 @@ window.quizSound = (function () {
       context = new Context();
       clips.forEach((clip, i) => { if (clip) buffers[i] = makeBuffer(clip); });
     }
+    if (hidden) return;
     if (context.state === 'suspended')
       context.resume().then(followMusic).catch(() => {});
     else
@@ -125,6 +127,17 @@ window.quizSound = (function () {
     music(index, gain) {
       Object.assign(tune, { index, gain });
       followMusic();
+    },
+    // The page hid: what sounds stops where it is (the music too), and
+    // nothing new starts (play finds the context not running) until resume.
+    suspend() {
+      hidden = true;
+      if (context && context.state === 'running') context.suspend().catch(() => {});
+    },
+    resume() {
+      hidden = false;
+      if (context && context.state === 'suspended')
+        context.resume().then(followMusic).catch(() => {});
     },
     vibrate(kind) {
       // Browsers refuse (and complain) before the page has been touched.

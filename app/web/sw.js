@@ -2,10 +2,11 @@
 // been loaded. Answers from the cache at once and refreshes the cached copy
 // in the background, so a new build shows on the visit after it is served.
 'use strict';
-const CACHE = 'quizduel-v2';
-// (The page's own scripts are inside index.html.)
+const CACHE = 'quizduel-v3';
+// (The page's own scripts are inside index.html; icon-192.png is its tab's
+// icon.)
 const FILES = ['./', 'index.html', 'quizduel.js', 'quizduel.wasm',
-               'manifest.webmanifest', 'icon.svg'];
+               'manifest.webmanifest', 'icon.svg', 'icon-192.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES))

@@ -21,6 +21,7 @@
 #include "app/scenario/script_recorder.h"
 #include "app/web/canvas_commands.h"
 #include "app/web/folder_watch.h"
+#include "app/web/screen_mirror.h"
 #include "app/web/test_probe.h"
 #include "app/web/web_feedback.h"
 #include "content/content_loader.h"
@@ -40,6 +41,7 @@
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
 #include "game/quiz/game_sounds.h"
+#include "game/settings/motion_preference.h"
 #include "scenes/game_scene.h"
 
 // One call a line (standard output would take each line through the C
@@ -70,6 +72,7 @@ struct Game {
     app_web::FolderWatch dataWatch{kDataFolder};
     app_web::TestProbe probe;
     std::string probeLine;
+    app_web::ScreenMirror mirror;
     std::unique_ptr<scenario::ScenarioRunner> script;    // while one plays
     std::unique_ptr<scenario::ScriptRecorder> recorder;  // with ?record=1
     std::string recording;                               // the last one handed out
@@ -177,6 +180,7 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     options.debugControls = development != 0;
     options.onGameSceneBuilt = [](const scenes::GameSceneObjects& objects) {
         game->probe.Attach(objects);
+        game->mirror.Attach(objects);
         if (game->script) game->script->Attach(objects);
         if (game->recorder) game->recorder->Attach(objects);
     };
@@ -310,6 +314,43 @@ EMSCRIPTEN_KEEPALIVE int quiz_pause(int paused) {
     if (game->recorder) game->recorder->Paused(game->world, game->paused);
     game->world.SendApplicationPause(game->paused);
     return game->dataWatch.Changed() ? 1 : 0;
+}
+
+/// The page is going away (closed, reloaded, navigated from): the game
+/// quits, which saves. Returns 1 when the data folder changed (the page then
+/// copies it out at once, by the way that lands before the page is gone).
+EMSCRIPTEN_KEEPALIVE int quiz_quit() {
+    if (!game) return 0;
+    game->feed.CancelAll();
+    game->world.SendApplicationQuit();
+    return game->dataWatch.Changed() ? 1 : 0;
+}
+
+/// The browser's reduced-motion preference (prefers-reduced-motion), at
+/// start and whenever it changes.
+EMSCRIPTEN_KEEPALIVE void quiz_reduced_motion(int reduced) {
+    MotionPreference::systemPrefersReduced = reduced != 0;
+}
+
+/// The screen's accessible mirror as JSON (see ScreenMirror), read now;
+/// valid until the next call. Empty before the game scene is built.
+EMSCRIPTEN_KEEPALIVE const char* quiz_mirror() {
+    if (!game || !GameStateManager::Instance.Get()) return "";
+    game->mirror.Build(game->world);
+    return game->mirror.json().c_str();
+}
+
+/// Presses button `index` of the last quiz_mirror(); 0 when the screen has
+/// moved on and it can no longer be pressed.
+EMSCRIPTEN_KEEPALIVE int quiz_mirror_press(int index) {
+    return game && game->mirror.Press(index) ? 1 : 0;
+}
+
+/// The name of the focused text field (its caption), for the page's hidden
+/// input; empty when no field has the focus.
+EMSCRIPTEN_KEEPALIVE const char* quiz_text_field_name() {
+    const engine::InputField* field = engine::InputField::Focused();
+    return field ? field->accessibleName.c_str() : "";
 }
 
 /// Runs one frame of `seconds` and builds its draw list. Returns flags: 1 the

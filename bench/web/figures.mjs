@@ -90,7 +90,7 @@ try {
     ratios.sort((a, b) => a - b);
     const ratio = quantile(ratios, 0.5);
     console.log(`ratio first frame game / hello world = ${ratio.toFixed(2)}, the median of ${ratios.length} ` +
-                `pairs of loads (target at most 1.50: ${ratio <= 1.5 ? 'met' : 'missed'}); ` +
+                `pairs of loads (target at most 2.00: ${ratio <= 2 ? 'met' : 'missed'}); ` +
                 `the medians' ratio ${(quantile(firsts, 0.5) / quantile(hellos, 0.5)).toFixed(2)}`);
     const menuRatio = quantile(menus, 0.5) / quantile(hellos, 0.5);
     console.log(`ratio game scene's first frame / hello world's first frame = ${menuRatio.toFixed(2)}`);

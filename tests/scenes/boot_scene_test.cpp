@@ -9,6 +9,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
@@ -90,9 +91,26 @@ bool SplashShown(engine::World& world) {
     return splash && splash->activeInHierarchy();
 }
 
-// From the first frame the boot scene shows the game's name (in block
-// letters, no text) over the menu's colour while the remote configuration is awaited; the game
-// scene's first frame shows the menu instead.
+// A label's look: what it says, how large, and where on the screen.
+struct Look {
+    std::string text;
+    float size = 0;
+    float x = 0, y = 0, width = 0, height = 0;  // the screen rectangle
+    bool operator==(const Look&) const = default;
+};
+
+Look LookOf(const engine::Object* object) {
+    const auto* text = object ? object->GetComponent<engine::Text>() : nullptr;
+    const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!text || !rect) return {};
+    const engine::Rect at = rect->screenRect();
+    return {text->text, text->fontSize, at.x, at.y, at.width, at.height};
+}
+
+// From the first frame the boot scene shows the game's name in the game's
+// font over the menu's colour while the remote configuration is awaited;
+// the game scene's first frame shows the menu instead, its name where the
+// splash had it.
 TEST(BootSceneTest, TheSplashShowsUntilTheGameSceneTakesOver) {
     ResetSceneStaticState();
     {
@@ -106,13 +124,10 @@ TEST(BootSceneTest, TheSplashShowsUntilTheGameSceneTakesOver) {
         w.world.LoadSceneNow(scenes::kBootSceneBuildIndex);
         w.Frame();
         EXPECT_TRUE(SplashShown(w.world));
-        // Spelled in coloured rectangles: the first frame waits for no font.
-        std::vector<engine::Text*> texts;
-        Splash(w.world)->GetComponentsInChildren(texts, true);
-        EXPECT_TRUE(texts.empty());
-        std::vector<engine::Image*> cells;
-        Splash(w.world)->FindChild("Title")->GetComponentsInChildren(cells);
-        EXPECT_GT(cells.size(), 30u);
+        const Look title = LookOf(Splash(w.world)->FindChild("Title"));
+        const Look subtitle = LookOf(Splash(w.world)->FindChild("Subtitle"));
+        EXPECT_EQ(title.text, "SWIPE QUIZ");
+        EXPECT_EQ(subtitle.text, "DUEL");
         // The sides of a landscape window show the splash's colour.
         const engine::Camera* camera = engine::Camera::Main(w.world);
         ASSERT_NE(camera, nullptr);
@@ -126,6 +141,10 @@ TEST(BootSceneTest, TheSplashShowsUntilTheGameSceneTakesOver) {
         w.Frames(2);
         EXPECT_EQ(w.world.activeScene()->name(), scenes::kGameSceneName);
         EXPECT_FALSE(SplashShown(w.world));
+        const engine::Object* menu = w.world.activeScene()->Find("MainMenuCanvas");
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(LookOf(menu->FindChild("Title")), title);
+        EXPECT_EQ(LookOf(menu->FindChild("Subtitle")), subtitle);
     }
     ResetSceneStaticState();
 }

@@ -3,10 +3,14 @@
 // events on the canvas, follows the state trail and the money through the
 // game's console lines, checks a screenshot shows the game, takes the save
 // file out of the browser's storage, reloads (progress kept) and reloads
-// offline (the service worker serves the files); then plays one of the
-// project's scenario scripts in a fresh page, and, given the headless game,
-// records a level played by touch (?record=1) and replays the recording
-// headless to the same end.
+// offline (the service worker serves the files); hides the page (the sound
+// stops) and reloads it mid-level with only the copy that lands as the page
+// goes (the money shown is kept); plays one of the project's scenario
+// scripts and a development run beside the stored progress, which they
+// neither read nor change, and refuses script names that are not plain;
+// plays a level through the accessible mirror alone, as a screen reader
+// would; and, given the headless game, records a level played by touch
+// (?record=1) and replays the recording headless to the same end.
 //
 // Usage: node browser_test.mjs --site DIR [--chromium PATH] [--out DIR]
 //        [--save-tool PATH] [--game PATH] [--level-seconds N] [--script NAME]
@@ -14,7 +18,7 @@ import { writeFile, mkdir, mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { act, lastState, load, openPhone, playLevel, serve, sleep, waitForLine } from './driver.mjs';
+import { act, lastMoney, lastState, load, openPhone, playLevel, serve, sleep, waitForLine } from './driver.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) => {
   if (a.startsWith('--')) pairs.push([a.slice(2), all[i + 1]]);
@@ -155,26 +159,88 @@ try {
   await keyed('Escape', 'SETTINGS', 'Escape opens the settings');
   await keyed('Escape', 'PLAYING', 'Escape closes the settings');
 
+  // Hidden, the page is paused and its sound suspended; shown, it sounds
+  // again. (Headless chromium never hides a page by itself.)
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const soundRunning = async (want) => {
+    for (let i = 0; i < 20; ++i) {
+      if ((await page.evaluate(() => window.quizSound.state().running)) === want) return true;
+      await sleep(50);
+    }
+    return false;
+  };
+  await setHidden(true);
+  check(await soundRunning(false), 'the sound is suspended while the page is hidden');
+  await setHidden(false);
+  check(await soundRunning(true), 'the sound resumes when the page is shown again');
+
+  // Mid-level, a card answered: the money changes on the screen. Then the
+  // page goes with the asynchronous copy to storage switched off, as when
+  // the page is gone before it completes; the start after the reload shows
+  // the money the screen showed.
+  const moneyBefore = lines.length;
+  for (let i = 0; i < 40; ++i) {
+    const p = await page.evaluate(() => window.quizProbe());
+    if (p.action === 'swipe') {
+      await act(page, cdp, p);
+      if (await waitForLine(lines, /^quizduel: money /, moneyBefore, 3000)) break;
+    } else {
+      await sleep(100);
+    }
+  }
+  const shown = lastMoney(lines);
+  check(lines.slice(moneyBefore).some((l) => l.startsWith('quizduel: money ')),
+        `a card answered mid-level changed the money (${after.money} -> ${shown})`);
+  await page.evaluate(() => { window.Module.persistData = () => {}; });
+  const midLevel = await load(page, lines, url);
+  const kept = lastState(lines.slice(midLevel.from));
+  check(kept && kept.money === shown, `a reload mid-level keeps the money shown (${shown} -> ${kept?.money})`);
+  // A copy older than what the storage holds is not taken over it.
+  await page.evaluate(() => localStorage.setItem('quizduel-data-copy', JSON.stringify(
+      { time: 1, names: ['GameData.dovra'], files: { 'GameData.dovra': { mtime: 1, data: btoa('stale') } } })));
+  const staleCopy = await load(page, lines, url);
+  const notStale = lastState(lines.slice(staleCopy.from));
+  check(notStale && notStale.money === shown, `an older copy is not preferred (money ${notStale?.money})`);
+
   // Offline, the service worker has the files.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await context.setOffline(true);
   const offline = await load(page, lines, url);
   check(offline.first !== null && offline.menu !== null, 'starts offline');
   await context.setOffline(false);
+
+  // A scripted run and a development run play beside the stored progress:
+  // each starts as a new player, and the stored progress is as it was.
+  const stored = lastState(lines);
+  const scriptedLines = lines.length;
+  await page.goto(`${url}?script=${scriptName}&seed=7`);
+  const scriptEnd = await waitForLine(lines, /^quizduel: (scenario passed|.*expected)/, scriptedLines, 90000);
+  check(scriptEnd !== null && scriptEnd.includes('scenario passed'), `${scriptName} in the browser: ${scriptEnd}`);
+  const development = await load(page, lines, `${url}?development=1`);
+  const fresh = lastState(lines.slice(development.from));
+  check(fresh && fresh.level === 1, `a development run starts as a new player (level ${fresh?.level})`);
+  const back = await load(page, lines, url);
+  const unchanged = lastState(lines.slice(back.from));
+  check(unchanged && unchanged.level === stored.level && unchanged.money === stored.money,
+        `the stored progress is untouched by them (level ${unchanged?.level}, money ${unchanged?.money})`);
+
+  // A script is named, never a path: anything else is refused on the page.
+  for (const name of ['..%2Fprivate%2Fx.scenario', '.hidden.scenario', 'a%2Fb.scenario', 'x%20y', '']) {
+    const from = lines.length;
+    await page.goto(`${url}?script=${name}`);
+    const refused = await waitForLine(lines, /^quizduel: The script name .* is refused/, from, 10000);
+    const text = await page.evaluate(() => document.getElementById('message').textContent);
+    check(refused !== null && text.includes('is refused') &&
+          !lines.slice(from).some((l) => l.startsWith('quizduel: state')),
+          `?script=${name} is refused on the page ("${text.slice(0, 60)}")`);
+  }
   const pageErrors = lines.filter((l) => l.startsWith('pageerror:'));
   check(pageErrors.length === 0, `no uncaught page errors (${pageErrors.length})`);
   console.log(`figure: first frame ${/([\d.]+) ms/.exec(first.first || '')?.[1]} ms`);
-
-  // A scenario script plays in the browser as it does headless (fresh
-  // storage, the seed the headless run uses).
-  const scripted = await openPhone(args.chromium);
-  try {
-    await scripted.page.goto(`${url}?script=${scriptName}&seed=7`);
-    const end = await waitForLine(scripted.lines, /^quizduel: (scenario passed|.*expected)/, 0, 90000);
-    check(end !== null && end.includes('scenario passed'), `${scriptName} in the browser: ${end}`);
-  } finally {
-    await scripted.browser.close();
-  }
 
   // The game's text field is typed with the browser's keyboard: once the
   // script has focused GO TO LEVEL, the page's hidden input has the focus
@@ -185,7 +251,7 @@ try {
     let focused = false;
     for (let i = 0; i < 300 && !focused; ++i) {
       await sleep(100);
-      focused = await typed.page.evaluate(() => document.activeElement?.getAttribute('aria-label') === 'Typing');
+      focused = await typed.page.evaluate(() => document.activeElement?.getAttribute('aria-label') === 'GO TO LEVEL');
     }
     check(focused, 'a focused text field focuses the page\'s hidden input');
     await typed.page.keyboard.type('x');
@@ -193,6 +259,61 @@ try {
     check(end !== null && end.includes('scenario passed'), `typing reaches the field: ${end}`);
   } finally {
     await typed.browser.close();
+  }
+
+  // A screen reader plays a level through the page's mirror alone: named
+  // buttons pressed as an assistive tool presses them, YES and NO for the
+  // cards, the question and the result as live text. The browser prefers
+  // reduced motion here, and the game is told.
+  const reader = await openPhone(args.chromium, { reducedMotion: 'reduce' });
+  try {
+    await load(reader.page, reader.lines, url);
+    check(reader.lines.includes('quizduel: reduced motion on'),
+          'the browser\'s reduced-motion preference reaches the game');
+    check(lines.includes('quizduel: reduced motion off'), 'and so does its absence');
+    const mirror = () => reader.page.evaluate(() => ({
+      buttons: Array.from(document.querySelectorAll('#mirror-buttons button')).map((b) => b.textContent),
+      question: document.getElementById('mirror-question').textContent,
+      card: document.getElementById('mirror-card').textContent,
+      result: document.getElementById('mirror-result').textContent,
+    }));
+    const press = (name) => reader.page.getByRole('button', { name, exact: true }).first()
+        .evaluate((b) => b.click());
+    const tree = await reader.page.evaluate(() => document.querySelector('input')?.getAttribute('aria-hidden'));
+    check(tree === 'true', 'the hidden text input is out of the accessibility tree while no field is focused');
+    const seen = { question: '', cards: new Set(), names: new Set() };
+    const end = Date.now() + levelSeconds * 1000;
+    let state = '';
+    while (Date.now() < end) {
+      state = (await reader.page.evaluate(() => window.quizProbe())).state;
+      if (state === 'LEVEL_COMPLETE' || state === 'LEVEL_FAIL') break;
+      const m = await mirror();
+      m.buttons.forEach((b) => seen.names.add(b));
+      if (m.question) seen.question = m.question;
+      if (m.card) seen.cards.add(m.card);
+      // The first button of the step (PLAY, the bet, ...), the card's
+      // answer while a card waits.
+      const probe = await reader.page.evaluate(() => window.quizProbe());
+      if (m.buttons.includes('YES') && probe.action === 'swipe') await press(probe.dx > 0 ? 'YES' : 'NO');
+      else if (state === 'MAIN_MENU' && m.buttons.includes('PLAY')) await press('PLAY');
+      else if (state === 'BETTING' && probe.action === 'tap') {
+        const bet = m.buttons.find((b) => !['SETTINGS', 'RELOAD'].includes(b) && !b.includes(':'));
+        if (bet) await press(bet);
+      }
+      await sleep(probe.action === 'wait' ? 100 : 600);
+    }
+    await sleep(600);
+    const last = await mirror();
+    console.log(`  mirror buttons seen: ${[...seen.names].join(', ')}`);
+    check(state === 'LEVEL_COMPLETE', `a level played through the mirror alone (${state})`);
+    check(seen.question.endsWith('?'), `the question was live text ("${seen.question}")`);
+    check(seen.cards.size > 1 && [...seen.cards].every((c) => !c.startsWith('emoji:')),
+          `each card's picture was live text (${[...seen.cards].join(' ')})`);
+    check(last.result.length > 0, `the result is live text ("${last.result}")`);
+    check(seen.names.has('SETTINGS') && [...seen.names].every((n) => n.trim().length > 0),
+          'every mirrored button has a name (the gear is SETTINGS)');
+  } finally {
+    await reader.browser.close();
   }
 
   // ?record=1: a level played by touch is recorded; the link offered at its

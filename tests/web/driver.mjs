@@ -8,7 +8,7 @@ import path from 'node:path';
 import { chromium } from 'playwright-core';
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml' };
+                '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png' };
 
 export function serve(root) {
   const server = createServer(async (req, res) => {
@@ -65,6 +65,15 @@ export async function act(page, cdp, probe) {
   }
 }
 
+// The money the screen showed last: from the last "state" or "money" line.
+export function lastMoney(lines) {
+  for (let i = lines.length - 1; i >= 0; --i) {
+    const m = /^quizduel: (?:state \S+ level \d+ money (-?\d+)|money (-?\d+) level)/.exec(lines[i]);
+    if (m) return Number(m[1] ?? m[2]);
+  }
+  return null;
+}
+
 // The last "state" line: its state, level and money.
 export function lastState(lines) {
   for (let i = lines.length - 1; i >= 0; --i) {
@@ -83,12 +92,14 @@ export async function load(page, lines, url) {
 }
 
 
-/// Headless chromium (Debian's unless told) with a phone-sized touch page.
-export async function openPhone(executablePath) {
+/// Headless chromium (Debian's unless told) with a phone-sized touch page;
+/// `options` are more of the page's settings (reducedMotion, ...).
+export async function openPhone(executablePath, options = {}) {
   const browser = await chromium.launch({ executablePath: executablePath || '/usr/bin/chromium',
                                           headless: true });
   const context = await browser.newContext({ viewport: { width: 390, height: 844 },
-                                             deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+                                             deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+                                             ...options });
   const page = await context.newPage();
   const lines = [];
   page.on('console', (m) => {
