@@ -85,8 +85,9 @@ std::vector<content::Question> QuestionsOfSheet(const sheet_service::SheetTable&
                         [](const std::string& cell) { return Trimmed(cell).empty(); }))
             continue;  // a blank row between questions
         if (row.size() > 4)
-            FailAt(at, 4, "expected 4 cells (category, question, picture, answer), found " +
-                              tile_code_names::Quoted(row[4]));
+            FailAt(at, 4,
+                   "expected 4 cells (category, question, picture, answer), found " +
+                       tile_code_names::Quoted(row[4]));
         const auto cell = [&](std::size_t column) {
             return column < row.size() ? Trimmed(row[column]) : std::string();
         };
@@ -94,8 +95,9 @@ std::vector<content::Question> QuestionsOfSheet(const sheet_service::SheetTable&
                           answer = Lower(cell(3));
         const auto known = std::find(kCategoryNames.begin(), kCategoryNames.end(), category);
         if (known == kCategoryNames.end())
-            FailAt(at, 0, "expected a category Common, Unique or Meme, found " +
-                              tile_code_names::Quoted(category));
+            FailAt(at, 0,
+                   "expected a category Common, Unique or Meme, found " +
+                       tile_code_names::Quoted(category));
         if (sentence.empty()) FailAt(at, 1, "expected a question, found an empty cell");
         if (picture.empty()) FailAt(at, 2, "expected a picture, found an empty cell");
         if (answer != "yes" && answer != "no")
@@ -137,6 +139,29 @@ std::string QuestionsJson(const std::vector<content::Question>& questions) {
     }
     text += "\n  ]\n}\n";
     return text;
+}
+
+int Export(const std::filesystem::path& folder, std::ostream& out, std::ostream& err) {
+    std::vector<content::Question> questions;
+    try {
+        questions = ReadQuestionsFrom(folder);
+    } catch (const content::ContentError& e) {
+        err << e.what() << "\n";
+        return 2;
+    }
+    // RFC 4180: a field with a comma, a quote or a line break is quoted.
+    const auto field = [](const std::string& text) {
+        if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+        std::string quoted = "\"";
+        for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return quoted + "\"";
+    };
+    out << "category,question,picture,answer\n";
+    for (const content::Question& q : questions)
+        for (const content::Picture& p : q.pictures)
+            out << CategoryName(q.category) << ',' << field(q.sentence) << ','
+                << field(Shown(p.texture)) << ',' << (p.answer ? "yes" : "no") << '\n';
+    return 0;
 }
 
 int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
@@ -311,10 +336,9 @@ int Diff(const std::filesystem::path& a, const std::filesystem::path& b, std::os
         std::map<std::string, bool> old;
         for (const content::Picture& p : was->pictures) old.emplace(p.texture, p.answer);
         for (const content::Picture& p : was->pictures) {
-            const bool kept = std::any_of(now->pictures.begin(), now->pictures.end(),
-                                          [&](const content::Picture& n) {
-                                              return n.texture == p.texture;
-                                          });
+            const bool kept =
+                std::any_of(now->pictures.begin(), now->pictures.end(),
+                            [&](const content::Picture& n) { return n.texture == p.texture; });
             if (!kept) line("- card " + name + " " + Shown(p.texture) + " " + answer(p.answer));
         }
         for (const content::Picture& p : now->pictures) {

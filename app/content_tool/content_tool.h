@@ -35,6 +35,11 @@ std::vector<content::Question> QuestionsOfSheet(const sheet_service::SheetTable&
 /// file is laid out.
 std::string QuestionsJson(const std::vector<content::Question>& questions);
 
+/// `export DIR`: the questions of DIR as a question sheet's rows in CSV, a
+/// header row first, for starting a spreadsheet from the shipped content.
+/// Returns 0, or 2 with the error on `err` when the questions cannot be read.
+int Export(const std::filesystem::path& folder, std::ostream& out, std::ostream& err);
+
 /// `fetch`: reads the sheet, checks every row and the game's rules on the
 /// questions, and writes OUT/questions.json atomically (levels.json and
 /// opponents.json are left alone); prints "OUT/questions.json: N questions,

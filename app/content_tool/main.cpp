@@ -3,6 +3,34 @@
 #include <string>
 
 #include "app/content_tool/content_tool.h"
+#ifdef QUIZ_CONTENT_HAS_TEXT_FIT
+#include "app/content_tool/text_fit.h"
+#include "app/window/window_options.h"
+#include "content/content_loader.h"
+#endif
+
+namespace {
+
+/// `check` with every rule this build can apply: the question texts are
+/// measured where the window's font renderer is built in.
+int RunCheck(const std::string& folder, bool json) {
+    content_tool::CheckOptions options;
+#ifdef QUIZ_CONTENT_HAS_TEXT_FIT
+    // Laid out only for content the game accepts; Check reports the rest.
+    std::unique_ptr<content_tool::QuestionTextFit> fit;
+    try {
+        fit = std::make_unique<content_tool::QuestionTextFit>(folder, app_window::kDefaultFontPath);
+    } catch (const content::ContentError&) {
+        // Check names what is wrong with the content itself.
+    } catch (const std::exception& e) {
+        std::cerr << "note: question texts not measured: " << e.what() << "\n";
+    }
+    if (fit) options.textFits = [&fit](const std::string& sentence) { return fit->Fits(sentence); };
+#endif
+    return content_tool::Check(folder, json, options, std::cout, std::cerr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{
@@ -25,7 +53,8 @@ int main(int argc, char** argv) {
     fetch->add_option("--host", fetchOptions.service.host, "service address, https://host[:port]")
         ->capture_default_str();
     fetch->add_option("--key-file", fetchOptions.service.keyFile, "file holding the access key");
-    fetch->add_option("--out", fetchOptions.outFolder, "content folder to write questions.json into")
+    fetch
+        ->add_option("--out", fetchOptions.outFolder, "content folder to write questions.json into")
         ->required();
 
     std::string folder;
@@ -48,8 +77,16 @@ int main(int argc, char** argv) {
     diff->add_option("A", before, "content folder or questions.json")->required();
     diff->add_option("B", after, "content folder or questions.json")->required();
 
+    std::string exported;
+    CLI::App* exportSheet = app.add_subcommand(
+        "export",
+        "Print the questions of the content folder DIR as the rows of a question sheet, in CSV "
+        "with a header row: a spreadsheet to start from.");
+    exportSheet->add_option("DIR", exported, "content folder or questions.json")->required();
+
     CLI11_PARSE(app, argc, argv);
+    if (*exportSheet) return content_tool::Export(exported, std::cout, std::cerr);
     if (*fetch) return content_tool::Fetch(fetchOptions, std::cout, std::cerr);
-    if (*check) return content_tool::Check(folder, json, {}, std::cout, std::cerr);
+    if (*check) return RunCheck(folder, json);
     return content_tool::Diff(before, after, std::cout, std::cerr);
 }

@@ -23,7 +23,8 @@ constexpr const char* kKey = "content-Secret-Key-7";
 
 /// A values answer of the spreadsheet service holding `rows` (a JSON list).
 HttpAnswer Rows(const std::string& rows) {
-    return {200, R"({"range": "Questions!A1:D9", "majorDimension": "ROWS", "values": )" + rows + "}"};
+    return {200,
+            R"({"range": "Questions!A1:D9", "majorDimension": "ROWS", "values": )" + rows + "}"};
 }
 
 /// Six cards of "Is it a fruit?", three of them yes, after a header row.
@@ -107,7 +108,8 @@ class ContentCheckTest : public ::testing::Test {
   protected:
     ContentCheckTest() {
         for (const char* name : {"questions.json", "opponents.json", "levels.json"})
-            std::filesystem::copy_file(content::DefaultContentFolder() / name, folder.path() / name);
+            std::filesystem::copy_file(content::DefaultContentFolder() / name,
+                                       folder.path() / name);
         questions = Json::parse(folder.Read("questions.json"));
     }
     int Check(std::string& printed, bool json = false, content_tool::CheckOptions options = {}) {
@@ -128,14 +130,17 @@ TEST_F(ContentCheckTest, TheShippedContentPassesEveryRule) {
 
 TEST_F(ContentCheckTest, EachWritersRuleNamesTheFileAndTheQuestion) {
     const std::string sentence = questions["questions"][0]["sentence"];
-    const std::string entry =
-        folder.Path("questions.json") + ": question 1 \"" + sentence + "\": ";
+    const std::string entry = folder.Path("questions.json") + ": question 1 \"" + sentence + "\": ";
     struct Case {
         const char* what;
         std::function<void(Json&)> edit;
         std::string line;
     } cases[] = {
-        {"too few cards", [](Json& deck) { deck["pictures"].erase(0); deck["pictures"].erase(0); },
+        {"too few cards",
+         [](Json& deck) {
+             deck["pictures"].erase(0);
+             deck["pictures"].erase(0);
+         },
          "cards, expected 6 to 10"},
         {"all answers yes",
          [](Json& deck) {
@@ -195,13 +200,57 @@ TEST_F(ContentCheckTest, TheGamesOwnRulesComeFirstAndUnreadableFilesExitWithTwo)
     EXPECT_EQ(report["errors"].size(), 2u) << printed;
 }
 
+TEST(ContentExport, TheSheetOfTheShippedQuestionsFetchesBackToTheSameQuestions) {
+    std::ostringstream csv, err;
+    ASSERT_EQ(content_tool::Export(content::DefaultContentFolder(), csv, err), 0) << err.str();
+    // Read back as the spreadsheet service would serve the CSV's cells.
+    sheet_service::SheetTable table;
+    std::istringstream lines(csv.str());
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> row;
+        std::string cell;
+        bool quoted = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ',' && !quoted) {
+                row.push_back(cell);
+                cell.clear();
+            } else {
+                cell += c;
+            }
+        }
+        row.push_back(cell);
+        table.rows.push_back(row);
+    }
+    const auto shipped = content::ParseQuestions(
+        content::ReadContentFile((content::DefaultContentFolder() / "questions.json").string()),
+        "questions.json");
+    const auto back = content_tool::QuestionsOfSheet(table);
+    ASSERT_EQ(back.size(), shipped.size());
+    for (std::size_t q = 0; q < back.size(); ++q) {
+        EXPECT_EQ(back[q].sentence, shipped[q].sentence);
+        EXPECT_EQ(back[q].category, shipped[q].category);
+        ASSERT_EQ(back[q].pictures.size(), shipped[q].pictures.size());
+        for (std::size_t p = 0; p < back[q].pictures.size(); ++p) {
+            EXPECT_EQ(back[q].pictures[p].texture, shipped[q].pictures[p].texture);
+            EXPECT_EQ(back[q].pictures[p].answer, shipped[q].pictures[p].answer);
+        }
+    }
+}
+
 TEST(ContentDiff, OneLineForEachQuestionAndCardAddedRemovedOrChanged) {
     testing_support::TempFolder folder;
     const auto write = [&](const std::string& name, const std::string& sheetRows) {
         sheet_service::SheetTable table;
         for (const Json& row : Json::parse(sheetRows))
             table.rows.push_back(row.get<std::vector<std::string>>());
-        return folder.Write(name, content_tool::QuestionsJson(content_tool::QuestionsOfSheet(table)));
+        return folder.Write(name,
+                            content_tool::QuestionsJson(content_tool::QuestionsOfSheet(table)));
     };
     const std::string a = write("a.json", R"([
         ["Common", "Is it red?", "🍎", "yes"], ["Common", "Is it red?", "🥦", "no"],
