@@ -79,7 +79,8 @@ bool ScreenMirror::Build(engine::World& world) {
     buttons_.clear();
     nlohmann::json names = nlohmann::json::array();
     std::vector<engine::Button*> all;
-    if (const engine::Scene* scene = world.activeScene()) all = scene->FindComponents<engine::Button>();
+    if (const engine::Scene* scene = world.activeScene())
+        all = scene->FindComponents<engine::Button>();
     for (engine::Button* button : world.keptScene().FindComponents<engine::Button>())
         all.push_back(button);
     for (engine::Button* button : all) {

@@ -45,19 +45,16 @@ TEST(ScreenMirror, NamesButtonsByTheirAccessibleNameAndCaption) {
 TEST(ScreenMirror, OffersOnlyWhatAPressWouldReachAndPressesIt) {
     testing_support::FixtureWorld w;
     engine::Object& screen = scenes::ui::Screen(w.world.DefaultScene(), "Screen", 0);
-    engine::Button& play =
-        scenes::ui::MakeButton(screen, "PlayButton", "PLAY", 40, scenes::ui::kCentre, {0, -300},
-                               {300, 120});
-    engine::Button& off =
-        scenes::ui::MakeButton(screen, "OffButton", "OFF", 40, scenes::ui::kCentre, {0, 0},
-                               {300, 120});
+    engine::Button& play = scenes::ui::MakeButton(screen, "PlayButton", "PLAY", 40,
+                                                  scenes::ui::kCentre, {0, -300}, {300, 120});
+    engine::Button& off = scenes::ui::MakeButton(screen, "OffButton", "OFF", 40,
+                                                 scenes::ui::kCentre, {0, 0}, {300, 120});
     off.interactable = false;
     // Under a cover drawn over it (as the settings' dimming covers a screen).
     scenes::ui::MakeButton(screen, "Covered", "COVERED", 40, scenes::ui::kCentre, {0, 300},
-                               {300, 120});
+                           {300, 120});
     engine::Object& cover = scenes::ui::Screen(w.world.DefaultScene(), "Cover", 10);
-    scenes::ui::Picture(cover, "Dim", scenes::ui::kCentre, {0, 300}, {400, 200},
-                        scenes::ui::kWhite)
+    scenes::ui::Picture(cover, "Dim", scenes::ui::kCentre, {0, 300}, {400, 200}, scenes::ui::kWhite)
         .raycastTarget = true;
     int clicks = 0;
     play.onClick.Add([&clicks] { ++clicks; });
