@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "app/frontend/screen_viewport.h"
 #include "app/game/headless_run.h"
 #include "app/game/option_checks.h"
 #include "app/game/scripted_player.h"
@@ -30,6 +31,7 @@
 #include "scenes/free_camera_scene.h"
 #include "scenes/game_scene.h"
 #ifdef QUIZDUEL_HAS_WINDOW
+#include "app/picture/software_painter.h"
 #include "app/window/run_window.h"
 #else
 #include "app/game/window_handoff.h"
@@ -80,9 +82,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", autoplay, "Window only: let the scripted player play");
     cli.add_flag("--free-camera", freeCamera,
                  "Window only: the free camera scene (drag pans, pinch and double tap zoom)");
-    cli.add_option("--screenshot", screenshot, "Window only: save a picture of a frame and quit");
-    cli.add_option("--window-size", windowSize,
-                   "Window only: open the window at WxH points, e.g. 390x844 (a phone's screen)")
+    cli.add_option("--screenshot", screenshot, "Save a picture of a frame (headless too) and quit");
+    cli.add_option(
+           "--window-size", windowSize,
+           "Open the window (or paint headless pictures) at WxH, e.g. 390x844 (a phone's screen)")
         ->check(app::kWindowSizeCheck);
     cli.add_option("--screenshot-after", screenshotAfter, "Frames before the screenshot")
         ->check(app::RangeCheck(1, 1000000));
@@ -109,8 +112,19 @@ int main(int argc, char** argv) {
                    "Fetch the remote configuration (a JSON object) from this http(s) URL");
     cli.add_flag("--development", development,
                  "Development build: debug log, debug keys, no remote configuration");
+    std::string traceFile;
+    bool noTrace = false, updateScreenshots = false;
+    cli.add_option("--trace", traceFile, "Write a trace of the script, line by line, as HTML");
+    cli.add_flag("--no-trace", noTrace, "Write no trace beside a script that fails");
+    cli.add_flag("--update-screenshots", updateScreenshots,
+                 "Write the missing or changed pictures of the script's screenshot checks");
     CLI11_PARSE(cli, argc, argv);
 #ifndef QUIZDUEL_HAS_WINDOW
+    // Pictures without a window are painted by the window program's painter
+    // too, which then starts no window: hand over.
+    if ((headless || !HasDisplay()) &&
+        (!screenshot.empty() || !traceFile.empty() || (!scriptFile.empty() && !noTrace)))
+        app::HandOverToWindow(argv);
     // A window is the window program's: hand over before taking the data
     // folder or loading anything, so nothing is done twice.
     if (!headless && HasDisplay()) {
@@ -177,6 +191,8 @@ int main(int argc, char** argv) {
         }
         script =
             std::make_unique<scenario::ScenarioRunner>(scriptFile, scenario::ParseScript(*text));
+        script->SetTrace(traceFile, !noTrace);
+        script->SetUpdateScreenshots(updateScreenshots);
         // A script run ends after an hour of game time; --seconds, shorter.
         if (secondsOption->count() > 0) script->SetTimeLimit(seconds);
         gameOptions.onGameSceneBuilt = [&script](const scenes::GameSceneObjects& objects) {
@@ -189,6 +205,14 @@ int main(int argc, char** argv) {
         return script->passed() ? 0 : 1;
     };
 
+    const std::optional<app::WindowSizeOption> size = app::ParseWindowSize(windowSize);
+#ifdef QUIZDUEL_HAS_WINDOW
+    const picture::PictureSource pictures =
+        picture::SoftwarePictures(folder.string(), size ? size->width : 0, size ? size->height : 0);
+#else
+    const picture::PictureSource pictures;  // painted by the window program only
+#endif
+    if (script) script->SetPictures(pictures);
 #ifdef QUIZDUEL_HAS_WINDOW
     if (!headless && HasDisplay()) {
         engine::World world;
@@ -236,7 +260,7 @@ int main(int argc, char** argv) {
             window.beforeFrame = [&script](engine::World& w) { script->BeforeFrame(w); };
             window.closeRequested = [&script] { return script->finished(); };
         }
-        if (const auto size = app::ParseWindowSize(windowSize)) {
+        if (size) {
             window.windowWidth = size->width;
             window.windowHeight = size->height;
         }
@@ -274,8 +298,6 @@ int main(int argc, char** argv) {
         return code != 0 ? code : reportScript(code);
     }
 #else
-    (void)screenshotAfter;
-    (void)windowSize;
     (void)autoplay;
     (void)freeCamera;
 #endif
@@ -283,9 +305,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--record records the player in the window: it needs a display\n");
         return 2;
     }
+    std::optional<engine::Screen> screen;
+    if (size) screen = frontend::ScreenFor(size->width, size->height);
     if (script)
         return reportScript(
-            app::RunScenarioHeadless(gameContent, gameOptions, bootOptions, *script));
+            app::RunScenarioHeadless(gameContent, gameOptions, bootOptions, *script, screen));
     return app::RunHeadless(gameContent, gameOptions,
-                            {accuracy, seconds, levels, frames, frameTiming}, bootOptions);
+                            {accuracy, seconds, levels, frames, frameTiming, screenshot,
+                             screenshotAfter, pictures, screen},
+                            bootOptions);
 }
