@@ -23,7 +23,8 @@ constexpr std::size_t kMostFileBytes = std::size_t{64} << 20;
 
 #ifdef QUIZ_PICTURE_PNG
 void PutU32(std::string& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xff));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((v >> shift) & 0xff));
 }
 
 std::uint32_t GetU32(std::string_view bytes, std::size_t at) {

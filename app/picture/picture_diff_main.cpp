@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
         std::string error;
         std::optional<picture::Picture> p = picture::LoadPng(argv[1 + i], error);
         if (!p) {
-            std::fprintf(stderr, "%s\n", error.empty() ? (std::string(argv[1 + i]) + ": no such file").c_str()
-                                                     : error.c_str());
+            std::fprintf(stderr, "%s\n",
+                         error.empty() ? (std::string(argv[1 + i]) + ": no such file").c_str()
+                                       : error.c_str());
             return 2;
         }
         pictures[i] = std::move(*p);

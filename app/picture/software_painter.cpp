@@ -71,8 +71,8 @@ std::optional<Picture> SoftwarePainter::Paint(engine::World& world, int width, i
             sdl->renderer, contentRoot_, app_window::kDefaultEmojiFontPath);
         sdl->texts =
             std::make_unique<app_window::TextCache>(sdl->renderer, app_window::kDefaultFontPath);
-        sdl->painter = std::make_unique<app_window::ScenePainter>(sdl->renderer, *sdl->textures,
-                                                                  *sdl->texts);
+        sdl->painter =
+            std::make_unique<app_window::ScenePainter>(sdl->renderer, *sdl->textures, *sdl->texts);
         sdl_ = std::move(sdl);
     }
     Sdl& sdl = *sdl_;

@@ -87,7 +87,8 @@ ScenarioRunner::Progress ScenarioRunner::ContinueScreenshot(const Step& step,
         return Progress::Done;
     };
     if (!expected_) {
-        if (!expectedError_.empty()) return FailWith(step, "screenshot " + name + ": " + expectedError_);
+        if (!expectedError_.empty())
+            return FailWith(step, "screenshot " + name + ": " + expectedError_);
         if (updateScreenshots_) return update();
         return FailWith(step, "screenshot " + name + " has no picture " + file +
                                   " beside the script (--update-screenshots writes it)");
@@ -106,8 +107,8 @@ ScenarioRunner::Progress ScenarioRunner::ContinueScreenshot(const Step& step,
         picture::SavePng(*now, (out / (stem + ".actual.png")).string());
         if (!d.marked.empty()) picture::SavePng(d.marked, (out / (stem + ".diff.png")).string());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "the pictures of screenshot %s cannot be written: %s\n",
-                     name.c_str(), e.what());
+        std::fprintf(stderr, "the pictures of screenshot %s cannot be written: %s\n", name.c_str(),
+                     e.what());
     }
     return FailWith(step, "screenshot " + name + " differs in " + picture::Percent(d.share) +
                               " % of pixels (tolerance " + Number(tolerance) + " %)");
@@ -158,7 +159,8 @@ void ScenarioRunner::WriteTrace() {
                    .string();
     }
     try {
-        engine::ReplaceFile(path, trace_.Html(fileName_, message(), passed()));
+        engine::ReplaceFile(path, trace_.Html(std::filesystem::path(fileName_).filename().string(),
+                                              message(), passed()));
         traceWritten_ = path;
         std::fprintf(stderr, "trace written to %s\n", path.c_str());
     } catch (const std::exception& e) {

@@ -74,8 +74,8 @@ std::string List(const std::vector<std::string>& names) {
 
 constexpr const char* kStyle =
     "body{font:15px/1.4 sans-serif;margin:0 auto;padding:8px;max-width:1100px;color:#222}"
-    "h1{font-size:1.3em;margin:.3em 0}"
-    ".verdict{padding:.5em;border-radius:4px;background:#e6f4e6}"
+    "h1{font-size:1.3em;margin:.3em 0;overflow-wrap:anywhere}"
+    ".verdict{padding:.5em;border-radius:4px;background:#e6f4e6;overflow-wrap:anywhere}"
     ".verdict.failed{background:#fbe3e3}"
     "section{border-top:1px solid #ccc;padding:.4em 0}"
     "section.failed{background:#fff4f4;border-left:4px solid #c00;padding-left:6px}"
@@ -98,8 +98,10 @@ int Trace::Keep(const picture::Picture& frame) {
     if (!kept_.empty() && reduced == last_) return static_cast<int>(kept_.size()) - 1;
     Kept k;
     // The fastest deflate: traces are many, and read once.
-    if (keepAll_) k.png = Base64(picture::EncodePng(reduced, 1));
-    else k.raw = reduced;
+    if (keepAll_)
+        k.png = Base64(picture::EncodePng(reduced, 1));
+    else
+        k.raw = reduced;
     kept_.push_back(std::move(k));
     last_ = std::move(reduced);
     if (!keepAll_)
@@ -119,13 +121,13 @@ std::string Trace::Html(const std::string& title, const std::string& verdict, bo
     out += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n";
     out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     // Nothing but the page itself and its inline pictures, ever.
-    out += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-           "img-src data:; style-src 'unsafe-inline'\">\n";
+    out +=
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+        "img-src data:; style-src 'unsafe-inline'\">\n";
     out += "<title>Trace of " + Escaped(title) + "</title>\n<style>" + kStyle +
            "</style></head>\n<body>\n";
     out += "<h1>Trace of " + Escaped(title) + "</h1>\n";
-    out += std::string("<p class=\"verdict") + (passed ? "" : " failed") + "\">" +
-           Escaped(verdict);
+    out += std::string("<p class=\"verdict") + (passed ? "" : " failed") + "\">" + Escaped(verdict);
     for (const TraceEntry& e : entries_)
         if (e.failed)
             out += " <a href=\"#line-" + std::to_string(e.line) + "\">line " +
@@ -145,16 +147,15 @@ std::string Trace::Html(const std::string& title, const std::string& verdict, bo
         out += "<h2><span class=\"no\">" + std::to_string(e.line) + "</span> <code>" +
                Escaped(e.text) + "</code></h2>\n";
         if (!e.outcome.empty()) out += "<p class=\"outcome\">" + Escaped(e.outcome) + "</p>\n";
-        out += "<dl><dt>time</dt><dd>" + Seconds(e.startSeconds) + " to " +
-               Seconds(e.endSeconds) + "</dd><dt>state</dt><dd>" + Escaped(e.state) +
-               "</dd><dt>level</dt><dd>" + Escaped(e.level) + "</dd><dt>money</dt><dd>" +
-               Escaped(e.money) + "</dd><dt>cards left</dt><dd>" + Escaped(e.cardsLeft) +
-               "</dd><dt>sounds</dt><dd>" + List(e.sounds) + "</dd><dt>haptics</dt><dd>" +
-               List(e.haptics) + "</dd></dl>\n";
+        out += "<dl><dt>time</dt><dd>" + Seconds(e.startSeconds) + " to " + Seconds(e.endSeconds) +
+               "</dd><dt>state</dt><dd>" + Escaped(e.state) + "</dd><dt>level</dt><dd>" +
+               Escaped(e.level) + "</dd><dt>money</dt><dd>" + Escaped(e.money) +
+               "</dd><dt>cards left</dt><dd>" + Escaped(e.cardsLeft) + "</dd><dt>sounds</dt><dd>" +
+               List(e.sounds) + "</dd><dt>haptics</dt><dd>" + List(e.haptics) + "</dd></dl>\n";
         out += "<div class=\"pictures\">" + picture(e.before, "before", e.line) +
-               (e.after != e.before ? picture(e.after, "after", e.line)
-                                    : (e.after >= 0 ? std::string("<p>after: the same</p>")
-                                                    : std::string())) +
+               (e.after != e.before
+                    ? picture(e.after, "after", e.line)
+                    : (e.after >= 0 ? std::string("<p>after: the same</p>") : std::string())) +
                "</div>\n";
         if (!e.log.empty()) {
             out += "<ul class=\"log\">";

@@ -9,9 +9,9 @@ namespace scenario {
 /// What one script line did, as a trace shows it.
 struct TraceEntry {
     int line = 0;
-    std::string text;  ///< the line as written
-    double startSeconds = 0, endSeconds = 0;  ///< game time
-    int before = -1, after = -1;  ///< pictures of the trace (Trace::Keep); -1: none
+    std::string text;                            ///< the line as written
+    double startSeconds = 0, endSeconds = 0;     ///< game time
+    int before = -1, after = -1;                 ///< pictures of the trace (Trace::Keep); -1: none
     std::string state, level, money, cardsLeft;  ///< as the line left them
     /// Since the end of the line before.
     std::vector<std::string> sounds, haptics, log;

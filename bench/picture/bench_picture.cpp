@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -33,8 +33,8 @@ constexpr int kHeight = 2337;
 constexpr double kMostPictureMs = 20;
 
 std::shared_ptr<const content::GameContent> Content() {
-    static const auto content = std::make_shared<const content::GameContent>(
-        content::LoadGameContent(QUIZ_CONTENT_DIR));
+    static const auto content =
+        std::make_shared<const content::GameContent>(content::LoadGameContent(QUIZ_CONTENT_DIR));
     return content;
 }
 
@@ -58,15 +58,18 @@ void BM_HeadlessPicture1080x2337(benchmark::State& state) {
         const auto started = std::chrono::steady_clock::now();
         std::optional<picture::Picture> p = painter.Paint(game.world(), kWidth, kHeight);
         benchmark::DoNotOptimize(p);
-        painting += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                              started)
-                        .count();
+        painting +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count();
     }
     pictureMs =
         painting / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     engine::Log::SetSink({});
 }
-BENCHMARK(BM_HeadlessPicture1080x2337)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_HeadlessPicture1080x2337)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The example that plays a level lost and retried (taps, swipes, waits),
 // by the game's own command line as a tester runs it: the same process start
@@ -87,10 +90,9 @@ void BM_Script_untraced(benchmark::State& state) {
     PlayScript(state, "--no-trace");
 }
 void BM_Script_traced(benchmark::State& state) {
-    PlayScript(state, "--trace " +
-                          (std::filesystem::temp_directory_path() / "bench_picture_script" /
-                           "trace.html")
-                              .string());
+    PlayScript(state, "--trace " + (std::filesystem::temp_directory_path() /
+                                    "bench_picture_script" / "trace.html")
+                                       .string());
 }
 BENCHMARK(BM_Script_untraced)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Script_traced)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -12,7 +12,8 @@ using picture::Picture;
 
 // A picture of one colour with a square of another at (x, y).
 Picture Square(int width, int height, int x, int y, int side, std::uint8_t grey = 40) {
-    Picture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    Picture p{width, height,
+              std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
     for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i) {
             const bool in = i >= x && i < x + side && j >= y && j < y + side;
@@ -67,7 +68,7 @@ TEST(PictureTest, CompareCountsWhatMovedNotWhatWasSmoothedDifferently) {
     Picture noisy = expected;
     for (std::size_t i = 0; i < noisy.rgba.size(); i += 4 * 7)
         noisy.rgba[i] = static_cast<std::uint8_t>(noisy.rgba[i] > 128 ? noisy.rgba[i] - 40
-                                                                        : noisy.rgba[i] + 40);
+                                                                      : noisy.rgba[i] + 40);
     EXPECT_EQ(picture::Compare(expected, noisy).share, 0);
 
     // Moved 10 pixels right: 200 pixels left uncovered, 200 newly covered.

@@ -80,12 +80,14 @@ TEST(ScreenshotCheckTest, AMovedSquareFailsWithItsPicturesAndAToleranceOrAWaitPa
     s.squareAt = [](int) { return 20; };
     const scenario::ScenarioRunner& moved = s.Run("timeout 0.5\nexpect screenshot menu 0.5%\n");
     EXPECT_FALSE(moved.passed());
-    EXPECT_EQ(moved.message(), s.script + ":2: screenshot menu differs in 4.0 % of pixels "
-                                          "(tolerance 0.5 %)");
+    EXPECT_EQ(moved.message(), s.script +
+                                   ":2: screenshot menu differs in 4.0 % of pixels "
+                                   "(tolerance 0.5 %)");
     EXPECT_GE(s.w.world.time().time, 0.5 - 1e-3);
     std::string error;
     EXPECT_EQ(picture::LoadPng(s.folder.Path("menu.100x100.actual.png"), error), Frame(20));
-    const std::optional<Picture> diff = picture::LoadPng(s.folder.Path("menu.100x100.diff.png"), error);
+    const std::optional<Picture> diff =
+        picture::LoadPng(s.folder.Path("menu.100x100.diff.png"), error);
     ASSERT_TRUE(diff) << error;
     EXPECT_EQ(diff->rgba[(15 * 100 + 12) * 4 + 1], 0);  // red where the square left
     EXPECT_EQ(moved.traceWritten(), s.folder.Path("shots.trace.html"));
@@ -97,9 +99,9 @@ TEST(ScreenshotCheckTest, AMovedSquareFailsWithItsPicturesAndAToleranceOrAWaitPa
     // A frame is painted once however many lines look at it.
     s.squareAt = [](int) { return 10; };
     s.painted = 0;
-    EXPECT_TRUE(s.Run("expect screenshot menu\nexpect screenshot menu\n", false,
-                      s.folder.Path("t.html"))
-                    .passed());
+    EXPECT_TRUE(
+        s.Run("expect screenshot menu\nexpect screenshot menu\n", false, s.folder.Path("t.html"))
+            .passed());
     EXPECT_EQ(s.painted, 1);
 }
 
@@ -109,8 +111,9 @@ TEST(ScreenshotCheckTest, WithoutPicturesTheCheckSaysSo) {
     r.StartWithoutGameScene();
     r.SetTrace("", false);
     while (r.BeforeFrame(w.world)) w.Frame();
-    EXPECT_EQ(r.message(), "x.scenario:1: screenshot menu cannot be checked: this run paints no "
-                           "pictures of its frames");
+    EXPECT_EQ(r.message(),
+              "x.scenario:1: screenshot menu cannot be checked: this run paints no "
+              "pictures of its frames");
 }
 
 TEST(ScreenshotCheckTest, TheNameStaysBesideTheScriptAndTheToleranceIsAShare) {
@@ -118,16 +121,11 @@ TEST(ScreenshotCheckTest, TheNameStaysBesideTheScriptAndTheToleranceIsAShare) {
         const char* line;
         bool ok;
     } cases[] = {
-        {"expect screenshot menu", true},
-        {"expect screenshot menu-2_b 0.5%", true},
-        {"expect screenshot menu 3", true},
-        {"expect screenshot ../menu", false},
-        {"expect screenshot a/b", false},
-        {"expect screenshot \"menu\"", false},
-        {"expect screenshot", false},
-        {"expect screenshot menu 101%", false},
-        {"expect screenshot menu -1%", false},
-        {"expect screenshot menu 1% more", false},
+        {"expect screenshot menu", true},      {"expect screenshot menu-2_b 0.5%", true},
+        {"expect screenshot menu 3", true},    {"expect screenshot ../menu", false},
+        {"expect screenshot a/b", false},      {"expect screenshot \"menu\"", false},
+        {"expect screenshot", false},          {"expect screenshot menu 101%", false},
+        {"expect screenshot menu -1%", false}, {"expect screenshot menu 1% more", false},
     };
     for (const Case& c : cases) {
         const scenario::Script s = scenario::ParseScript(c.line);

@@ -28,10 +28,36 @@ TEST(TraceTest, ThePageIsSelfContainedEscapedAndPointsAtTheFailure) {
     const int a = trace.Keep(Plain(10));
     EXPECT_EQ(trace.Keep(Plain(10)), a);  // the same picture is kept once
     const int b = trace.Keep(Plain(200));
-    trace.Add({1, "click \"<PLAY>\"", 0, 0.5, a, b, "CATEGORY", "1", "100", "0", {"tap"}, {}, {"a & b"},
-               false, ""});
-    trace.Add({2, "expect money 999", 0.5, 5.5, b, b, "CATEGORY", "1", "100", "0", {}, {"soft"},
-               {}, true, "x.scenario:2: expected money 999, found 100 (waited 5 s)"});
+    trace.Add({1,
+               "click \"<PLAY>\"",
+               0,
+               0.5,
+               a,
+               b,
+               "CATEGORY",
+               "1",
+               "100",
+               "0",
+               {"tap"},
+               {},
+               {"a & b"},
+               false,
+               ""});
+    trace.Add({2,
+               "expect money 999",
+               0.5,
+               5.5,
+               b,
+               b,
+               "CATEGORY",
+               "1",
+               "100",
+               "0",
+               {},
+               {"soft"},
+               {},
+               true,
+               "x.scenario:2: expected money 999, found 100 (waited 5 s)"});
     const std::string html = trace.Html("x.scenario", "x.scenario:2: expected ...", false);
     EXPECT_EQ(Count(html, "<script"), 0u);
     EXPECT_EQ(Count(html, "http"), 1u);  // the policy's http-equiv, nothing fetched
@@ -52,8 +78,21 @@ TEST(TraceTest, AFailureTraceKeepsOnlyTheLatestPictures) {
         const std::size_t n = scenario::Trace::kFailurePictures + 10;
         for (std::size_t i = 0; i < n; ++i) {
             const int k = trace.Keep(Plain(static_cast<std::uint8_t>(i)));
-            trace.Add({static_cast<int>(i + 1), "wait 1", 0, 0, k, k, "", "", "", "", {}, {}, {},
-                       false, ""});
+            trace.Add({static_cast<int>(i + 1),
+                       "wait 1",
+                       0,
+                       0,
+                       k,
+                       k,
+                       "",
+                       "",
+                       "",
+                       "",
+                       {},
+                       {},
+                       {},
+                       false,
+                       ""});
         }
         const std::string html = trace.Html("x", "passed", true);
         EXPECT_EQ(Count(html, "data:image/png"), all ? n : scenario::Trace::kFailurePictures);
@@ -80,7 +119,8 @@ TEST(TraceTest, AFailedRunLeavesItsTraceBesideTheScript) {
         testing_support::FixtureWorld w;
         scenario::ScenarioRunner r(script, scenario::ParseScript(source));
         r.StartWithoutGameScene();
-        r.SetPictures([](engine::World&, int) { return std::optional<picture::Picture>(Plain(9)); });
+        r.SetPictures(
+            [](engine::World&, int) { return std::optional<picture::Picture>(Plain(9)); });
         r.SetTrace(c.path, c.onFailure);
         for (int frame = 0; r.BeforeFrame(w.world); ++frame) {
             if (frame == 2) engine::Log::Info("a line of the game");
