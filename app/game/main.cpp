@@ -119,12 +119,14 @@ int main(int argc, char** argv) {
     cli.add_flag("--update-screenshots", updateScreenshots,
                  "Write the missing or changed pictures of the script's screenshot checks");
     CLI11_PARSE(cli, argc, argv);
-#ifndef QUIZDUEL_HAS_WINDOW
+#ifdef QUIZDUEL_WINDOW_PROGRAM
     // Pictures without a window are painted by the window program's painter
     // too, which then starts no window: hand over.
     if ((headless || !HasDisplay()) &&
         (!screenshot.empty() || !traceFile.empty() || (!scriptFile.empty() && !noTrace)))
         app::HandOverToWindow(argv);
+#endif
+#ifndef QUIZDUEL_HAS_WINDOW
     // A window is the window program's: hand over before taking the data
     // folder or loading anything, so nothing is done twice.
     if (!headless && HasDisplay()) {

@@ -79,13 +79,22 @@ std::string EncodePng(const Picture& picture, int level) {
                 raw[o++] = static_cast<char>((row[x * 4 + c] - left) & 0xff);
             }
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                  std::clamp(level, 1, 9)) != Z_OK)
+    // At the fastest level only runs are packed (zlib's RLE strategy): the
+    // filtered rows of a flat screen are mostly runs, at a fraction of the
+    // time a full deflate takes.
+    z_stream z{};
+    if (deflateInit2(&z, std::clamp(level, 1, 9), Z_DEFLATED, 15, 8,
+                     level <= 1 ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("a picture could not be compressed");
-    packed.resize(packedSize);
+    std::string packed(deflateBound(&z, static_cast<uLong>(raw.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(raw.data());
+    z.avail_in = static_cast<uInt>(raw.size());
+    z.next_out = reinterpret_cast<Bytef*>(packed.data());
+    z.avail_out = static_cast<uInt>(packed.size());
+    const int result = deflate(&z, Z_FINISH);
+    packed.resize(z.total_out);
+    deflateEnd(&z);
+    if (result != Z_STREAM_END) throw std::runtime_error("a picture could not be compressed");
 
     std::string out(reinterpret_cast<const char*>(kSignature.data()), kSignature.size());
     std::string header;

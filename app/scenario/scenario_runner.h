@@ -75,6 +75,11 @@ class ScenarioRunner {
     }
     /// The trace written when the run ended; empty when none was.
     const std::string& traceWritten() const { return traceWritten_; }
+    /// Keeps a trace of every line for TraceHtml, without writing any file
+    /// (a front end that hands the page over itself: the browser's download).
+    void KeepTrace() { traceKept_ = true; }
+    /// The trace page as it stands (once finished(), the whole run).
+    std::string TraceHtml() const;
 
     /// Runs the script up to the point where it needs a frame, feeding this
     /// frame's input. True: step the world and call again. False: the script
@@ -115,7 +120,7 @@ class ScenarioRunner {
     const picture::Picture* CurrentPicture(engine::World& world);
     /// The same for the trace: at most Trace::kMostPictureSide a side.
     const picture::Picture* TracePicture(engine::World& world);
-    bool Tracing() const { return !tracePath_.empty() || traceOnFailure_; }
+    bool Tracing() const { return !tracePath_.empty() || traceOnFailure_ || traceKept_; }
     void TraceBegin(const Step& step, engine::World& world);
     void TraceEnd(const Step& step, engine::World& world, bool failed);
     void WriteTrace();
@@ -199,6 +204,7 @@ class ScenarioRunner {
 
     std::string tracePath_;
     bool traceOnFailure_ = false;
+    bool traceKept_ = false;
     std::string traceWritten_;
     bool traceDone_ = false;
     Trace trace_;

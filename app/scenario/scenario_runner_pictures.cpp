@@ -150,6 +150,10 @@ void ScenarioRunner::TraceEnd(const Step& step, engine::World& world, bool faile
     entry_ = {};
 }
 
+std::string ScenarioRunner::TraceHtml() const {
+    return trace_.Html(std::filesystem::path(fileName_).filename().string(), message(), passed());
+}
+
 void ScenarioRunner::WriteTrace() {
     std::string path = tracePath_;
     if (path.empty()) {
@@ -159,8 +163,7 @@ void ScenarioRunner::WriteTrace() {
                    .string();
     }
     try {
-        engine::ReplaceFile(path, trace_.Html(std::filesystem::path(fileName_).filename().string(),
-                                              message(), passed()));
+        engine::ReplaceFile(path, TraceHtml());
         traceWritten_ = path;
         std::fprintf(stderr, "trace written to %s\n", path.c_str());
     } catch (const std::exception& e) {

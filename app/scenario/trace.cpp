@@ -1,5 +1,6 @@
 #include "app/scenario/trace.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace scenario {
@@ -94,8 +95,10 @@ constexpr const char* kStyle =
 
 int Trace::Keep(const picture::Picture& frame) {
     if (!picture::PngAvailable() || frame.empty()) return -1;
-    picture::Picture reduced = picture::Reduced(frame, kMostPictureSide);
-    if (!kept_.empty() && reduced == last_) return static_cast<int>(kept_.size()) - 1;
+    const bool fits = std::max(frame.width, frame.height) <= kMostPictureSide;
+    if (!kept_.empty() && fits && frame == last_) return static_cast<int>(kept_.size()) - 1;
+    picture::Picture reduced = fits ? frame : picture::Reduced(frame, kMostPictureSide);
+    if (!kept_.empty() && !fits && reduced == last_) return static_cast<int>(kept_.size()) - 1;
     Kept k;
     // The fastest deflate: traces are many, and read once.
     if (keepAll_)

@@ -27,7 +27,7 @@ class Trace {
   public:
     /// Pictures wider or taller than this are kept reduced by a whole factor:
     /// a trace is read on a screen, not measured.
-    static constexpr int kMostPictureSide = 1000;
+    static constexpr int kMostPictureSide = 640;
 
     /// A run traced only in case it fails keeps the pictures of its last
     /// this many lines or so (as they are, the cost of PNG comes only with a

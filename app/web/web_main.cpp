@@ -73,6 +73,7 @@ struct Game {
     std::unique_ptr<scenario::ScenarioRunner> script;    // while one plays
     std::unique_ptr<scenario::ScriptRecorder> recorder;  // with ?record=1
     std::string recording;                               // the last one handed out
+    std::string trace;                                   // of the script, once it ended
     bool levelEnded = false;                             // a level ended since the page last asked
     std::optional<GameStates> lastState;
     int lastMoney = -1;
@@ -168,6 +169,7 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
         game->script = std::make_unique<scenario::ScenarioRunner>(
             scriptName ? scriptName : "script", scenario::ParseScript(scriptText));
         game->script->UseFeed(game->feed);
+        game->script->KeepTrace();
     }
     // As the desktop game starts: by default the player's build, no debug
     // controls, the remote configuration from the data folder's file.
@@ -209,6 +211,12 @@ EMSCRIPTEN_KEEPALIVE const char* quiz_recording() {
     if (!game || !game->recorder) return "";
     game->recording = game->recorder->Script(game->world);
     return game->recording.c_str();
+}
+
+/// The trace of the script once it has ended (the page offers it as a
+/// download); empty before.
+EMSCRIPTEN_KEEPALIVE const char* quiz_trace() {
+    return game ? game->trace.c_str() : "";
 }
 
 /// 1 once after each level end (the page then offers the recording).
@@ -329,6 +337,7 @@ EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
         seconds = scenario::kReplayFrameSeconds;
         if (!game->script->BeforeFrame(game->world)) {
             std::printf("quizduel: %s\n", game->script->message().c_str());
+            game->trace = game->script->TraceHtml();
             game->script.reset();
         }
     }

@@ -100,20 +100,21 @@ TEST(TraceTest, AFailureTraceKeepsOnlyTheLatestPictures) {
 }
 
 // A failed run writes its trace beside the script, one entry per line run
-// with the log lines of each; a passed one only when asked for; --no-trace
-// none.
+// with the log lines of each; --no-trace none; a front end that keeps it in
+// memory gets the page and no file.
 TEST(TraceTest, AFailedRunLeavesItsTraceBesideTheScript) {
     testing_support::TempFolder folder;
     const std::string source = "wait 0.1\nexpect log \"never\"\n";
     const std::string script = folder.Write("late.scenario", source);
     struct Case {
         std::string path;
-        bool onFailure;
+        bool onFailure, kept;
         std::string written;
     } cases[] = {
-        {"", true, folder.Path("late.trace.html")},
-        {folder.Path("asked.html"), true, folder.Path("asked.html")},
-        {"", false, ""},
+        {"", true, false, folder.Path("late.trace.html")},
+        {folder.Path("asked.html"), true, false, folder.Path("asked.html")},
+        {"", false, false, ""},
+        {"", false, true, ""},
     };
     for (const Case& c : cases) {
         testing_support::FixtureWorld w;
@@ -122,18 +123,21 @@ TEST(TraceTest, AFailedRunLeavesItsTraceBesideTheScript) {
         r.SetPictures(
             [](engine::World&, int) { return std::optional<picture::Picture>(Plain(9)); });
         r.SetTrace(c.path, c.onFailure);
+        if (c.kept) r.KeepTrace();
         for (int frame = 0; r.BeforeFrame(w.world); ++frame) {
             if (frame == 2) engine::Log::Info("a line of the game");
             w.Frame();
         }
         EXPECT_FALSE(r.passed());
         EXPECT_EQ(r.traceWritten(), c.written);
-        if (c.written.empty()) continue;
-        const std::string html = folder.Read(std::filesystem::path(c.written).filename());
+        if (c.written.empty() && !c.kept) continue;
+        const std::string html =
+            c.kept ? r.TraceHtml() : folder.Read(std::filesystem::path(c.written).filename());
         EXPECT_EQ(Count(html, "<section"), 2u);
         EXPECT_NE(html.find("a line of the game"), std::string::npos);
         EXPECT_NE(html.find("late.scenario:2: expected a log line"), std::string::npos);
     }
+    EXPECT_EQ(folder.Names().size(), 3u);  // the script and the two traces
 }
 
 }  // namespace

@@ -171,6 +171,10 @@ try {
     await scripted.page.goto(`${url}?script=${scriptName}&seed=7`);
     const end = await waitForLine(scripted.lines, /^quizduel: (scenario passed|.*expected)/, 0, 90000);
     check(end !== null && end.includes('scenario passed'), `${scriptName} in the browser: ${end}`);
+    // Its trace is offered as a download, as a recording is.
+    const trace = await scripted.page.waitForSelector('#trace', { state: 'attached', timeout: 5000 })
+      .then((link) => link.getAttribute('download')).catch(() => null);
+    check(trace === `${scriptName.replace(/\.scenario$/, '')}.trace.html`, `the script's trace is offered: ${trace}`);
   } finally {
     await scripted.browser.close();
   }
