@@ -1,8 +1,9 @@
 // A headless picture of the game at 1080x2337 (a tall phone), painted by the
 // software painter with its caches warm as a run keeps them; and a script
 // played headless with a trace of every line beside the same script without
-// one. Targets: a picture at most 20 ms; a traced script at most 3 times the
-// untraced one (printed as a ratio).
+// one (--no-trace) and the same script run as by default (no --trace, its
+// pictures kept for a failure's trace). Targets: a picture at most 20 ms; a
+// traced script at most 3 times the untraced one (printed as ratios).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -89,19 +90,27 @@ void PlayScript(benchmark::State& state, const std::string& traceOptions) {
 void BM_Script_untraced(benchmark::State& state) {
     PlayScript(state, "--no-trace");
 }
+// Without --trace a run still keeps its latest pictures, for the trace a
+// failure leaves.
+void BM_Script_default(benchmark::State& state) {
+    PlayScript(state, "");
+}
 void BM_Script_traced(benchmark::State& state) {
     PlayScript(state, "--trace " + (std::filesystem::temp_directory_path() /
                                     "bench_picture_script" / "trace.html")
                                        .string());
 }
 BENCHMARK(BM_Script_untraced)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Script_default)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Script_traced)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int status = bench::RunWithRatios(
-        argc, argv, {{"BM_Script_traced/real_time", "BM_Script_untraced/real_time", 3.0}});
+    const int status =
+        bench::RunWithRatios(argc, argv,
+                             {{"BM_Script_traced/real_time", "BM_Script_untraced/real_time", 3.0},
+                              {"BM_Script_traced/real_time", "BM_Script_default/real_time", 3.0}});
     if (pictureMs > 0)
         std::fprintf(bench::Notes(), "picture 1080x2337: %.1f ms (target at most %.0f ms: %s)\n",
                      pictureMs, kMostPictureMs, pictureMs <= kMostPictureMs ? "met" : "missed");
