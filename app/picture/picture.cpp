@@ -17,11 +17,12 @@
 namespace picture {
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-constexpr int kMostSide = 8192;
 constexpr std::size_t kMostFileBytes = std::size_t{64} << 20;
 
 #ifdef QUIZ_PICTURE_PNG
+constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr int kMostSide = 8192;
+
 void PutU32(std::string& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<char>((v >> shift) & 0xff));

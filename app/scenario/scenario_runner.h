@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,12 @@ class ScenarioRunner {
     /// trace. Without a source a screenshot check fails and a trace holds no
     /// pictures.
     void SetPictures(picture::PictureSource source) { pictures_ = std::move(source); }
+    /// For a front end that paints and encodes pictures itself (the
+    /// browser's canvas): the frame as a PNG file in base64 ("" when there is
+    /// none), for the trace only. Used when there is no picture source.
+    void SetPngPictures(std::function<std::string(engine::World&)> source) {
+        pngPictures_ = std::move(source);
+    }
     /// A screenshot check whose picture is missing or differs writes the
     /// frame as its picture and passes, instead of failing.
     void SetUpdateScreenshots(bool update) { updateScreenshots_ = update; }
@@ -120,6 +127,8 @@ class ScenarioRunner {
     const picture::Picture* CurrentPicture(engine::World& world);
     /// The same for the trace: at most Trace::kMostPictureSide a side.
     const picture::Picture* TracePicture(engine::World& world);
+    /// Keeps the frame's picture in the trace, from whichever source there is.
+    int KeepTracePicture(engine::World& world);
     bool Tracing() const { return !tracePath_.empty() || traceOnFailure_ || traceKept_; }
     void TraceBegin(const Step& step, engine::World& world);
     void TraceEnd(const Step& step, engine::World& world, bool failed);
@@ -192,6 +201,9 @@ class ScenarioRunner {
     std::size_t heardUpTo_ = 0;
 
     picture::PictureSource pictures_;
+    std::function<std::string(engine::World&)> pngPictures_;
+    long pngFrame_ = -1;
+    int pngKept_ = -1;  // of pngFrame_
     bool updateScreenshots_ = false;
     long frame_ = 0;  // BeforeFrame calls so far
     long pictureFrame_ = -1;

@@ -114,6 +114,16 @@ ScenarioRunner::Progress ScenarioRunner::ContinueScreenshot(const Step& step,
                               " % of pixels (tolerance " + Number(tolerance) + " %)");
 }
 
+int ScenarioRunner::KeepTracePicture(engine::World& world) {
+    if (const picture::Picture* p = TracePicture(world)) return trace_.Keep(*p);
+    if (pictures_ || !pngPictures_) return -1;
+    if (pngFrame_ != frame_) {
+        pngFrame_ = frame_;
+        pngKept_ = trace_.KeepPng(pngPictures_(world));
+    }
+    return pngKept_;
+}
+
 void ScenarioRunner::TraceBegin(const Step& step, engine::World& world) {
     if (!Tracing()) return;
     entry_ = {};
@@ -123,13 +133,13 @@ void ScenarioRunner::TraceBegin(const Step& step, engine::World& world) {
     entry_.startSeconds = world.time().time;
     // A screenshot check paints the whole frame anyway: the trace takes that.
     if (step.kind == Step::Kind::ExpectScreenshot) CurrentPicture(world);
-    if (const picture::Picture* p = TracePicture(world)) entry_.before = trace_.Keep(*p);
+    entry_.before = KeepTracePicture(world);
 }
 
 void ScenarioRunner::TraceEnd(const Step& step, engine::World& world, bool failed) {
     if (!Tracing() || entry_.line != step.line) return;
     entry_.endSeconds = world.time().time;
-    if (const picture::Picture* p = TracePicture(world)) entry_.after = trace_.Keep(*p);
+    entry_.after = KeepTracePicture(world);
     entry_.state = StateName(game_ ? &*game_ : nullptr);
     const LevelManager* levels = LevelManager::Instance.Get();
     entry_.level = levels ? std::to_string(levels->_levelNumber) : "-";

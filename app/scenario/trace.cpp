@@ -112,6 +112,14 @@ int Trace::Keep(const picture::Picture& frame) {
     return static_cast<int>(kept_.size()) - 1;
 }
 
+int Trace::KeepPng(std::string base64) {
+    if (base64.empty()) return -1;
+    if (!kept_.empty() && kept_.back().png == base64) return static_cast<int>(kept_.size()) - 1;
+    kept_.push_back({std::move(base64), {}});
+    last_ = {};
+    return static_cast<int>(kept_.size()) - 1;
+}
+
 std::string Trace::Png(std::size_t index) const {
     const Kept& k = kept_[index];
     if (!k.png.empty()) return k.png;

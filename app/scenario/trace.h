@@ -42,6 +42,9 @@ class Trace {
     /// picture as the last one kept is not kept twice. -1 when this build
     /// writes no PNG.
     int Keep(const picture::Picture& frame);
+    /// The same for a picture a front end encoded itself (the browser's
+    /// canvas): a PNG file as base64.
+    int KeepPng(std::string base64);
     void SetKeepAll(bool keepAll) { keepAll_ = keepAll; }
     void Add(TraceEntry entry) { entries_.push_back(std::move(entry)); }
     bool empty() const { return entries_.empty(); }

@@ -49,6 +49,19 @@
 EM_JS(void, quiz_js_log, (int error, const char* line), {
   if (error) console.error(UTF8ToString(line)); else console.log(UTF8ToString(line));
 });
+// The canvas as it stands (the last frame painted) as a PNG file in
+// base64, for a script's trace: measured first, then copied into a buffer
+// of that size.
+EM_JS(int, quiz_js_canvas_png_size, (), {
+  const canvas = document.getElementById("game");
+  const url = canvas ? canvas.toDataURL("image/png") : ",";
+  Module.quizCanvasPng = url.substring(url.indexOf(",") + 1);
+  return Module.quizCanvasPng.length;
+});
+EM_JS(void, quiz_js_canvas_png_copy, (char* out, int size), {
+  stringToUTF8(Module.quizCanvasPng, out, size);
+  Module.quizCanvasPng = "";
+});
 // clang-format on
 
 namespace {
@@ -170,6 +183,11 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
             scriptName ? scriptName : "script", scenario::ParseScript(scriptText));
         game->script->UseFeed(game->feed);
         game->script->KeepTrace();
+        game->script->SetPngPictures([](engine::World&) {
+            std::string png(static_cast<std::size_t>(quiz_js_canvas_png_size()), '\0');
+            quiz_js_canvas_png_copy(png.data(), static_cast<int>(png.size()) + 1);
+            return png;
+        });
     }
     // As the desktop game starts: by default the player's build, no debug
     // controls, the remote configuration from the data folder's file.

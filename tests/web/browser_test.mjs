@@ -175,6 +175,11 @@ try {
     const trace = await scripted.page.waitForSelector('#trace', { state: 'attached', timeout: 5000 })
       .then((link) => link.getAttribute('download')).catch(() => null);
     check(trace === `${scriptName.replace(/\.scenario$/, '')}.trace.html`, `the script's trace is offered: ${trace}`);
+    const pictures = await scripted.page.evaluate(async () => {
+      const page = await (await fetch(document.getElementById('trace').href)).text();
+      return (page.match(/data:image\/png;base64,/g) || []).length;
+    }).catch(() => 0);
+    check(pictures > 0, `the trace holds the canvas's pictures (${pictures})`);
   } finally {
     await scripted.browser.close();
   }
