@@ -29,7 +29,7 @@ struct SoftwarePainter::Sdl {
     std::unique_ptr<app_window::ScenePainter> painter;
     bool ttf = false, image = false;
     SDL_Texture* lastTarget = nullptr;
-    std::optional<Picture> last;  // what the surface holds
+    bool painted = false;  // the surface holds a whole frame
 
     ~Sdl() {
         painter.reset();
@@ -95,9 +95,11 @@ std::optional<Picture> SoftwarePainter::Paint(engine::World& world, int width, i
     sdl.painter->SetSceneTarget(target, scale);
     const frontend::ScreenViewport viewport =
         frontend::ScreenViewport::Fit(world.screen(), width, height);
-    const bool force = !sdl.last || target != sdl.lastTarget;
+    // An unchanged frame is left on the surface as it was painted.
+    const bool force = !sdl.painted || target != sdl.lastTarget;
     sdl.lastTarget = target;
-    if (!sdl.painter->Paint(world, viewport, force)) return sdl.last;
+    sdl.painter->Paint(world, viewport, force);
+    sdl.painted = true;
 
     // The surface is ours and in RGBA byte order: once the renderer has
     // flushed, its rows are the picture.
@@ -115,7 +117,6 @@ std::optional<Picture> SoftwarePainter::Paint(engine::World& world, int width, i
         for (int y = 0; y < height; ++y)
             std::memcpy(picture.rgba.data() + static_cast<std::size_t>(y) * row,
                         pixels + static_cast<std::size_t>(y) * pitch, row);
-    sdl.last = picture;
     return picture;
 }
 
