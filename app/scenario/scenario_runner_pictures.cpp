@@ -101,6 +101,10 @@ ScenarioRunner::Progress ScenarioRunner::ContinueScreenshot(const Step& step,
     }
     if (!quit_ && world.time().time + kSlack < begun_ + step.timeout) return Progress::NeedsFrame;
     if (updateScreenshots_) return update();
+    if (Tracing() && entry_.line == step.line) {
+        entry_.more.emplace_back("expected", trace_.Keep(*expected_));
+        if (!d.marked.empty()) entry_.more.emplace_back("difference", trace_.Keep(d.marked));
+    }
     const std::filesystem::path out(OutputFolder());
     const std::string stem = name + "." + SizeOf(*now);
     try {

@@ -166,8 +166,9 @@ std::string Trace::Html(const std::string& title, const std::string& verdict, bo
         out += "<div class=\"pictures\">" + picture(e.before, "before", e.line) +
                (e.after != e.before
                     ? picture(e.after, "after", e.line)
-                    : (e.after >= 0 ? std::string("<p>after: the same</p>") : std::string())) +
-               "</div>\n";
+                    : (e.after >= 0 ? std::string("<p>after: the same</p>") : std::string()));
+        for (const auto& [caption, index] : e.more) out += picture(index, caption, e.line);
+        out += "</div>\n";
         if (!e.log.empty()) {
             out += "<ul class=\"log\">";
             for (const std::string& line : e.log) out += "<li>" + Escaped(line) + "</li>";

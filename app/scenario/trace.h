@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/picture/picture.h"
@@ -17,6 +18,9 @@ struct TraceEntry {
     std::vector<std::string> sounds, haptics, log;
     bool failed = false;
     std::string outcome;  ///< the failure line, or empty
+    /// More pictures with their captions (a failed screenshot check's
+    /// expected and difference pictures).
+    std::vector<std::pair<std::string, int>> more;
 };
 
 /// A run of a script as one self-contained HTML page, as browser test tools

@@ -91,6 +91,11 @@ TEST(ScreenshotCheckTest, AMovedSquareFailsWithItsPicturesAndAToleranceOrAWaitPa
     ASSERT_TRUE(diff) << error;
     EXPECT_EQ(diff->rgba[(15 * 100 + 12) * 4 + 1], 0);  // red where the square left
     EXPECT_EQ(moved.traceWritten(), s.folder.Path("shots.trace.html"));
+    // The trace shows the failed line's frame beside what was expected and
+    // where they differ.
+    const std::string trace = s.folder.Read("shots.trace.html");
+    for (const char* caption : {"before line 2", "expected line 2", "difference line 2"})
+        EXPECT_NE(trace.find(std::string("alt=\"") + caption), std::string::npos) << caption;
 
     EXPECT_TRUE(s.Run("expect screenshot menu 5%\n").passed()) << s.runner->message();
     s.squareAt = [](int frame) { return frame < 30 ? 20 : 10; };

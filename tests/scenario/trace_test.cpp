@@ -14,6 +14,16 @@ picture::Picture Plain(std::uint8_t grey) {
     return {4, 4, std::vector<std::uint8_t>(4 * 4 * 4, grey)};
 }
 
+scenario::TraceEntry Entry(int line, std::string text, int before, int after) {
+    scenario::TraceEntry e;
+    e.line = line;
+    e.text = std::move(text);
+    e.before = before;
+    e.after = after;
+    e.state = "CATEGORY";
+    return e;
+}
+
 std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -28,36 +38,15 @@ TEST(TraceTest, ThePageIsSelfContainedEscapedAndPointsAtTheFailure) {
     const int a = trace.Keep(Plain(10));
     EXPECT_EQ(trace.Keep(Plain(10)), a);  // the same picture is kept once
     const int b = trace.Keep(Plain(200));
-    trace.Add({1,
-               "click \"<PLAY>\"",
-               0,
-               0.5,
-               a,
-               b,
-               "CATEGORY",
-               "1",
-               "100",
-               "0",
-               {"tap"},
-               {},
-               {"a & b"},
-               false,
-               ""});
-    trace.Add({2,
-               "expect money 999",
-               0.5,
-               5.5,
-               b,
-               b,
-               "CATEGORY",
-               "1",
-               "100",
-               "0",
-               {},
-               {"soft"},
-               {},
-               true,
-               "x.scenario:2: expected money 999, found 100 (waited 5 s)"});
+    scenario::TraceEntry click = Entry(1, "click \"<PLAY>\"", a, b);
+    click.sounds = {"tap"};
+    click.log = {"a & b"};
+    trace.Add(click);
+    scenario::TraceEntry money = Entry(2, "expect money 999", b, b);
+    money.haptics = {"soft"};
+    money.failed = true;
+    money.outcome = "x.scenario:2: expected money 999, found 100 (waited 5 s)";
+    trace.Add(money);
     const std::string html = trace.Html("x.scenario", "x.scenario:2: expected ...", false);
     EXPECT_EQ(Count(html, "<script"), 0u);
     EXPECT_EQ(Count(html, "http"), 1u);  // the policy's http-equiv, nothing fetched
@@ -78,21 +67,7 @@ TEST(TraceTest, AFailureTraceKeepsOnlyTheLatestPictures) {
         const std::size_t n = scenario::Trace::kFailurePictures + 10;
         for (std::size_t i = 0; i < n; ++i) {
             const int k = trace.Keep(Plain(static_cast<std::uint8_t>(i)));
-            trace.Add({static_cast<int>(i + 1),
-                       "wait 1",
-                       0,
-                       0,
-                       k,
-                       k,
-                       "",
-                       "",
-                       "",
-                       "",
-                       {},
-                       {},
-                       {},
-                       false,
-                       ""});
+            trace.Add(Entry(static_cast<int>(i + 1), "wait 1", k, k));
         }
         const std::string html = trace.Html("x", "passed", true);
         EXPECT_EQ(Count(html, "data:image/png"), all ? n : scenario::Trace::kFailurePictures);
