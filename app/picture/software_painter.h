@@ -14,7 +14,9 @@ namespace picture {
 /// Paints frames the way the window does (its ScenePainter, texture and text
 /// caches, the same render-scale target) on SDL's software renderer into a
 /// surface in memory. It starts no SDL subsystem: no display, no video
-/// driver, no window. One per process at a time (it owns SDL_ttf's start).
+/// driver, no window. Each painter starts SDL_ttf and SDL_image for itself
+/// (both count their starts), so several may live side by side, and beside a
+/// window. Main thread only.
 class SoftwarePainter {
   public:
     /// `contentRoot`: the folder texture files are found under.

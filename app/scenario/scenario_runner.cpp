@@ -29,8 +29,6 @@ constexpr double kDefaultDragSeconds = 0.2;
 constexpr double kSwipeSeconds = 1.0 / 6.0;
 // How far past the release threshold a swipe drags the card.
 constexpr float kSwipeOvershoot = 60;
-// Game time is summed from float frame times: a wait may end this much early.
-constexpr double kTimeSlack = 1e-4;
 
 std::string Quote(const std::string& s) {
     return ShownQuoted(s);

@@ -102,6 +102,8 @@ class ScenarioRunner {
     std::string message() const;
 
   private:
+    // Game time is summed from float frame times: a wait may end this much early.
+    static constexpr double kTimeSlack = 1e-4;
     enum class Progress { NeedsFrame, Done, Failed };
     /// A check's verdict this frame and what it found.
     struct Verdict {

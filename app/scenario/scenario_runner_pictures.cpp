@@ -7,6 +7,7 @@
 #include "app/scenario/scenario_names.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/scenario/scene_queries.h"
+#include "engine/base/log_text.h"
 #include "engine/platform/file_write.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
@@ -14,17 +15,8 @@
 namespace scenario {
 namespace {
 
-// Game time is summed from float frame times: a wait may end this much early.
-constexpr double kSlack = 1e-4;
-
 std::string SizeOf(const picture::Picture& p) {
     return std::to_string(p.width) + "x" + std::to_string(p.height);
-}
-
-std::string Number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
 }
 
 }  // namespace
@@ -99,7 +91,8 @@ ScenarioRunner::Progress ScenarioRunner::ContinueScreenshot(const Step& step,
         ++checks_;
         return Progress::Done;
     }
-    if (!quit_ && world.time().time + kSlack < begun_ + step.timeout) return Progress::NeedsFrame;
+    if (!quit_ && world.time().time + kTimeSlack < begun_ + step.timeout)
+        return Progress::NeedsFrame;
     if (updateScreenshots_) return update();
     if (Tracing() && entry_.line == step.line) {
         entry_.more.emplace_back("expected", trace_.Keep(*expected_));
@@ -115,7 +108,7 @@ ScenarioRunner::Progress ScenarioRunner::ContinueScreenshot(const Step& step,
                      e.what());
     }
     return FailWith(step, "screenshot " + name + " differs in " + picture::Percent(d.share) +
-                              " % of pixels (tolerance " + Number(tolerance) + " %)");
+                              " % of pixels (tolerance " + engine::FormatG(tolerance) + " %)");
 }
 
 int ScenarioRunner::KeepTracePicture(engine::World& world) {
