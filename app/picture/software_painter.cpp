@@ -1,7 +1,6 @@
 #include "app/picture/software_painter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -27,7 +26,7 @@ struct SoftwarePainter::Sdl {
     std::unique_ptr<app_window::TextureCache> textures;
     std::unique_ptr<app_window::TextCache> texts;
     std::unique_ptr<app_window::ScenePainter> painter;
-    bool ttf = false, image = false;
+    bool ttf = false;
     SDL_Texture* lastTarget = nullptr;
     bool painted = false;  // the surface holds a whole frame
 
@@ -38,7 +37,6 @@ struct SoftwarePainter::Sdl {
         if (sceneTarget) SDL_DestroyTexture(sceneTarget);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
-        if (image) IMG_Quit();
         if (ttf) TTF_Quit();
     }
 };
@@ -57,7 +55,6 @@ std::optional<Picture> SoftwarePainter::Paint(engine::World& world, int width, i
         // Smoothed scaling, as the window asks for.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         sdl->ttf = TTF_Init() == 0;
-        sdl->image = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
         sdl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         if (sdl->surface) sdl->renderer = SDL_CreateSoftwareRenderer(sdl->surface);
         if (!sdl->renderer) {

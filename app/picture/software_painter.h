@@ -14,9 +14,9 @@ namespace picture {
 /// Paints frames the way the window does (its ScenePainter, texture and text
 /// caches, the same render-scale target) on SDL's software renderer into a
 /// surface in memory. It starts no SDL subsystem: no display, no video
-/// driver, no window. Each painter starts SDL_ttf and SDL_image for itself
-/// (both count their starts), so several may live side by side, and beside a
-/// window. Main thread only.
+/// driver, no window. Each painter starts SDL_ttf for itself (it counts its
+/// starts) and leaves SDL_image to load its formats when first asked, so
+/// several may live side by side, and beside a window. Main thread only.
 class SoftwarePainter {
   public:
     /// `contentRoot`: the folder texture files are found under.
