@@ -55,6 +55,7 @@ bool ScenePainter::Paint(engine::World& world, const frontend::ScreenViewport& v
                          bool force) {
     list_.Build(world, viewport, sceneScale_);
     frame_.Clear();
+    textures_.NewFrame();
     const frontend::DrawList::Backdrop& b = list_.backdrop();
     const SDL_Rect area{static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(b.y)),
                         static_cast<int>(std::lround(b.width)),

@@ -29,12 +29,17 @@ TextureCache::~TextureCache() {
 }
 
 SDL_Texture* TextureCache::Get(const engine::Texture& texture, float shownPixels) {
-    const int side = PictureSide(shownPixels);
+    int side = PictureSide(shownPixels);
     const auto it = textures_.find(texture.name);
     // pictureSide 0: a texture made once; -1: a picture that failed to grow.
     if (it != textures_.end() && (it->second.pictureSide <= 0 || it->second.pictureSide >= side))
         return it->second.texture;
+    if (side > kQuickPictureSide && largeMadeThisFrame_ > 0) {
+        if (it != textures_.end()) return it->second.texture;  // grows on a later frame
+        side = kQuickPictureSide;
+    }
     Entry made = Make(texture.name, side);
+    if (made.pictureSide > kQuickPictureSide) ++largeMadeThisFrame_;
     if (!made.texture) {
         made = {MakePlaceholder(texture.name), 0};
         // A picture that rasterised before keeps its smaller copy.

@@ -43,6 +43,13 @@ class TextureCache {
     /// in the plain colour).
     SDL_Texture* Get(const engine::Texture& texture, float shownPixels = 0);
 
+    /// Starts a frame's budget: a picture above kQuickPictureSide takes
+    /// about 10 ms to rasterise at 1024, so one such picture is made a
+    /// frame; the others show a quick or their former copy until a later
+    /// frame makes them (a deck of cards no longer stalls its first frame).
+    void NewFrame() { largeMadeThisFrame_ = 0; }
+    static constexpr int kQuickPictureSide = 256;
+
     static constexpr std::string_view kEmojiPrefix = "emoji:";
     /// The one strike size of the colour emoji font.
     static constexpr int kEmojiStrike = 109;
@@ -71,6 +78,7 @@ class TextureCache {
     TTF_Font* emojiFont_ = nullptr;
     bool emojiFontTried_ = false;
     std::unordered_map<std::string, Entry> textures_;
+    int largeMadeThisFrame_ = 0;
     /// Smaller pictures replaced by larger ones. A frame's batches may still
     /// draw them, so they live as long as the cache; each is at most a
     /// quarter of the one that replaced it.

@@ -1,6 +1,7 @@
 // The window's pictures: an emoji picture is drawn from its SVG file at the
-// size it is shown (larger when it grows, never smaller again), and only a
-// picture without a file falls back to the emoji font, saying so once.
+// size it is shown (larger when it grows, never smaller again, one large one
+// a frame), and only a picture without a file falls back to the emoji font,
+// saying so once.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -70,6 +71,20 @@ TEST_F(TextureCacheTest, APictureIsDrawnFromItsFileAtTheSizeItIsShown) {
     EXPECT_EQ(cache->Get(apple, 300), large);
     EXPECT_EQ(cache->Get(apple), large);
     EXPECT_FALSE(log.Contains("apple")) << "no complaint about a picture that has its file";
+}
+
+TEST_F(TextureCacheTest, OneLargePictureIsMadeAFrameAndTheOthersGrowOnLaterFrames) {
+    folder.Write("pictures/1f955.svg", kRedSquare);
+    const engine::Texture apple{"emoji:🍎", 0, 0};
+    const engine::Texture carrot{"emoji:🥕", 0, 0};
+    cache->NewFrame();
+    EXPECT_EQ(Width(cache->Get(apple, 700)), 1024);
+    SDL_Texture* quick = cache->Get(carrot, 700);
+    EXPECT_EQ(Width(quick), app_window::TextureCache::kQuickPictureSide);
+    EXPECT_EQ(cache->Get(carrot, 700), quick);  // still this frame
+    cache->NewFrame();
+    EXPECT_EQ(Width(cache->Get(carrot, 700)), 1024);
+    EXPECT_EQ(Centre(cache->Get(carrot, 700)), 0xff0000u);
 }
 
 TEST_F(TextureCacheTest, APictureWithoutFileFallsBackToTheFontAndSaysSoOnce) {
