@@ -37,7 +37,7 @@ constexpr std::size_t kMostCards = 10;
 constexpr double kLeastYesShare = 0.3;
 constexpr double kMostYesShare = 0.7;
 /// Levels from the first on in which no question may come back.
-constexpr int kLevelsWithoutRepeat = 20;
+constexpr int kLevelsWithoutRepeat = 100;
 
 std::filesystem::path ContentFolder() {
     const char* source = std::getenv("QUIZ_SOURCE_DIR");
@@ -220,7 +220,7 @@ TEST(CodePointsTest, DecodesUtf8AndRefusesBrokenText) {
 // level manager, and the question dealt is the one it picks.
 class LevelOrderTest : public scene_test::GameSceneTest {};
 
-TEST_F(LevelOrderTest, NoQuestionComesBackWithinTheFirstTwentyLevels) {
+TEST_F(LevelOrderTest, NoQuestionComesBackWithinTheFirstHundredLevels) {
     content = content::LoadGameContent(ContentFolder());
     Start();
     std::map<std::string, int> firstMet;  // sentence -> level number
