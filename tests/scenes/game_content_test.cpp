@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -132,10 +131,10 @@ std::vector<std::string> PicturesWithoutFile(const content::GameContent& content
     return missing;
 }
 
-/// The game's own icons: every "emoji:" the scenes name.
+/// The game's own icons: every "emoji:..." string the scenes name.
 std::set<std::string> SceneIcons() {
     std::set<std::string> icons;
-    const std::regex literal("\"(emoji:[^\"\\\\]+)\"");
+    const std::string opening = "\"emoji:";
     for (const auto& entry : std::filesystem::directory_iterator(SourceFolder() / "scenes")) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
@@ -143,8 +142,11 @@ std::set<std::string> SceneIcons() {
         std::stringstream text;
         text << in.rdbuf();
         const std::string source = text.str();
-        for (std::sregex_iterator m(source.begin(), source.end(), literal), end; m != end; ++m)
-            icons.insert((*m)[1]);
+        for (std::size_t at = source.find(opening); at != std::string::npos;
+             at = source.find(opening, at + 1)) {
+            const std::size_t end = source.find('"', at + 1);
+            if (end != std::string::npos) icons.insert(source.substr(at + 1, end - at - 1));
+        }
     }
     return icons;
 }
