@@ -11,7 +11,7 @@ class QuizPainter {
     this.module = module;
     this.ctx = canvas.getContext('2d', { alpha: false });
     this.textures = [];  // by the game's texture number; each made once
-    this.tinted = new Map();  // "texture size rgb" -> the texture multiplied by the colour
+    this.tinted = new Map();  // "texture drawing rgb" -> the texture multiplied by the colour
     this.tintedPixels = 0;  // in all of `tinted`
     this.dirty = true;  // the canvas does not show the last list (set by the page too)
   }
@@ -20,7 +20,8 @@ class QuizPainter {
   // vertex colours; kept, since the same few tints come back every frame.
   tint(id, t, n, i) {
     if (n[i] > 0.995 && n[i + 1] > 0.995 && n[i + 2] > 0.995) return t;
-    const key = `${id} ${t.width} ${n[i].toFixed(3)} ${n[i + 1].toFixed(3)} ${n[i + 2].toFixed(3)}`;
+    // (A picture's drawing changes when its file loads or it grows: `drawn` counts.)
+    const key = `${id} ${t.drawn || 0} ${n[i].toFixed(3)} ${n[i + 1].toFixed(3)} ${n[i + 2].toFixed(3)}`;
     let made = this.tinted.get(key);
     if (!made) {
       // A colour tween makes a new tint every frame: do not hoard them, by
@@ -84,11 +85,13 @@ class QuizPainter {
   }
 
   // The emoji drawn with the device's fonts, centred in a square: what a
-  // picture shows until its file has loaded, and for good when it has none.
+  // picture without a file shows (none while its file loads: a font that
+  // lacks the emoji would flash its empty box).
   static glyph(name) {
     const side = 128;
     const c = document.createElement('canvas');
     c.width = c.height = side;
+    if (!name) return c;
     const g = c.getContext('2d');
     g.textAlign = 'center';
     g.textBaseline = 'middle';
@@ -106,22 +109,27 @@ class QuizPainter {
     c.getContext('2d').drawImage(t.svg, 0, 0, side, side);
     t.image = c;
     t.width = t.height = t.side = side;
+    t.drawn += 1;
   }
 
   makeTexture(name) {
     if (name.startsWith('emoji:')) {
-      const glyph = QuizPainter.glyph(name);
-      const t = { image: glyph, width: glyph.width, height: glyph.height, ready: true,
-                  svg: null, side: 0 };
       const file = QuizPainter.pictureFile(name);
+      const stand = QuizPainter.glyph(file ? '' : name);
+      const t = { image: stand, width: stand.width, height: stand.height, ready: true,
+                  svg: null, side: 0, drawn: 0 };
       if (!file) return t;
       const svg = new Image();
       svg.onload = () => {
         t.svg = svg;
-        this.dirty = true;  // drawn with the font until now
+        this.dirty = true;  // blank until now
       };
-      svg.onerror = () => console.error(`quizduel: no picture file ${file} for "${name}"; ` +
-                                        'drawn with the emoji font');
+      svg.onerror = () => {
+        console.error(`quizduel: no picture file ${file} for "${name}"; drawn with the emoji font`);
+        t.image = QuizPainter.glyph(name);
+        t.drawn += 1;
+        this.dirty = true;
+      };
       svg.src = file;
       return t;
     }
