@@ -11,7 +11,8 @@
 // named after the picture's code points in lower-case hex joined by '-',
 // without the emoji presentation selector U+FE0F ("emoji:⚙️" is 2699.svg),
 // which is how the window and the page find it. Files no longer used are
-// removed. An emoji the package lacks is an error: nothing is written.
+// removed. An emoji the package lacks, or a card whose drawing needs clip
+// paths (below), is an error: nothing is written.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
