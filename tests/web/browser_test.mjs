@@ -94,6 +94,11 @@ try {
         `Web Audio started on the first touch, played the game's sounds and loops the music (${JSON.stringify(sound)})`);
   const vibrations = await page.evaluate(() => window.quizVibrations);
   check(vibrations.length > 0, `the answers vibrated (${JSON.stringify(vibrations.slice(0, 4))})`);
+  // The cards and icons are the game's own picture files, not the phone's emoji font.
+  const pictures = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => /\/pictures\/[0-9a-f-]+\.svg$/.test(e.name)).length);
+  check(pictures >= 10 && !lines.some((l) => l.includes('drawn with the emoji font')),
+        `pictures drawn from the game's picture files (${pictures} fetched, none from the font)`);
   const won = lastState(lines);
   check(won?.state === 'LEVEL_COMPLETE' && won.money > start.money,
         `level won and money grew (${start?.money} -> ${won?.money})`);
