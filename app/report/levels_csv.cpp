@@ -27,7 +27,7 @@ ReportData ReadLevelsCsv(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path + ": cannot open");
     std::string line;
-    if (!std::getline(in, line) || line != kHeader)
+    if (!std::getline(in, line) || !line.starts_with(kHeader))
         throw std::runtime_error(path + ": line 1: not a simulation's levels.csv header");
     ReportData data;
     data.source = path;
@@ -41,7 +41,7 @@ ReportData ReadLevelsCsv(const std::string& path) {
              start = comma + 1)
             f.push_back(std::string_view(line).substr(start, comma - start));
         f.push_back(std::string_view(line).substr(start));
-        if (f.size() != 11) throw std::runtime_error(where + ": expected 11 columns");
+        if (f.size() < 11) throw std::runtime_error(where + ": expected at least 11 columns");
         LevelFigures l;
         l.level = Field<int>(f[0], where);
         l.reached = Field<std::uint64_t>(f[1], where);

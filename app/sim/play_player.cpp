@@ -1,5 +1,6 @@
 #include "app/sim/play_player.h"
 
+#include <cmath>
 #include <utility>
 
 #include "app/game/headless_run.h"
@@ -48,10 +49,19 @@ bool PlayPlayer(const std::shared_ptr<const content::GameContent>& content,
 
     int failsInARow = 0;
     double lastEnd = 0;
+    std::int64_t lastEndMs = 0;
+    std::int64_t money = Money();
     bool resuming = false;  // back from a pause or the settings: the same attempt
     for (;;) {
         const std::optional<GameStates> entered = game.Step();
         const double now = game.world().time().time;
+        const std::int64_t nowMs = std::llround(now * 1000);
+        // The wallet's moves go to the level being played when they land.
+        if (const std::int64_t moved = Money() - money; moved != 0 && !result.levels.empty()) {
+            (moved > 0 ? result.levels.back().coinsWon : result.levels.back().coinsLost) +=
+                moved > 0 ? moved : -moved;
+        }
+        money = Money();
         if (now - lastEnd > kStuckSeconds) {
             error = "the game got stuck at level " + std::to_string(LevelNumber()) +
                     " (no level ended in " + std::to_string(static_cast<int>(kStuckSeconds)) +
@@ -71,6 +81,7 @@ bool PlayPlayer(const std::shared_ptr<const content::GameContent>& content,
             LevelVisit visit;
             visit.level = level;
             visit.moneyOnReaching = Money();
+            visit.reachedAtMs = nowMs;
             result.levels.push_back(visit);
             result.lastLevel = level;
         }
@@ -78,14 +89,18 @@ bool PlayPlayer(const std::shared_ptr<const content::GameContent>& content,
         if (state == GameStates::PLAYING && !resumed) {
             ++visit.attempts;
             ++result.levelsPlayed;
-        } else if (state == GameStates::LEVEL_COMPLETE) {
-            lastEnd = now;
+            continue;
+        }
+        if (state != GameStates::LEVEL_COMPLETE && state != GameStates::LEVEL_FAIL) continue;
+        lastEnd = now;
+        visit.attemptMs += nowMs - std::exchange(lastEndMs, nowMs);
+        result.playMs = nowMs;
+        if (state == GameStates::LEVEL_COMPLETE) {
             ++visit.wins;
             ++result.wins;
             failsInARow = 0;
             if (level >= population.levelsMax) break;
-        } else if (state == GameStates::LEVEL_FAIL) {
-            lastEnd = now;
+        } else {
             ++visit.fails;
             ++result.fails;
             ++failsInARow;

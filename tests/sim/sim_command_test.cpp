@@ -17,7 +17,9 @@ namespace {
 
 using testing_support::TempFolder;
 
-const char* const kFiles[] = {"players.csv", "levels.csv", "money_histograms.csv", "run.json"};
+const char* const kFiles[] = {
+    "players.csv", "levels.csv", "money_histograms.csv", "reach_histograms.csv", "level_totals.csv",
+    "cards.csv",   "run.json"};
 
 // A small population that still fails and gives up now and then.
 const std::string kPopulation =
@@ -38,6 +40,15 @@ void ExpectSameFiles(const TempFolder& folder, const std::string& a, const std::
     for (const char* file : kFiles)
         EXPECT_EQ(folder.Read(a + "/" + file), folder.Read(b + "/" + file))
             << file << " of " << a << " and " << b;
+}
+
+// The players.csv a run is still writing, under its temporary's name.
+std::string PlayersSoFar(const TempFolder& folder, const std::string& out) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path(out), ec))
+        if (entry.path().filename().string().starts_with("players.csv.tmp-"))
+            return folder.Read(out + "/" + entry.path().filename().string());
+    return {};
 }
 
 int Lines(const std::string& text) {
@@ -67,11 +78,12 @@ TEST(SimCommandTest, AnySplitIntoJobsOrShardsWritesTheSameBytes) {
     const std::string players = folder.Read("one/players.csv");
     EXPECT_EQ(Lines(players), 49);
     EXPECT_EQ(players.substr(0, players.find('\n')),
-              "player,accuracy,last_level,levels_played,wins,fails,money,gave_up");
+              "player,accuracy,last_level,levels_played,wins,fails,money,gave_up,play_seconds");
     const std::string levels = folder.Read("one/levels.csv");
     EXPECT_EQ(levels.substr(0, levels.find('\n')),
               "level,reached,attempts,wins,fails,win_rate,money_mean,money_q1,money_median,"
-              "money_q3,gave_up");
+              "money_q3,gave_up,seconds_mean,minutes_to_reach_median,coins_won_mean,"
+              "coins_lost_mean,broke_share");
     EXPECT_EQ(levels.substr(levels.find('\n') + 1, 5), "1,48,") << "everyone reaches level 1";
     EXPECT_NE(folder.Read("one/run.json").find("\"shards\": [\n    \"0/1\"\n  ]"),
               std::string::npos);
@@ -151,8 +163,7 @@ TEST(SimCommandTest, InterruptedRunKeepsWhatIsDoneAndMergeRefusesIt) {
     }
     // Some players finish first.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (folder.Read("stopped/players.csv.part").size() < 300 &&
-           std::chrono::steady_clock::now() < end)
+    while (PlayersSoFar(folder, "stopped").size() < 300 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     kill(pid, SIGINT);
     int status = 0;

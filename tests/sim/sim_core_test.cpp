@@ -59,10 +59,12 @@ TEST(SimCoreTest, QuartilesComeFromTheHistogramByNearestRank) {
     EXPECT_EQ(sim::MoneyQuantile(money, 1.0), 300);
     EXPECT_EQ(sim::MoneyQuantile({}, 0.5), 0);
 
-    // Two halves added give what the whole gives.
+    // Two halves added give what the whole gives; time, coins and the
+    // broke share come from exact totals and the histograms.
     sim::PlayerResult p1, p2;
-    p1.levels = {{1, 2, 1, 1, 100, 0}, {2, 1, 0, 1, 140, 1}};
-    p2.levels = {{1, 1, 1, 0, 100, 0}};
+    p1.levels = {{1, 2, 1, 1, 100, 0, 50000, 60, 20, 3000},
+                 {2, 1, 0, 1, 0, 1, 30000, 0, 40, 55000}};
+    p2.levels = {{1, 1, 1, 0, 100, 0, 20000, 40, 0, 4000}};
     sim::Tally whole, half1, half2;
     whole.Add(p1);
     whole.Add(p2);
@@ -72,12 +74,15 @@ TEST(SimCoreTest, QuartilesComeFromTheHistogramByNearestRank) {
         auto& l = half1.At(level);
         const auto& r = half2.At(level);
         l.reached += r.reached, l.attempts += r.attempts, l.wins += r.wins, l.fails += r.fails,
-            l.gaveUp += r.gaveUp;
+            l.gaveUp += r.gaveUp, l.attemptMs += r.attemptMs, l.coinsWon += r.coinsWon,
+            l.coinsLost += r.coinsLost;
         for (const auto& [m, n] : r.money) l.money[m] += n;
+        for (const auto& [t, n] : r.reachSeconds) l.reachSeconds[t] += n;
     }
     EXPECT_EQ(half1.LevelsCsv(), whole.LevelsCsv());
     EXPECT_EQ(whole.LevelsCsv().substr(whole.LevelsCsv().find('\n') + 1),
-              "1,2,3,2,1,0.6667,100.00,100,100,100,0\n2,1,1,0,1,0.0000,140.00,140,140,140,1\n");
+              "1,2,3,2,1,0.6667,100.00,100,100,100,0,23.333,0.05,33.3333,6.6667,0.000000\n"
+              "2,1,1,0,1,0.0000,0.00,0,0,0,1,30.000,0.95,0.0000,40.0000,1.000000\n");
 }
 
 }  // namespace
