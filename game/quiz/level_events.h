@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/events/event.h"
+#include "game/quiz/card_answers.h"
 #include "game/quiz/question_category.h"
 
 // The class-wide events through which a level's components talk instead of
@@ -57,4 +58,5 @@ inline void ClearLevelEventsForTests() {
     EnemySelectionControllerEvents::OnEnemySelected.Clear();
     ScoreManagerEvents::OnCorrectAnswer.Clear();
     ScoreManagerEvents::OnWrongAnswer.Clear();
+    CardAnswers::OnCardAnswered.Clear();
 }

@@ -13,6 +13,7 @@
 #include "engine/tween/tweens.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
+#include "game/quiz/card_answers.h"
 #include "game/quiz/level_resume.h"
 #include "game/quiz/swipeable.h"
 #include "game/util/object_activation.h"
@@ -112,6 +113,8 @@ void SwipeManager::StartLevelSequence() {
 
 bool SwipeManager::CreateSwipeableObjects(const SO_Question& currentQuestion) {
     engine::Transform* parent = _swipeParent ? &_swipeParent->transform() : nullptr;
+    const LevelManager* levels = LevelManager::Instance.Get();
+    const int levelNumber = levels ? levels->_levelNumber : 0;
     for (const auto& [picture, answer] : currentQuestion.ImageList) {
         engine::Object& card = world().Instantiate(_swipeObject, parent);
         card.transform().SetAsFirstSibling();
@@ -128,6 +131,8 @@ bool SwipeManager::CreateSwipeableObjects(const SO_Question& currentQuestion) {
             return false;
         }
         swipeable->SetAnswer(answer);
+        swipeable->SetRecord(levelNumber, currentQuestion.QuestionDescription,
+                             CardPictureName(picture ? picture->name : std::string()));
         _swipeableList.emplace_back(swipeable);
     }
     return true;

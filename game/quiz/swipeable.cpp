@@ -11,6 +11,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
+#include "game/quiz/card_answers.h"
 #include "game/quiz/game_sounds.h"
 #include "game/quiz/swipe_manager.h"
 #include "game/util/object_activation.h"
@@ -65,7 +66,9 @@ void Swipeable::SetInitialRotation() {
 }
 
 void Swipeable::SetColliderActivate(bool isActive) {
-    if (_collider) _collider->SetEnabled(isActive);
+    if (!_collider) return;
+    _collider->SetEnabled(isActive);
+    if (isActive && !_touchableSince) _touchableSince = world().time().time;
 }
 
 engine::Vector3 Swipeable::PointerScreenPosition() const {
@@ -178,6 +181,7 @@ void Swipeable::OnPointerRelease(const engine::PointerEvent& /*event*/) {
 }
 
 void Swipeable::Release() {
+    _releasedAt = world().time().time;
     SetTextActivation(false, false);
     SetColliderActivate(false);
     if (_releasePoint < _realeasedThreshold) {
@@ -210,7 +214,19 @@ void Swipeable::SetPositionAccepted() {
     const float lx = t.localPosition().x;
     world().tweens().LocalMove(t, {right ? lx + 1 : lx - 1, 0, 0}, kFlyOutSeconds);
     GameSounds::Play(right ? "swipe-yes" : "swipe-no");
-    SwipeManager::OnSwipeCard.Raise((right && _answer) || (!right && !_answer));
+    const bool isCorrect = (right && _answer) || (!right && !_answer);
+    RecordAnswer(isCorrect);
+    SwipeManager::OnSwipeCard.Raise(isCorrect);
+}
+
+void Swipeable::RecordAnswer(bool right) const {
+    // A card answered without ever being pressable (only a test does that)
+    // took no time.
+    const double seconds = _touchableSince ? std::max(0.0, _releasedAt - *_touchableSince) : 0.0;
+    // The nudge keeps a whole number of milliseconds held in binary (0.812 s
+    // as 0.81199...) from losing one.
+    const auto ms = static_cast<std::int64_t>(std::floor(seconds * 1000 + 1e-6));
+    CardAnswers::OnCardAnswered.Raise(CardAnswer{_level, _question, _picture, _answer, right, ms});
 }
 
 void Swipeable::SetTextActivation(bool isYesActive, bool isNoActive) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "engine/math/vector.h"
 #include "engine/physics/box_collider.h"
@@ -34,6 +36,13 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
 
     bool Answer() const { return _answer; }
     void SetAnswer(bool answer) { _answer = answer; }
+    /// What the card's answer record names: the level it was dealt in, the
+    /// question's sentence and the picture (see CardAnswer).
+    void SetRecord(int level, std::string question, std::string picture) {
+        _level = level;
+        _question = std::move(question);
+        _picture = std::move(picture);
+    }
     /// The local position the card returns to.
     engine::Vector3 InitialPosition() const { return _initialPosition; }
     void SetInitialPosition(engine::Vector3 position) { _initialPosition = position; }
@@ -47,7 +56,8 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
     /// Records the card's current world rotation as the one to return to.
     void SetInitialRotation();
     /// Makes the card pressable or not. Before the card's start step (when it
-    /// finds its collider) this does nothing.
+    /// finds its collider) this does nothing. The first time it makes the card
+    /// pressable starts the card's answer time.
     void SetColliderActivate(bool isActive);
 
     /// Moves the card sideways: local x becomes the world pointer's x minus
@@ -114,6 +124,9 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
     /// The bar and the frame in the colours they had before any drag.
     void ClearDragColours();
 
+    /// Tells CardAnswers the card was answered, rightly or not.
+    void RecordAnswer(bool right) const;
+
     /// The bar's and the frame's colours before the first drag changed them.
     struct RestColours {
         engine::Color filler;
@@ -124,6 +137,12 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
     engine::Ref<engine::BoxCollider> _collider;
     engine::Ref<engine::Camera> _mainCamera;
     bool _answer = false;
+    int _level = 0;
+    std::string _question;
+    std::string _picture;
+    /// Game time the card first became pressable, and of its last release.
+    std::optional<double> _touchableSince;
+    double _releasedAt = 0;
     engine::Vector3 _initialPosition;
     engine::Vector3 _initialRotation;
     float _realeasedThreshold = 0;

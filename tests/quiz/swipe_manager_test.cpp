@@ -317,5 +317,47 @@ TEST_F(Deck, OpponentCharacterComesWithTheRouletteAndGoesAtTheNextCategory) {
     EXPECT_EQ(characters->children().size(), 0u);
 }
 
+TEST_F(Deck, EveryAnsweredCardIsRecordedBeforeItsSwipeIsAnnounced) {
+    auto question = std::make_shared<SO_Question>();
+    question->QuestionDescription = "Can it fly?";
+    question->ImageList.Add(engine::MakeTexture("emoji:🚀", 64, 64), true);
+    question->ImageList.Add(engine::MakeTexture("Pictures/snail.png", 64, 64), false);
+    deck->_questionList = {question};
+    levels->_levelNumber = 7;
+    std::vector<CardAnswer> answers;
+    std::vector<std::size_t> swipesSeen;  // swipes announced when each answer was
+    CardAnswers::OnCardAnswered.Add([&](const CardAnswer& answer) {
+        answers.push_back(answer);
+        swipesSeen.push_back(swipes.answers.size());
+    });
+    TutorialDone(true);
+    Enter(GameStates::PLAYING);
+    w.RunFor(1.2);  // the first card has been touchable since 0.1 s
+    Swipe(0, 60);   // too short: back to the deck, the time runs on
+    w.RunFor(0.6);
+    ASSERT_TRUE(answers.empty());
+    Swipe(0, 300);  // yes
+    w.RunFor(0.55);
+    Swipe(1, -300);  // no
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(swipesSeen, (std::vector<std::size_t>{0, 1}));
+    const bool wentYes[] = {true, false};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const CardAnswer& a = answers[i];
+        EXPECT_EQ(a.level, 7);
+        EXPECT_EQ(a.question, "Can it fly?");
+        EXPECT_EQ(a.answerYes, Cards()[i]->Answer());
+        EXPECT_EQ(a.right, a.answerYes == wentYes[i]);
+        EXPECT_EQ(a.picture, a.answerYes ? "🚀" : "Pictures/snail.png");
+    }
+    // From 0.1 s to the second drag's release, a few frames after 1.8 s.
+    EXPECT_GT(answers[0].touchableToReleaseMs, 1700);
+    EXPECT_LT(answers[0].touchableToReleaseMs, 2000);
+    // The second card: touchable half a second after the first went, and
+    // released 0.05 s and a drag later.
+    EXPECT_GT(answers[1].touchableToReleaseMs, 40);
+    EXPECT_LT(answers[1].touchableToReleaseMs, 200);
+}
+
 }  // namespace
 }  // namespace quiz_test
