@@ -63,11 +63,16 @@ struct AccuracyOption {
     }
 };
 
-int Simulate(const sim::Population& population, const sim::Shard& shard, int jobs,
-             const std::string& out, const std::string& contentDir, bool quiet) {
+int Simulate(sim::Population population, const sim::Shard& shard, int jobs, const std::string& out,
+             const std::string& contentDir, const std::string& cardsFrom, bool quiet) {
     sim::PoolRun run;
     sim::RunInfo info;
     try {
+        if (!cardsFrom.empty()) {
+            run.cards =
+                std::make_shared<const sim::CardDifficulty>(sim::CardDifficulty::Read(cardsFrom));
+            population.cardsFromSha256 = run.cards->sha256();
+        }
         const auto folder = contentDir.empty() ? content::DefaultContentFolder()
                                                : std::filesystem::path(contentDir);
         run.content =
@@ -159,6 +164,10 @@ int main(int argc, char** argv) {
             },
             "DIR"));
     cli.add_option("--content", contentDir, "Folder with the game's content files");
+    std::string cardsFrom;
+    cli.add_option("--cards-from", cardsFrom,
+                   "A cards.csv (of real play): each card's chance shifted by how much harder "
+                   "it played than the average card");
     cli.add_flag("--quiet", quiet, "No progress line");
 
     CLI::App* merge = cli.add_subcommand("merge", "Merge shard outputs into one output folder");
@@ -183,5 +192,5 @@ int main(int argc, char** argv) {
     }
     population.accuracyMean = accuracy.mean;
     population.accuracySd = accuracy.sd;
-    return Simulate(population, shard.shard, jobs, out, contentDir, quiet);
+    return Simulate(population, shard.shard, jobs, out, contentDir, cardsFrom, quiet);
 }

@@ -123,7 +123,8 @@ struct Worker {
     try {
         PlayerResult result;
         std::string error;
-        const bool ok = PlayPlayer(run.content, run.population, index, result, error);
+        const bool ok =
+            PlayPlayer(run.content, run.population, run.cards.get(), index, result, error);
         out = ok ? "R" + Encode(result) : "E" + error;
     } catch (const std::exception& e) {
         out = std::string("E") + e.what();

@@ -119,6 +119,11 @@ std::string RunInfo::ToJson() const {
         {"content_sha256", contentSha256},
         {"program", program},
     };
+    if (!population.cardsFromSha256.empty()) {
+        nlohmann::json withCards = j;
+        withCards["cards_from_sha256"] = population.cardsFromSha256;
+        return withCards.dump(2) + "\n";
+    }
     return j.dump(2) + "\n";
 }
 
@@ -150,13 +155,14 @@ double ShareIn(const nlohmann::json& j, const char* key) {
     return d;
 }
 
-std::string HashIn(const nlohmann::json& j) {
-    const nlohmann::json& v = j.at("content_sha256");
+std::string HashIn(const nlohmann::json& j, const char* key) {
+    const nlohmann::json& v = j.at(key);
     const std::string h = v.is_string() ? v.get<std::string>() : std::string();
     const bool hex = h.size() == 64 && std::all_of(h.begin(), h.end(), [](char c) {
                          return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
                      });
-    if (!hex) throw Refusal{"content_sha256: expected 64 lowercase hex digits, found " + v.dump()};
+    if (!hex)
+        throw Refusal{std::string(key) + ": expected 64 lowercase hex digits, found " + v.dump()};
     return h;
 }
 
@@ -190,7 +196,8 @@ std::optional<RunInfo> RunInfo::Read(const std::string& folder, std::string& err
         info.playersDone = WholeIn(j, "players_done", 0, kMostPlayers);
         if (!j.at("complete").is_boolean()) throw Refusal{"complete: expected true or false"};
         info.complete = j.at("complete").get<bool>();
-        info.contentSha256 = HashIn(j);
+        info.contentSha256 = HashIn(j, "content_sha256");
+        if (j.contains("cards_from_sha256")) p.cardsFromSha256 = HashIn(j, "cards_from_sha256");
         if (!j.at("program").is_string()) throw Refusal{"program: expected a name"};
         info.program = j.at("program").get<std::string>();
         info.shards.clear();

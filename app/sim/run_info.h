@@ -29,6 +29,9 @@ struct Population {
     double accuracySd = 0.1;
     int quitAfterFails = 3;
     std::uint64_t seed = 1;
+    /// SHA-256 of the --cards-from file the players' per-card chances came
+    /// from; empty without one.
+    std::string cardsFromSha256;
     bool operator==(const Population&) const = default;
 };
 
