@@ -153,11 +153,18 @@ bool PlayerRows::Fill() {
     inode_ = inode;
     buffer_.erase(0, at_);
     at_ = 0;
+    // No more than the file holds: a buffer sized for many lines costs
+    // nothing for a shard of a few.
+    const auto size = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+    const std::size_t want =
+        size > offset_
+            ? static_cast<std::size_t>(std::min<std::uint64_t>(bufferBytes_, size - offset_))
+            : 0;
     const std::size_t kept = buffer_.size();
-    buffer_.resize(kept + bufferBytes_);
-    ssize_t n;
-    while ((n = ::pread(fd, buffer_.data() + kept, bufferBytes_, static_cast<off_t>(offset_))) <
-               0 &&
+    buffer_.resize(kept + want);
+    ssize_t n = 0;
+    while (want > 0 &&
+           (n = ::pread(fd, buffer_.data() + kept, want, static_cast<off_t>(offset_))) < 0 &&
            errno == EINTR) {
     }
     const int error = errno;

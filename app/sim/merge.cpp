@@ -28,7 +28,9 @@ using Failure = CsvFailure;
 // largest run, a money bucket per coin of a wide spread, cards by the
 // thousand.
 constexpr std::size_t kMostTableBytes = std::size_t{256} << 20;
-// All shards' players.csv read buffers together, however many shards.
+// The one players.csv buffer while the shards are checked one by one, and
+// all shards' buffers together while they merge, however many shards.
+constexpr std::size_t kCheckBufferBytes = std::size_t{1} << 20;
 constexpr std::size_t kPlayerBufferBudget = std::size_t{32} << 20;
 
 std::uint64_t Add(std::uint64_t a, std::uint64_t b, const std::string& where) {
@@ -230,7 +232,7 @@ bool InShards(std::uint64_t index, const RunInfo& info) {
 
 void CheckPlayers(const ShardInput& in) {
     const std::string path = in.folder + "/" + Tally::kPlayersFile;
-    PlayerRows rows(path, kPlayerBufferBudget);
+    PlayerRows rows(path, kCheckBufferBytes);
     rows.ExpectHeader(kPlayersHeader);
     const RunInfo& info = in.info;
     const auto most = static_cast<std::uint64_t>(info.population.levelsMax);

@@ -11,30 +11,18 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/temp_folder.h"
+#include "tests/sim/sim_tool.h"
 
 namespace {
 
+using sim_test::kFiles;
+using sim_test::Out;
+using sim_test::Sim;
 using testing_support::TempFolder;
-
-const char* const kFiles[] = {
-    "players.csv", "levels.csv", "money_histograms.csv", "reach_histograms.csv", "level_totals.csv",
-    "cards.csv",   "run.json"};
 
 // A small population that still fails and gives up now and then.
 const std::string kPopulation =
     "--players 48 --levels-max 6 --accuracy 0.7,0.15 --quit-after-fails 2 --seed 11 --quiet";
-
-int Sim(const TempFolder& folder, const std::string& arguments) {
-    const std::string command = std::string("'") + QUIZ_SIM_TOOL + "' " + arguments + " >'" +
-                                folder.Path("stdout") + "' 2>'" + folder.Path("stderr") + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Out(const TempFolder& folder, const std::string& name) {
-    return "--out '" + folder.Path(name) + "'";
-}
 
 void ExpectSameFiles(const TempFolder& folder, const std::string& a, const std::string& b) {
     for (const char* file : kFiles)
@@ -88,6 +76,25 @@ TEST(SimCommandTest, AnySplitIntoJobsOrShardsWritesTheSameBytes) {
     EXPECT_NE(folder.Read("one/run.json").find("\"shards\": [\n    \"0/1\"\n  ]"),
               std::string::npos);
     EXPECT_NE(folder.Read("shard2/run.json").find("\"2/4\""), std::string::npos);
+    const std::string run = folder.Read("one/run.json");
+    EXPECT_NE(run.find("\"program\": \"quizduel-sim "), std::string::npos) << run;
+    const auto hash = run.find("\"content_sha256\": \"");
+    ASSERT_NE(hash, std::string::npos) << run;
+    EXPECT_EQ(run.find('"', hash + 19), hash + 19 + 64) << "64 hex digits";
+    const std::string cards = folder.Read("one/cards.csv");
+    EXPECT_EQ(cards.substr(0, cards.find('\n')),
+              "level,question,picture,answer,shown,missed,miss_rate");
+}
+
+TEST(SimCommandTest, TheLargestSeedIsItsOwnRun) {
+    TempFolder folder;
+    const std::string small = "--players 3 --levels-max 1 --quiet ";
+    ASSERT_EQ(Sim(folder, small + "--seed 18446744073709551615 " + Out(folder, "top")), 0)
+        << folder.Read("stderr");
+    ASSERT_EQ(Sim(folder, small + "--seed 0 " + Out(folder, "zero")), 0);
+    EXPECT_NE(folder.Read("top/run.json").find("\"seed\": 18446744073709551615"),
+              std::string::npos);
+    EXPECT_NE(folder.Read("top/players.csv"), folder.Read("zero/players.csv"));
 }
 
 TEST(SimCommandTest, BadOptionsAreRefusedByName) {
@@ -105,6 +112,16 @@ TEST(SimCommandTest, BadOptionsAreRefusedByName) {
         {"--levels-max 0", "--levels-max"},
         {"--quit-after-fails -1", "--quit-after-fails"},
         {"--jobs 0", "--jobs"},
+        {"--accuracy nan", "--accuracy"},
+        {"--accuracy 0.5,nan", "--accuracy"},
+        {"--players -1", "--players"},
+        {"--players 1e3", "--players"},
+        // Seeds outside 0 to 2^64-1 are refused, never wrapped or saturated
+        // into one another.
+        {"--seed -1", "--seed"},
+        {"--seed 18446744073709551616", "--seed"},
+        {"--seed 99999999999999999999999", "--seed"},
+        {"--seed 0x10", "--seed"},
     };
     for (const auto& c : cases) {
         EXPECT_NE(Sim(folder, std::string(c.arguments) + " " + Out(folder, "x")), 0) << c.arguments;
