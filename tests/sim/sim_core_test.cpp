@@ -2,8 +2,10 @@
 
 #include <set>
 
+#include "app/sim/csv_rows.h"
 #include "app/sim/player_stream.h"
 #include "app/sim/run_info.h"
+#include "app/sim/sha256.h"
 #include "app/sim/tally.h"
 
 namespace {
@@ -83,6 +85,65 @@ TEST(SimCoreTest, QuartilesComeFromTheHistogramByNearestRank) {
     EXPECT_EQ(whole.LevelsCsv().substr(whole.LevelsCsv().find('\n') + 1),
               "1,2,3,2,1,0.6667,100.00,100,100,100,0,23.333,0.05,33.3333,6.6667,0.000000\n"
               "2,1,1,0,1,0.0000,0.00,0,0,0,1,30.000,0.95,0.0000,40.0000,1.000000\n");
+}
+
+TEST(SimCoreTest, Sha256MatchesTheStandardsVectors) {
+    const struct {
+        std::string text;
+        const char* digest;
+    } cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'),
+         "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const auto& c : cases) {
+        sim::Sha256 whole;
+        whole.Add(c.text);
+        EXPECT_EQ(whole.HexDigest(), c.digest) << c.text.size() << " bytes";
+        // Pieces of any size give the same digest.
+        sim::Sha256 pieces;
+        for (std::size_t at = 0; at < c.text.size(); at += 7) pieces.Add(c.text.substr(at, 7));
+        EXPECT_EQ(pieces.HexDigest(), c.digest);
+    }
+}
+
+TEST(SimCoreTest, CardTextSurvivesTheCsvAndBadFieldsAreRefusedByName) {
+    sim::PlayerResult p;
+    p.cards[{4, "Is it \"big\", or small?", "🐘", true}] = {3, 1};
+    p.cards[{4, "Plain", "a,b", false}] = {2, 2};
+    sim::Tally tally;
+    tally.Add(p);
+    const std::string text = tally.CardsCsv();
+    EXPECT_NE(text.find("4,\"Is it \"\"big\"\", or small?\",🐘,yes,3,1,0.333333\n"),
+              std::string::npos)
+        << text;
+    sim::CsvTable table("cards.csv", text, sim::Tally::kCardsHeader);
+    const auto first = table.Next();
+    ASSERT_TRUE(first);
+    EXPECT_EQ((*first)[1], "Is it \"big\", or small?");
+    const auto second = table.Next();
+    ASSERT_TRUE(second);
+    EXPECT_EQ((*second)[2], "a,b");
+    EXPECT_FALSE(table.Next());
+
+    const struct {
+        const char* text;
+        std::uint64_t lowest, highest;
+    } refused[] = {
+        {"-1", 0, 10},    {"11", 0, 10}, {"18446744073709551616", 0, UINT64_MAX},
+        {"1e3", 0, 5000}, {" 1", 0, 10}, {"", 0, 10},
+        {"0x1", 0, 10},
+    };
+    for (const auto& r : refused)
+        EXPECT_THROW(sim::WholeField(r.text, r.lowest, r.highest, "f: line 2"), sim::CsvFailure)
+            << r.text;
+    EXPECT_EQ(sim::WholeField("18446744073709551615", 0, UINT64_MAX, "f"), UINT64_MAX);
+    for (const char* bad : {"nan", "inf", "-0.5", "1e2", ".5", "1."})
+        EXPECT_THROW(sim::DecimalField(bad, "f"), sim::CsvFailure) << bad;
+    EXPECT_EQ(sim::DecimalField("12.250", "f"), 12.25);
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ using sim_test::Sim;
 using sim_test::Snapshot;
 using testing_support::TempFolder;
 
-const std::string kSmall = "--players 8 --levels-max 3 --accuracy 0.6,0.2 --quit-after-fails 1 "
-                           "--seed 5 --quiet ";
+const std::string kSmall =
+    "--players 8 --levels-max 3 --accuracy 0.6,0.2 --quit-after-fails 1 "
+    "--seed 5 --quiet ";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -129,7 +130,9 @@ TEST(SimOutputTest, MergeRefusesHostileShardsAndLeavesTheEarlierOutputAsItWas) {
          [](const TempFolder& f) { EditField(f, "h/players.csv", 2, 0, Plus(1)); },
          {"player 1 is in none of the folder's shards"}},
         {"an accuracy that is not a number",
-         [](const TempFolder& f) { EditField(f, "h/players.csv", 3, 1, [](auto&) { return "nan"; }); },
+         [](const TempFolder& f) {
+             EditField(f, "h/players.csv", 3, 1, [](auto&) { return "nan"; });
+         },
          {"players.csv: line 3: \"nan\" is not a decimal number"}},
         {"players.csv a FIFO",
          [](const TempFolder& f) {
@@ -146,7 +149,8 @@ TEST(SimOutputTest, MergeRefusesHostileShardsAndLeavesTheEarlierOutputAsItWas) {
         {"a card missed more often than shown",
          [](const TempFolder& f) { EditField(f, "h/cards.csv", 2, 5, Plus(100)); },
          {"cards.csv: line 2"}},
-        {"levels_max 1e308", [](const TempFolder& f) {
+        {"levels_max 1e308",
+         [](const TempFolder& f) {
              Replace(f, "h/run.json", "\"levels_max\": 3", "\"levels_max\": 1e308");
          },
          {"levels_max: expected a whole number 1 to 100000, found 1e+308"}},
@@ -154,7 +158,9 @@ TEST(SimOutputTest, MergeRefusesHostileShardsAndLeavesTheEarlierOutputAsItWas) {
          [](const TempFolder& f) { Replace(f, "h/run.json", "\"players\": 8", "\"players\": -1"); },
          {"players: expected a whole number 1 to 1000000000, found -1"}},
         {"a shard of 2^64-1 holding four players",
-         [](const TempFolder& f) { Replace(f, "h/run.json", "\"0/2\"", "\"0/18446744073709551615\""); },
+         [](const TempFolder& f) {
+             Replace(f, "h/run.json", "\"0/2\"", "\"0/18446744073709551615\"");
+         },
          {"players_done 4 but its shards hold 1 players"}},
         {"a stopped run",
          [](const TempFolder& f) {
@@ -213,7 +219,8 @@ TEST(SimOutputTest, AFolderInUseIsRefusedWithExitThree) {
     const engine::DataFolderLock held(folder.Path("busy"));
     ASSERT_EQ(held.state(), engine::DataFolderLock::State::Held);
     for (const std::string& arguments :
-         {kSmall + Out(folder, "busy"), "merge" + Paths(folder, {"s0"}) + " " + Out(folder, "busy")}) {
+         {kSmall + Out(folder, "busy"),
+          "merge" + Paths(folder, {"s0"}) + " " + Out(folder, "busy")}) {
         EXPECT_EQ(Sim(folder, arguments), 3) << arguments;
         EXPECT_NE(folder.Read("stderr").find(folder.Path("busy") + ": the output folder is in use"),
                   std::string::npos)
@@ -229,7 +236,8 @@ TEST(SimOutputTest, AFullDiskStopsTheRunAtOnceWithItsError) {
     disk.Fill();
     // A million players would take hours: only stopping at the first
     // failed write ends this in time.
-    EXPECT_EQ(Sim(folder, "--players 1000000 --levels-max 30 --quiet --out '" + disk.path() + "'"), 1);
+    EXPECT_EQ(Sim(folder, "--players 1000000 --levels-max 30 --quiet --out '" + disk.path() + "'"),
+              1);
     EXPECT_NE(folder.Read("stderr").find(std::strerror(ENOSPC)), std::string::npos)
         << folder.Read("stderr");
     std::vector<std::string> names;
@@ -266,8 +274,8 @@ TEST(SimOutputTest, TenThousandShardsMergeUnderAFewDescriptors) {
         inputs += " " + folder.Path(name);  // no spaces in a temporary folder's paths
     }
     const std::string list = folder.Write("inputs", inputs);
-    EXPECT_EQ(Sim(folder, "merge $(cat '" + list + "') " + Out(folder, "merged"), "ulimit -n 256; "),
-              0)
+    EXPECT_EQ(
+        Sim(folder, "merge $(cat '" + list + "') " + Out(folder, "merged"), "ulimit -n 256; "), 0)
         << folder.Read("stderr");
     for (const char* file : kFiles)
         EXPECT_EQ(folder.Read("merged/" + std::string(file)),
@@ -300,7 +308,8 @@ TEST(SimOutputTest, TheContentHashCoversTheContentFolderPlayed) {
 
 TEST(SimOutputTest, CardsFromMakesAHardCardHardAndKeepsSuchRunsApart) {
     TempFolder folder;
-    const std::string population = "--players 120 --levels-max 1 --quit-after-fails 0 --seed 2 --quiet ";
+    const std::string population =
+        "--players 120 --levels-max 1 --quit-after-fails 0 --seed 2 --quiet ";
     ASSERT_EQ(Sim(folder, population + Out(folder, "plain")), 0) << folder.Read("stderr");
     // The first card of the plain run, missed nearly always by real players.
     std::vector<std::string> cards = Lines(folder.Read("plain/cards.csv"));
@@ -322,8 +331,8 @@ TEST(SimOutputTest, CardsFromMakesAHardCardHardAndKeepsSuchRunsApart) {
     EXPECT_LT(missRate("hard", 2), 0.5) << "the others play as before";
 
     ASSERT_EQ(Sim(folder, population + "--shard 0/2 " + Out(folder, "p0")), 0);
-    ASSERT_EQ(Sim(folder, population + "--shard 1/2 --cards-from '" + folder.Path("hard.csv") + "' " +
-                              Out(folder, "h1")),
+    ASSERT_EQ(Sim(folder, population + "--shard 1/2 --cards-from '" + folder.Path("hard.csv") +
+                              "' " + Out(folder, "h1")),
               0);
     EXPECT_EQ(Sim(folder, "merge" + Paths(folder, {"p0", "h1"}) + " " + Out(folder, "m")), 1);
     EXPECT_NE(folder.Read("stderr").find("a different population"), std::string::npos);

@@ -15,9 +15,9 @@ namespace sim_test {
 using testing_support::TempFolder;
 
 /// Every file an output folder holds.
-inline const char* const kFiles[] = {"players.csv",          "levels.csv",       "money_histograms.csv",
-                                     "reach_histograms.csv", "level_totals.csv", "cards.csv",
-                                     "run.json"};
+inline const char* const kFiles[] = {
+    "players.csv", "levels.csv", "money_histograms.csv", "reach_histograms.csv", "level_totals.csv",
+    "cards.csv",   "run.json"};
 
 /// Runs the simulator with `arguments` (a shell line; `before` runs first
 /// in the same shell, a ulimit say).
