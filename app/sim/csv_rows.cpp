@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <type_traits>
 
 namespace sim {
 namespace {
@@ -26,29 +27,32 @@ bool AllDigits(std::string_view text) {
 
 }  // namespace
 
-std::uint64_t WholeField(std::string_view text, std::uint64_t lowest, std::uint64_t highest,
-                         const std::string& where) {
-    std::uint64_t value = 0;
+namespace {
+
+// Digits (after a minus sign where `T` is signed) in [lowest, highest].
+template <class T>
+T IntegerField(std::string_view text, T lowest, T highest, const std::string& where) {
+    T value = 0;
+    const bool sign = std::is_signed_v<T> && text.starts_with('-');
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (!AllDigits(text) || ec != std::errc() || value < lowest || value > highest)
+    if (!AllDigits(text.substr(sign ? 1 : 0)) || ec != std::errc() ||
+        end != text.data() + text.size() || value < lowest || value > highest)
         NotInRange(text,
                    "a whole number " + std::to_string(lowest) + " to " + std::to_string(highest),
                    where);
-    (void)end;
     return value;
+}
+
+}  // namespace
+
+std::uint64_t WholeField(std::string_view text, std::uint64_t lowest, std::uint64_t highest,
+                         const std::string& where) {
+    return IntegerField(text, lowest, highest, where);
 }
 
 std::int64_t SignedField(std::string_view text, std::int64_t lowest, std::int64_t highest,
                          const std::string& where) {
-    std::int64_t value = 0;
-    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (!AllDigits(digits) || ec != std::errc() || value < lowest || value > highest)
-        NotInRange(text,
-                   "a whole number " + std::to_string(lowest) + " to " + std::to_string(highest),
-                   where);
-    (void)end;
-    return value;
+    return IntegerField(text, lowest, highest, where);
 }
 
 double DecimalField(std::string_view text, const std::string& where) {
