@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <set>
 
 #include "app/sim/csv_rows.h"
@@ -7,6 +11,7 @@
 #include "app/sim/run_info.h"
 #include "app/sim/sha256.h"
 #include "app/sim/tally.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -144,6 +149,36 @@ TEST(SimCoreTest, CardTextSurvivesTheCsvAndBadFieldsAreRefusedByName) {
     for (const char* bad : {"nan", "inf", "-0.5", "1e2", ".5", "1."})
         EXPECT_THROW(sim::DecimalField(bad, "f"), sim::CsvFailure) << bad;
     EXPECT_EQ(sim::DecimalField("12.250", "f"), 12.25);
+}
+
+TEST(SimCoreTest, AFileThatCannotBeOpenedIsNamedWithItsRealError) {
+    const testing_support::TempFolder folder;
+    const std::string path = folder.Write("players.csv", sim::kPlayersHeader);
+    // In a child with no descriptor left: the error is the descriptor
+    // limit's, never "missing".
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int lowestFree = dup(0);
+        const rlimit none{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+        close(lowestFree);
+        if (setrlimit(RLIMIT_NOFILE, &none) != 0) _exit(2);
+        sim::PlayerRows rows(path, 4096);
+        try {
+            rows.ExpectHeader(sim::kPlayersHeader);
+        } catch (const sim::CsvFailure& e) {
+            const std::string what = e.what();
+            _exit(what == path + ": cannot open: " + std::strerror(EMFILE) ? 0 : 1);
+        }
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another message, 3: it opened";
+    sim::PlayerRows rows(path, 4096);
+    EXPECT_NO_THROW(rows.ExpectHeader(sim::kPlayersHeader));
+    EXPECT_FALSE(rows.Next());
 }
 
 }  // namespace
