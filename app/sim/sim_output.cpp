@@ -22,14 +22,29 @@ OutputWriter::OutputWriter(std::string folder) : folder_(std::move(folder)) {
         case engine::DataFolderLock::State::Refused:
             throw FolderInUse(lock_->reason());
     }
-    // With the lock held, temporaries here are a killed writer's.
-    engine::RemoveStaleTemporaries(folder_);
+    RemoveStaleTemporaries();
     try {
         players_ = std::make_unique<engine::ReplaceFileStream>(folder_ + "/" + Tally::kPlayersFile);
     } catch (const engine::FileError& e) {
         throw std::runtime_error(e.what());
     }
     Write(kPlayersHeader);
+}
+
+void OutputWriter::RemoveStaleTemporaries() {
+    // With the lock held, temporaries of the output's own files are a killed
+    // writer's; anything else in the folder is the user's and stays.
+    static constexpr const char* kOwn[] = {Tally::kPlayersFile,    Tally::kLevelsFile,
+                                           Tally::kHistogramsFile, Tally::kReachHistogramsFile,
+                                           Tally::kTotalsFile,     Tally::kCardsFile,
+                                           RunInfo::kFileName};
+    engine::FileSystem& files = engine::Files();
+    for (const std::string& name : files.List(folder_)) {
+        if (!engine::IsReplaceTemporaryName(name)) continue;
+        const std::string file = name.substr(0, name.rfind(".tmp-"));
+        for (const char* own : kOwn)
+            if (file == own) files.Remove(folder_ + "/" + name);
+    }
 }
 
 void OutputWriter::Write(std::string_view bytes) {

@@ -43,6 +43,7 @@ class OutputWriter {
     void Abandon() noexcept;
 
   private:
+    void RemoveStaleTemporaries();
     void Write(std::string_view bytes);
 
     std::string folder_;

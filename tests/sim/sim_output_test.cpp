@@ -202,7 +202,12 @@ TEST(SimOutputTest, NoLinkIsFollowedAndNoTemporaryStays) {
         fs::create_symlink(folder.Path(std::string("victim-") + file),
                            folder.Path(std::string("out/") + file));
     }
+    // A killed run's temporary goes; the user's own files stay.
+    folder.Write("out/players.csv.tmp-99999-0", "torn");
+    folder.Write("out/notes.tmp", "mine");
     ASSERT_EQ(Sim(folder, kSmall + Out(folder, "out")), 0) << folder.Read("stderr");
+    EXPECT_EQ(folder.Read("out/notes.tmp"), "mine");
+    fs::remove(folder.Path("out/notes.tmp"));
     for (const char* file : kFiles) {
         EXPECT_EQ(folder.Read(std::string("victim-") + file), "mine") << file;
         EXPECT_FALSE(fs::is_symlink(folder.Path(std::string("out/") + file))) << file;
