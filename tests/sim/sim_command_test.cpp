@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/sim/sim_tool.h"
 
@@ -82,6 +84,24 @@ TEST(SimCommandTest, AnySplitIntoJobsOrShardsWritesTheSameBytes) {
     ASSERT_NE(hash, std::string::npos) << run;
     EXPECT_EQ(run.find('"', hash + 19), hash + 19 + 64) << "64 hex digits";
     const std::string cards = folder.Read("one/cards.csv");
+    // Time, money and cards were really tracked: level 1 took game time,
+    // moved coins both ways, and every attempt answered at least three cards.
+    std::vector<std::string> level1;
+    const std::size_t start = levels.find('\n') + 1;
+    std::istringstream row(levels.substr(start, levels.find('\n', start) - start));
+    for (std::string f; std::getline(row, f, ',');) level1.push_back(f);
+    ASSERT_EQ(level1.size(), 16u);
+    EXPECT_GT(std::stod(level1[11]), 5.0) << "seconds_mean";
+    EXPECT_GT(std::stod(level1[13]), 0.0) << "coins_won_mean";
+    EXPECT_GT(std::stod(level1[14]), 0.0) << "coins_lost_mean";
+    std::uint64_t shown = 0;
+    std::istringstream cardRows(folder.Read("one/cards.csv"));
+    for (std::string line; std::getline(cardRows, line);)
+        if (line.starts_with("1,")) {
+            const auto missed = line.rfind(',', line.rfind(',') - 1);
+            shown += std::stoull(line.substr(line.rfind(',', missed - 1) + 1));
+        }
+    EXPECT_GE(shown, 3 * std::stoull(level1[2])) << "cards shown at level 1";
     EXPECT_EQ(cards.substr(0, cards.find('\n')),
               "level,question,picture,answer,shown,missed,miss_rate");
 }
