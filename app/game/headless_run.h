@@ -37,6 +37,7 @@ class HeadlessGame {
     std::optional<GameStates> Step();
 
     engine::World& world() { return world_; }
+    ScriptedPlayer& player() { return player_; }
     int frames() const { return frames_; }
 
   private:
