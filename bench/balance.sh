@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Balance simulator figures: players and levels a second in one process and
 # in one process a core, the simulator's memory at two population sizes, a
-# million players extrapolated beside the floor the game's frames set, the
-# time and memory of `quizduel-sim merge` for a million players' shards, and
-# (bench/report_balance.sh) those of `quizduel-report`.
-# Usage: bench/balance.sh [PLAYERS [BUILD_DIR]]   (PLAYERS default 10000)
+# million players extrapolated beside the floor the game's frames set
+# (goal: within 20 minutes on a 15-core machine), the time and memory of
+# `quizduel-sim merge` of a million players' 60 shards (goal: under 5 s and
+# 100 MB), and and (bench/report_balance.sh) those of `quizduel-report`.
+# Usage: bench/balance.sh [PLAYERS [BUILD_DIR]]   (PLAYERS default 10000; JOBS,
+# from the environment, the processes to use: default one a core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 players=${1:-10000}
@@ -12,8 +14,8 @@ build=${2:-build/release}
 sim=$build/app/sim/quizduel-sim
 game=$build/app/game/quizduel
 frame_bench=$build/bench/frame/bench_frame
-cores=$(nproc)
-echo "machine: $cores cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+cores=${JOBS:-$(nproc)}  # processes the simulator may use
+echo "machine: $(nproc) cores, $cores simulator processes, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 population=(--levels-max 30 --accuracy 0.75,0.1 --quit-after-fails 3 --seed 1 --quiet)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -42,13 +44,13 @@ measure "$sim" --players "$players" --jobs "$cores" "${population[@]}" --out "$w
 levels=$(levels_of "$work/all")
 awk -v p="$players" -v l="$levels" -v s="$secs" -v m="$mb" -v c="$cores" 'BEGIN {
   printf "%2d processes:    %6d players in %6.1f s: %7.1f players/s, %7.0f levels/s, coordinator peak %d MB\n", c, p, s, p / s, l / s, m }'
-awk -v p="$players" -v s="$secs" -v l="$levels" 'BEGIN {
+awk -v p="$players" -v s="$secs" -v l="$levels" -v c="$cores" 'BEGIN {
   minutes = 1000000 * s / p / 60
-  printf "a million players (%.1f levels each), extrapolated: %.0f minutes on this machine as loaded now (goal: under 45 on 15 cores): %s\n",
-    l / p, minutes, minutes < 45 ? "met" : "not met" }'
+  printf "a million players (%.1f levels each), extrapolated: %.0f minutes on these %d cores as loaded now; on 15: %.0f (goal: within 20 on 15 cores): %s\n",
+    l / p, minutes, c, minutes * c / 15, minutes * c / 15 <= 20 ? "met" : "not met" }'
 awk -v p="$players" -v l="$levels" -v r="$one_level_rate" -v c="$cores" 'BEGIN {
   minutes = 1000000 * l / p / (r * c) / 60
-  printf "  at the 1-process rate times %d cores (a machine to itself): %.0f minutes\n", c, minutes }'
+  printf "  at the 1-process rate times %d cores (a machine to itself): %.0f minutes; times 15 cores: %.0f\n", c, minutes, minutes * c / 15 }'
 
 echo "memory: coordinator peak $small_mb MB for $((players / 10)) players, $mb MB for $players players"
 measure "$game" --headless --levels 30 --seed 1 --data-dir :memory: >/dev/null 2>&1
@@ -66,34 +68,11 @@ if [ -x "$frame_bench" ]; then
       frames, ns, floor, r, 100 * r / floor }'
 fi
 
-echo "== merge of a million players"
-python3 - "$work/shards" <<'PY'
-import json, os, sys
-root = sys.argv[1]
-players, shards, levels = 1_000_000, 4, 30
-for s in range(shards):
-    d = os.path.join(root, f"shard-{s}")
-    os.makedirs(d)
-    with open(os.path.join(d, "players.csv"), "w") as f:
-        f.write("player,accuracy,last_level,levels_played,wins,fails,money,gave_up\n")
-        f.writelines(f"{i},0.7500,{1 + i % levels},{i % 40},{i % 30},{i % 7},{100 + 20 * (i % 150)},{i % 2}\n"
-                     for i in range(s, players, shards))
-    mine = len(range(s, players, shards))
-    with open(os.path.join(d, "levels.csv"), "w") as f, open(os.path.join(d, "money_histograms.csv"), "w") as h:
-        f.write("level,reached,attempts,wins,fails,win_rate,money_mean,money_q1,money_median,money_q3,gave_up\n")
-        h.write("level,money,players\n")
-        for level in range(1, levels + 1):
-            reached = mine * (levels + 1 - level) // levels
-            buckets = [(100 + 10 * k, reached // 400 + (1 if k < reached % 400 else 0)) for k in range(400)]
-            f.write(f"{level},{reached},{reached + reached // 10},{reached},{reached // 10},0.9091,0,0,0,0,{reached // 50}\n")
-            h.writelines(f"{level},{m},{n}\n" for m, n in buckets if n)
-    with open(os.path.join(d, "run.json"), "w") as f:
-        json.dump({"format": "quizduel-sim 1", "players": players, "levels_max": levels, "accuracy_mean": 0.75,
-                   "accuracy_sd": 0.1, "quit_after_fails": 3, "seed": 1, "shards": [f"{s}/{shards}"],
-                   "players_done": mine, "complete": True}, f, indent=2)
-PY
+echo "== merge of a million players' shards"
+python3 bench/simulate/million_shards.py "$work/shards" 1000000 60
 measure "$sim" merge "$work"/shards/shard-* --out "$work/million"
-echo "merge of 4 shards of 1,000,000 players: $secs s, peak $mb MB"
+awk -v s="$secs" -v m="$mb" 'BEGIN {
+  printf "merge of 60 shards of 1,000,000 players: %s s, peak %d MB (goal: under 5 s and 100 MB): %s\n", s, m, s < 5 && m < 100 ? "met" : "not met" }'
 
 # ---- The report: its own script (bench/report_balance.sh) ----
 bench/report_balance.sh "$build"

@@ -115,7 +115,7 @@ done_at=$(date +%s.%N)
 
 # shellcheck disable=SC2086
 "$sim" --players "$players" $options --quiet --out "$work/whole"
-for f in players.csv levels.csv money_histograms.csv run.json; do
+for f in players.csv levels.csv money_histograms.csv reach_histograms.csv level_totals.csv cards.csv run.json; do
   cmp -s "$work/whole/$f" "$work/out/merged/$f" || fail "merged $f differs from one run's"
 done
 [ -s "$work/out/report.html" ] || fail "the merge job drew no report"

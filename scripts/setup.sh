@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds with, when any is missing.
-# Usage: scripts/setup.sh [--with-mono] [--with-fuzz] [--with-xvfb] [--with-web] [--with-slurm] [--with-lint]
+# Usage: scripts/setup.sh [--with-mono] [--with-fuzz] [--with-xvfb] [--with-web] [--with-slurm]
+#                         [--with-lint] [--with-pictures]
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev libcli11-dev
           libcurl4-openssl-dev libcpp-httplib-dev libfast-float-dev libfmt-dev fonts-noto-color-emoji fonts-dejavu-core parallel)
 web=0
+pictures=0
 for arg in "$@"; do
   case "$arg" in
     --with-mono) packages+=(mono-mcs mono-runtime) ;;
@@ -23,6 +25,13 @@ for arg in "$@"; do
       # Some node packagings bring npm along (and clash with Debian's).
       command -v npm >/dev/null || packages+=(npm)
       web=1
+      pictures=1
+      ;;
+    # The vector emoji that scripts/pick_pictures.sh picks the pictures from.
+    --with-pictures)
+      packages+=(nodejs)
+      command -v npm >/dev/null || packages+=(npm)
+      pictures=1
       ;;
   esac
 done
@@ -47,4 +56,9 @@ fi
 if [ "$web" -eq 1 ] && [ ! -d tests/web/node_modules/playwright-core ]; then
   (cd "$(dirname "$0")/../tests/web" &&
      PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+# The vector emoji, as pinned by its lock file (scripts/pictures/).
+if [ "$pictures" -eq 1 ] && [ ! -d "$(dirname "$0")/pictures/node_modules/@iconify-json/noto" ]; then
+  (cd "$(dirname "$0")/pictures" && npm ci --no-audit --no-fund --loglevel=error)
 fi

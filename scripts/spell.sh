@@ -9,5 +9,5 @@ names=$(grep -v '^#' scripts/fixed_names.txt | grep -v '^$' | paste -sd'|')
 # Pictures, saves and lock files are not prose; CMake's -DNAME= options are not words.
 git ls-files -z -- ':!*.png' ':!*.dovra' ':!*.svg' ':!*package-lock.json' ':!*.ico' |
   xargs -0 -r codespell --check-filenames \
-    --regex '[A-Z]?[a-z]+|[A-Z]+(?![a-z])' \
+    --regex '(?<![0-9])[A-Z][a-z]+|(?<![0-9A-Za-z])[a-z]+|[A-Z]+(?![a-z])' \
     --ignore-regex "(${names})|-D[A-Z_]+=" "$@"

@@ -73,12 +73,33 @@ void KeepToTheClockWhileBooting(const engine::World& world) {
         std::this_thread::sleep_for(std::chrono::duration<float>(kFrameSeconds));
 }
 
+// The frame as the window would show it, written through ReplaceFile.
+int SaveScreenshot(engine::World& world, const HeadlessRun& limits) {
+    std::optional<picture::Picture> shot;
+    if (limits.pictures) shot = limits.pictures(world, 0);
+    if (!shot) {
+        std::fprintf(stderr, "%s: this build paints no pictures without a window\n",
+                     limits.screenshot.c_str());
+        return 2;
+    }
+    try {
+        picture::SavePng(*shot, limits.screenshot);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: the screenshot cannot be written: %s\n",
+                     limits.screenshot.c_str(), e.what());
+        return 2;
+    }
+    std::printf("screenshot saved to %s\n", limits.screenshot.c_str());
+    return 0;
+}
+
 }  // namespace
 
 HeadlessGame::HeadlessGame(std::shared_ptr<const content::GameContent> content,
                            scenes::GameSceneOptions options, scenes::BootSceneOptions bootOptions,
-                           float accuracy)
+                           float accuracy, std::optional<engine::Screen> screen)
     : player_(accuracy) {
+    if (screen) world_.screen() = *screen;
     options.onGameSceneBuilt = [this](const scenes::GameSceneObjects& objects) {
         player_.Attach(objects);
     };
@@ -111,7 +132,7 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
                 scenes::GameSceneOptions options, const HeadlessRun& limits,
                 scenes::BootSceneOptions bootOptions) {
     HeadlessGame game(std::move(content), std::move(options), std::move(bootOptions),
-                      limits.accuracy);
+                      limits.accuracy, limits.screen);
     int levelEnds = 0;
     // A level limit replaces the time limit; the time still bounds a stuck game.
     const double seconds = limits.levels > 0 ? 600.0 * limits.levels : limits.seconds;
@@ -128,6 +149,8 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
             std::fflush(stdout);
         }
         if (limits.frames > 0 && game.frames() >= limits.frames) break;
+        if (!limits.screenshot.empty() && game.frames() >= limits.screenshotAfter)
+            return SaveScreenshot(game.world(), limits);
         KeepToTheClockWhileBooting(game.world());
         if (!entered) continue;
         PrintState(game.world(), *entered);
@@ -153,11 +176,12 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
 
 int RunScenarioHeadless(std::shared_ptr<const content::GameContent> content,
                         scenes::GameSceneOptions options, scenes::BootSceneOptions bootOptions,
-                        scenario::ScenarioRunner& runner) {
+                        scenario::ScenarioRunner& runner, std::optional<engine::Screen> screen) {
     // Headless, sounds and haptics are recorded, not played.
     engine::RecordingAudio audio;
     engine::RecordingHaptics haptics;
     engine::World world;
+    if (screen) world.screen() = *screen;
     scenes::RegisterScenes(world, std::move(content), std::move(options), std::move(bootOptions));
     world.LoadSceneNow(scenes::kBootSceneBuildIndex);
     while (runner.BeforeFrame(world)) {

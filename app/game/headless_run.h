@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/game/scripted_player.h"
+#include "app/picture/picture.h"
 #include "app/scenario/scenario_runner.h"
 #include "content/game_content.h"
 #include "engine/audio/recording_audio.h"
@@ -21,9 +22,11 @@ class HeadlessGame {
     /// `accuracy`: the scripted player's chance of a right answer, in [0, 1].
     /// Frames take no wall-clock time (see RunHeadless for a game that keeps
     /// to the clock while it boots).
+    /// `screen`: the screen the game lays itself out for (default: the
+    /// world's own).
     HeadlessGame(std::shared_ptr<const content::GameContent> content,
                  scenes::GameSceneOptions options, scenes::BootSceneOptions bootOptions,
-                 float accuracy);
+                 float accuracy, std::optional<engine::Screen> screen = std::nullopt);
     /// Sends the application quit, so the game saves and flushes as on a phone.
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
@@ -34,6 +37,7 @@ class HeadlessGame {
     std::optional<GameStates> Step();
 
     engine::World& world() { return world_; }
+    ScriptedPlayer& player() { return player_; }
     int frames() const { return frames_; }
 
   private:
@@ -63,6 +67,14 @@ struct HeadlessRun {
     /// time of the frames in which the game only played on, beside that of the
     /// frames in which it changed state (level set-up, the save, the screens).
     bool frameTiming = false;
+    /// Save a picture of frame `screenshotAfter` as this PNG file (through
+    /// `pictures`) and stop there. Empty: no picture.
+    std::string screenshot;
+    int screenshotAfter = 120;
+    picture::PictureSource pictures;
+    /// The screen the game lays itself out for (a --window-size); default:
+    /// the world's own.
+    std::optional<engine::Screen> screen;
 };
 
 /// Plays the game without a window at 60 frames a second until a limit is
@@ -77,6 +89,7 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content,
 /// its outcome. Returns the process exit code: 0 when every check passed.
 int RunScenarioHeadless(std::shared_ptr<const content::GameContent> content,
                         scenes::GameSceneOptions options, scenes::BootSceneOptions bootOptions,
-                        scenario::ScenarioRunner& runner);
+                        scenario::ScenarioRunner& runner,
+                        std::optional<engine::Screen> screen = std::nullopt);
 
 }  // namespace app

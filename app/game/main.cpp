@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "app/frontend/screen_viewport.h"
 #include "app/game/headless_run.h"
 #include "app/game/option_checks.h"
 #include "app/game/scripted_player.h"
@@ -29,6 +30,7 @@
 #include "scenes/free_camera_scene.h"
 #include "scenes/game_scene.h"
 #ifdef QUIZDUEL_HAS_WINDOW
+#include "app/picture/software_painter.h"
 #include "app/window/run_window.h"
 #else
 #include "app/game/window_handoff.h"
@@ -65,6 +67,9 @@ struct Options {
     bool development = false;
     std::string remoteConfigUrl;
     bool freeCamera = false;
+    std::string traceFile;
+    bool noTrace = false;
+    bool updateScreenshots = false;
 };
 
 /// The options in the order --help lists them.
@@ -83,9 +88,11 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--autoplay", o.autoplay, "Window only: let the scripted player play");
     cli.add_flag("--free-camera", o.freeCamera,
                  "Window only: the free camera scene (drag pans, pinch and double tap zoom)");
-    cli.add_option("--screenshot", o.screenshot, "Window only: save a picture of a frame and quit");
-    cli.add_option("--window-size", o.windowSize,
-                   "Window only: open the window at WxH points, e.g. 390x844 (a phone's screen)")
+    cli.add_option("--screenshot", o.screenshot,
+                   "Save a picture of a frame (headless too) and quit");
+    cli.add_option(
+           "--window-size", o.windowSize,
+           "Open the window (or paint headless pictures) at WxH, e.g. 390x844 (a phone's screen)")
         ->check(app::kWindowSizeCheck);
     cli.add_option("--screenshot-after", o.screenshotAfter, "Frames before the screenshot")
         ->check(app::RangeCheck(1, 1000000));
@@ -112,6 +119,10 @@ void AddOptions(CLI::App& cli, Options& o) {
                    "Fetch the remote configuration (a JSON object) from this http(s) URL");
     cli.add_flag("--development", o.development,
                  "Development build: debug log, debug keys, no remote configuration");
+    cli.add_option("--trace", o.traceFile, "Write a trace of the script, line by line, as HTML");
+    cli.add_flag("--no-trace", o.noTrace, "Write no trace beside a script that fails");
+    cli.add_flag("--update-screenshots", o.updateScreenshots,
+                 "Write the missing or changed pictures of the script's screenshot checks");
 }
 
 /// The exit code when another game holds the data folder (or it cannot be
@@ -175,6 +186,8 @@ bool LoadScript(const Options& o, scenes::GameSceneOptions& game,
         return false;
     }
     script = std::make_unique<scenario::ScenarioRunner>(o.scriptFile, scenario::ParseScript(*text));
+    script->SetTrace(o.traceFile, !o.noTrace);
+    script->SetUpdateScreenshots(o.updateScreenshots);
     // A script run ends after an hour of game time; --seconds, shorter.
     if (o.secondsOption->count() > 0) script->SetTimeLimit(o.seconds);
     game.onGameSceneBuilt = [&script](const scenes::GameSceneObjects& objects) {
@@ -295,16 +308,21 @@ int PlayInWindow(const Options& o, std::shared_ptr<const content::GameContent> g
 /// The game without a window: a script's, or the scripted player's.
 int PlayHeadless(const Options& o, std::shared_ptr<const content::GameContent> gameContent,
                  const scenes::GameSceneOptions& gameOptions,
-                 const scenes::BootSceneOptions& bootOptions, scenario::ScenarioRunner* script) {
+                 const scenes::BootSceneOptions& bootOptions, scenario::ScenarioRunner* script,
+                 const picture::PictureSource& pictures) {
     if (!o.recordFile.empty()) {
         std::fprintf(stderr, "--record records the player in the window: it needs a display\n");
         return 2;
     }
+    const std::optional<app::WindowSizeOption> size = app::ParseWindowSize(o.windowSize);
+    std::optional<engine::Screen> screen;
+    if (size) screen = frontend::ScreenFor(size->width, size->height);
     if (script)
-        return ReportScript(
-            script, app::RunScenarioHeadless(gameContent, gameOptions, bootOptions, *script));
+        return ReportScript(script, app::RunScenarioHeadless(gameContent, gameOptions, bootOptions,
+                                                             *script, screen));
     return app::RunHeadless(gameContent, gameOptions,
-                            {o.accuracy, o.seconds, o.levels, o.frames, o.frameTiming},
+                            {o.accuracy, o.seconds, o.levels, o.frames, o.frameTiming, o.screenshot,
+                             o.screenshotAfter, pictures, screen},
                             bootOptions);
 }
 
@@ -315,6 +333,13 @@ int main(int argc, char** argv) {
     Options o;
     AddOptions(cli, o);
     CLI11_PARSE(cli, argc, argv);
+#ifdef QUIZDUEL_WINDOW_PROGRAM
+    // Pictures without a window are painted by the window program's painter
+    // too, which then starts no window: hand over.
+    if ((o.headless || !HasDisplay()) &&
+        (!o.screenshot.empty() || !o.traceFile.empty() || (!o.scriptFile.empty() && !o.noTrace)))
+        app::HandOverToWindow(argv);
+#endif
 #ifndef QUIZDUEL_HAS_WINDOW
     // A window is the window program's: hand over before taking the data
     // folder or loading anything, so nothing is done twice.
@@ -342,10 +367,19 @@ int main(int argc, char** argv) {
     ChooseBuild(o, gameOptions, bootOptions);
     std::unique_ptr<scenario::ScenarioRunner> script;
     if (!LoadScript(o, gameOptions, script)) return 2;
+    [[maybe_unused]] const std::optional<app::WindowSizeOption> size =
+        app::ParseWindowSize(o.windowSize);
+#ifdef QUIZDUEL_HAS_WINDOW
+    const picture::PictureSource pictures =
+        picture::SoftwarePictures(folder.string(), size ? size->width : 0, size ? size->height : 0);
+#else
+    const picture::PictureSource pictures;  // painted by the window program only
+#endif
+    if (script) script->SetPictures(pictures);
 
 #ifdef QUIZDUEL_HAS_WINDOW
     if (!o.headless && HasDisplay())
         return PlayInWindow(o, gameContent, folder, gameOptions, bootOptions, script.get());
 #endif
-    return PlayHeadless(o, gameContent, gameOptions, bootOptions, script.get());
+    return PlayHeadless(o, gameContent, gameOptions, bootOptions, script.get(), pictures);
 }

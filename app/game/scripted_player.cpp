@@ -125,7 +125,9 @@ void ScriptedPlayer::Plan(engine::World& world) {
                 if (!hit || !hit->collider) continue;
                 auto* card = hit->collider->object().GetComponent<Swipeable>();
                 if (!card) continue;
-                const bool right = engine::Random::Value() < rightAnswerChance_;
+                const float chance =
+                    cardChance ? cardChance(*card, rightAnswerChance_) : rightAnswerChance_;
+                const bool right = engine::Random::Value() < chance;
                 const bool yes = card->Answer() == right;
                 Swipe(at, yes ? kSwipeDistance : -kSwipeDistance);
                 break;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -8,6 +9,8 @@
 #include "app/frontend/pointer_feed.h"
 #include "engine/loop/world.h"
 #include "scenes/game_scene.h"
+
+class Swipeable;
 
 namespace app {
 
@@ -20,6 +23,11 @@ class ScriptedPlayer {
     /// `rightAnswerChance` in [0, 1]; draws come from the global generator.
     explicit ScriptedPlayer(float rightAnswerChance = 0.75f)
         : rightAnswerChance_(rightAnswerChance) {}
+
+    /// Where set, the chance of a right answer on `card` in place of the one
+    /// given at construction (passed as `chance`): the balance simulator's
+    /// per-card difficulty. One draw a card either way.
+    std::function<float(const Swipeable& card, float chance)> cardChance;
 
     /// The game scene just built: what to press from now on.
     void Attach(const scenes::GameSceneObjects& objects) { objects_ = objects; }

@@ -29,8 +29,6 @@ constexpr double kDefaultDragSeconds = 0.2;
 constexpr double kSwipeSeconds = 1.0 / 6.0;
 // How far past the release threshold a swipe drags the card.
 constexpr float kSwipeOvershoot = 60;
-// Game time is summed from float frame times: a wait may end this much early.
-constexpr double kTimeSlack = 1e-4;
 
 std::string Quote(const std::string& s) {
     return ShownQuoted(s);
@@ -151,7 +149,12 @@ bool ScenarioRunner::WaitForGameScene(engine::World& world) {
 }
 
 bool ScenarioRunner::BeforeFrame(engine::World& world) {
+    ++frame_;
     const bool more = Play(world);
+    if (finished_ && !traceDone_) {
+        traceDone_ = true;
+        WriteTrace();
+    }
     // A feed of the runner's own is applied here; a front end's with its
     // real input, right after this.
     if (!sharedFeed_) {
@@ -173,6 +176,7 @@ bool ScenarioRunner::Play(engine::World& world) {
             Fail(script_.steps[index_],
                  "the script to end within " + Number(timeLimit_) + " s of game time",
                  "it still at this line");
+        if (started_) TraceEnd(script_.steps[index_], world, true);
         finished_ = true;
         return false;
     }
@@ -189,6 +193,7 @@ bool ScenarioRunner::Play(engine::World& world) {
             started_ = true;
             begun_ = world.time().time;
             pathStarted_ = false;
+            TraceBegin(step, world);
             p = quit_ && !step.IsCheck()
                     ? Fail(step, "only checks after quit", Quote(CommandOf(step.kind)))
                     : Begin(step, world);
@@ -196,6 +201,7 @@ bool ScenarioRunner::Play(engine::World& world) {
             p = Continue(step, world);
         }
         if (p == Progress::NeedsFrame) return true;
+        TraceEnd(step, world, p == Progress::Failed);
         if (p == Progress::Failed) break;
         ++index_;
         started_ = false;
@@ -209,6 +215,12 @@ ScenarioRunner::Progress ScenarioRunner::Fail(const Step& step, std::string expe
     failed_ = true;
     failure_ =
         fileName_ + ":" + std::to_string(step.line) + ": expected " + expected + ", found " + found;
+    return Progress::Failed;
+}
+
+ScenarioRunner::Progress ScenarioRunner::FailWith(const Step& step, std::string message) {
+    failed_ = true;
+    failure_ = fileName_ + ":" + std::to_string(step.line) + ": " + message;
     return Progress::Failed;
 }
 
@@ -412,6 +424,8 @@ ScenarioRunner::Progress ScenarioRunner::Continue(const Step& step, engine::Worl
             pathStarted_ = true;
             return Progress::NeedsFrame;
         }
+        case Kind::ExpectScreenshot:
+            return ContinueScreenshot(step, world);
         default:
             if (!step.IsCheck()) return Progress::Done;  // one-frame actions: their frame has run
             const Verdict v = Evaluate(step, world);

@@ -1,10 +1,13 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/frontend/pointer_feed.h"
+#include "app/picture/picture.h"
 #include "app/scenario/scenario_script.h"
+#include "app/scenario/trace.h"
 #include "engine/base/log.h"
 #include "engine/loop/world.h"
 #include "engine/ui/rect_transform.h"
@@ -55,6 +58,36 @@ class ScenarioRunner {
     /// first frame (at most, and by default, kMaxScriptSeconds).
     void SetTimeLimit(double seconds);
 
+    /// Where the frame's pictures come from, for `expect screenshot` and the
+    /// trace. Without a source a screenshot check fails and a trace holds no
+    /// pictures.
+    void SetPictures(picture::PictureSource source) { pictures_ = std::move(source); }
+    /// For a front end that paints and encodes pictures itself (the
+    /// browser's canvas): the frame as a PNG file in base64 ("" when there is
+    /// none), for the trace only. Used when there is no picture source.
+    void SetPngPictures(std::function<std::string(engine::World&)> source) {
+        pngPictures_ = std::move(source);
+    }
+    /// A screenshot check whose picture is missing or differs writes the
+    /// frame as its picture and passes, instead of failing.
+    void SetUpdateScreenshots(bool update) { updateScreenshots_ = update; }
+    /// A trace of every line goes to `path` when the run ends; with no path
+    /// and `onFailure`, a failed run's trace goes beside the script as
+    /// NAME.trace.html. The actual and difference pictures of a failed
+    /// screenshot check go beside the trace.
+    void SetTrace(std::string path, bool onFailure) {
+        tracePath_ = std::move(path);
+        traceOnFailure_ = onFailure;
+        trace_.SetKeepAll(!tracePath_.empty());
+    }
+    /// The trace written when the run ended; empty when none was.
+    const std::string& traceWritten() const { return traceWritten_; }
+    /// Keeps a trace of every line for TraceHtml, without writing any file
+    /// (a front end that hands the page over itself: the browser's download).
+    void KeepTrace() { traceKept_ = true; }
+    /// The trace page as it stands (once finished(), the whole run).
+    std::string TraceHtml() const;
+
     /// Runs the script up to the point where it needs a frame, feeding this
     /// frame's input. True: step the world and call again. False: the script
     /// has ended (see passed() and message()).
@@ -69,6 +102,8 @@ class ScenarioRunner {
     std::string message() const;
 
   private:
+    // Game time is summed from float frame times: a wait may end this much early.
+    static constexpr double kTimeSlack = 1e-4;
     enum class Progress { NeedsFrame, Done, Failed };
     /// A check's verdict this frame and what it found.
     struct Verdict {
@@ -87,6 +122,22 @@ class ScenarioRunner {
     Progress Begin(const Step& step, engine::World& world);
     Progress Continue(const Step& step, engine::World& world);
     Progress Fail(const Step& step, std::string expected, std::string found);
+    /// Fails with a whole line of its own after "FILE:LINE: ".
+    Progress FailWith(const Step& step, std::string message);
+    Progress ContinueScreenshot(const Step& step, engine::World& world);
+    /// The frame's picture, painted at most once a frame; null without one.
+    const picture::Picture* CurrentPicture(engine::World& world);
+    /// The same for the trace: at most Trace::kMostPictureSide a side.
+    const picture::Picture* TracePicture(engine::World& world);
+    /// Keeps the frame's picture in the trace, from whichever source there is.
+    int KeepTracePicture(engine::World& world);
+    bool Tracing() const { return !tracePath_.empty() || traceOnFailure_ || traceKept_; }
+    void TraceBegin(const Step& step, engine::World& world);
+    void TraceEnd(const Step& step, engine::World& world, bool failed);
+    void WriteTrace();
+    std::string ScriptFolder() const;
+    /// Where the trace and the pictures of a failed check go.
+    std::string OutputFolder() const;
     /// Fails with the step's expectation once its timeout has passed.
     Progress WaitOrFail(const Step& step, engine::World& world, std::string expected,
                         std::string found);
@@ -150,6 +201,30 @@ class ScenarioRunner {
     // so the next one can find a later sound of the same action.
     std::size_t soundsSeen_ = 0, hapticsSeen_ = 0;
     std::size_t heardUpTo_ = 0;
+
+    picture::PictureSource pictures_;
+    std::function<std::string(engine::World&)> pngPictures_;
+    long pngFrame_ = -1;
+    int pngKept_ = -1;  // of pngFrame_
+    bool updateScreenshots_ = false;
+    long frame_ = 0;  // BeforeFrame calls so far
+    long pictureFrame_ = -1;
+    std::optional<picture::Picture> picture_;  // of pictureFrame_
+    long tracePictureFrame_ = -1;
+    std::optional<picture::Picture> tracePicture_;
+    std::string expectedPath_;  // the screenshot check's file, loaded once a step
+    std::optional<picture::Picture> expected_;
+    std::string expectedError_;
+
+    std::string tracePath_;
+    bool traceOnFailure_ = false;
+    bool traceKept_ = false;
+    std::string traceWritten_;
+    bool traceDone_ = false;
+    Trace trace_;
+    TraceEntry entry_;  // the line under way
+    // The log lines, sounds and haptics before these went to earlier entries.
+    std::size_t traceLog_ = 0, traceSounds_ = 0, traceHaptics_ = 0;
 };
 
 }  // namespace scenario

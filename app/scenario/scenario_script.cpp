@@ -1,5 +1,6 @@
 #include "app/scenario/scenario_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -229,7 +230,7 @@ class LineParser {
         using K = Step::Kind;
         const std::string form =
             "expect state|money|level|cards-left|label|no-label|saved level|saved money|log|"
-            "sound|no-sound|haptic|no-haptic";
+            "sound|no-sound|haptic|no-haptic|screenshot";
         if (at_ >= t_.size() || t_[at_].quoted) return Fail(form);
         const std::string what = t_[at_++].text;
         if (what == "state") {
@@ -255,6 +256,7 @@ class LineParser {
             step_.kind = K::ExpectNoHaptic;
             return End("expect no-haptic");
         }
+        if (what == "screenshot") return Screenshot();
         if (what == "saved" && at_ < t_.size() && !t_[at_].quoted) {
             const std::string which = t_[at_++].text;
             if (which == "level") return Whole(K::ExpectSavedLevel, "expect saved level N");
@@ -266,12 +268,41 @@ class LineParser {
         return Fail(form);
     }
 
+    // `expect screenshot NAME [TOLERANCE%]`. The name becomes a file name
+    // beside the script, so it is a plain word: no folder, no way out of it.
+    std::optional<ParseError> Screenshot() {
+        const std::string form = "expect screenshot NAME [TOLERANCE%]";
+        step_.kind = Step::Kind::ExpectScreenshot;
+        if (at_ >= t_.size() || t_[at_].quoted || !IsPictureName(t_[at_].text))
+            return Fail("a screenshot NAME of letters, digits, - and _ (at most 64)");
+        step_.text = t_[at_++].text;
+        double tolerance = 0;
+        if (at_ < t_.size()) {
+            Token t = t_[at_];
+            if (t.text.ends_with('%')) t.text.pop_back();
+            const auto v = Number(t);
+            if (!v || !(*v >= 0 && *v <= 100)) return Fail("a TOLERANCE% from 0 to 100");
+            tolerance = *v;
+            ++at_;
+        }
+        step_.numbers.push_back(tolerance);
+        return End(form);
+    }
+
     const std::vector<Token>& t_;
     Step& step_;
     std::size_t at_ = 0;
 };
 
 }  // namespace
+
+bool IsPictureName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_';
+    });
+}
 
 Script ParseScript(const std::string& source) {
     Script script;
@@ -283,6 +314,7 @@ Script ParseScript(const std::string& source) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        script.lines.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
         std::string tokenError;
         const std::vector<Token> tokens = Tokenize(line, tokenError);
         if (!tokenError.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scenario {
@@ -39,6 +40,9 @@ namespace scenario {
 //   expect haptic KIND | no-haptic     a haptic KIND (none at all) since the last
 //                                      haptic check: success, failure, soft,
 //                                      vibrate; the same way
+//   expect screenshot NAME [TOLERANCE%]   the frame matches NAME.WxH.png beside
+//                                      the script, all but TOLERANCE % of its
+//                                      pixels (0 by default)
 // Seconds are at most kMaxScriptSeconds; a run ends, failed, after that much
 // game time.
 
@@ -80,6 +84,7 @@ struct Step {
         ExpectNoSound,
         ExpectHaptic,
         ExpectNoHaptic,
+        ExpectScreenshot,
     };
     Kind kind = Kind::Wait;
     int line = 0;                 ///< 1-based line of the script
@@ -106,7 +111,12 @@ struct ParseError {
 struct Script {
     std::vector<Step> steps;
     std::optional<ParseError> error;
+    /// The source's lines as read (line N at N - 1), for traces.
+    std::vector<std::string> lines;
 };
+
+/// A screenshot name: 1 to 64 letters, digits, `-` and `_`.
+bool IsPictureName(std::string_view name);
 
 /// Parses a script: one action or check a line, `#` starts a comment, blank
 /// lines are skipped, quoted arguments may hold spaces (`\"` and `\\` escape),

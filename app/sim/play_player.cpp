@@ -1,5 +1,6 @@
 #include "app/sim/play_player.h"
 
+#include <cmath>
 #include <utility>
 
 #include "app/game/headless_run.h"
@@ -7,14 +8,20 @@
 #include "engine/base/log.h"
 #include "engine/loop/random.h"
 #include "engine/platform/data_folder.h"
+#include "engine/render/renderer.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
+#include "game/quiz/card_answers.h"
+#include "game/quiz/swipe_manager.h"
+#include "game/quiz/swipeable.h"
 
 namespace sim {
 namespace {
 
 // A level that has not ended in this much game time never will.
 constexpr double kStuckSeconds = 600;
+// The deck's card renderer holds the picture in this material slot.
+constexpr std::size_t kCardPictureSlot = 2;
 
 int LevelNumber() {
     const LevelManager* levels = LevelManager::Instance.Get();
@@ -25,11 +32,101 @@ std::int64_t Money() {
     return GlobalVariables::GameData ? GlobalVariables::GameData->Player.Money : 0;
 }
 
+// The question and picture of a card on the table, as CardAnswer names them.
+std::pair<std::string, std::string> CardOf(const Swipeable& card) {
+    std::pair<std::string, std::string> named;
+    if (const SwipeManager* deck = SwipeManager::GetInstance())
+        if (const SO_Question* question = deck->GetCurrentQuestion())
+            named.first = question->QuestionDescription;
+    if (const auto* renderer = card.object().GetComponentInChildren<engine::Renderer>())
+        if (const auto material = renderer->sharedMaterial(kCardPictureSlot))
+            if (const auto texture = material->GetTexture(engine::Material::kBaseMap))
+                named.second = CardPictureName(texture->name);
+    return named;
+}
+
+// What one player's game adds up to, frame by frame and state by state.
+class Tracker {
+  public:
+    Tracker(const Population& population, PlayerResult& result)
+        : population_(population), result_(result), money_(Money()) {
+        listener_ = CardAnswers::OnCardAnswered.Add([this](const CardAnswer& a) {
+            CardCounts& c = result_.cards[{a.level, a.question, a.picture, a.answerYes}];
+            ++c.shown;
+            c.missed += a.right ? 0 : 1;
+        });
+    }
+    ~Tracker() { CardAnswers::OnCardAnswered.Remove(listener_); }
+
+    /// The wallet's moves go to the level being played when they land.
+    void AfterFrame() {
+        const std::int64_t moved = Money() - money_;
+        money_ += moved;
+        if (moved == 0 || result_.levels.empty()) return;
+        (moved > 0 ? result_.levels.back().coinsWon : result_.levels.back().coinsLost) +=
+            moved > 0 ? moved : -moved;
+    }
+
+    /// A state entered at game time `nowMs`; false once the player stops.
+    bool Entered(GameStates state, std::int64_t nowMs) {
+        if (state == GameStates::PAUSE || state == GameStates::SETTINGS) {
+            resuming_ = true;  // back from there: the same attempt
+            return true;
+        }
+        const bool resumed = std::exchange(resuming_, false);
+        if (state == GameStates::MAIN_MENU) return true;
+        LevelVisit& visit = Visit(LevelNumber(), nowMs);
+        if (state == GameStates::PLAYING && !resumed) {
+            ++visit.attempts;
+            ++result_.levelsPlayed;
+        }
+        if (state != GameStates::LEVEL_COMPLETE && state != GameStates::LEVEL_FAIL) return true;
+        visit.attemptMs += nowMs - std::exchange(lastEndMs_, nowMs);
+        result_.playMs = nowMs;
+        if (state == GameStates::LEVEL_COMPLETE) {
+            ++visit.wins;
+            ++result_.wins;
+            failsInARow_ = 0;
+            return visit.level < population_.levelsMax;
+        }
+        ++visit.fails;
+        ++result_.fails;
+        if (population_.quitAfterFails == 0 || ++failsInARow_ < population_.quitAfterFails)
+            return true;
+        visit.gaveUp = 1;
+        result_.gaveUp = 1;
+        return false;
+    }
+
+    double lastEndSeconds() const { return static_cast<double>(lastEndMs_) / 1000; }
+
+  private:
+    LevelVisit& Visit(int level, std::int64_t nowMs) {
+        if (result_.levels.empty() || result_.levels.back().level != level) {
+            LevelVisit visit;
+            visit.level = level;
+            visit.moneyOnReaching = Money();
+            visit.reachedAtMs = nowMs;
+            result_.levels.push_back(visit);
+            result_.lastLevel = level;
+        }
+        return result_.levels.back();
+    }
+
+    const Population& population_;
+    PlayerResult& result_;
+    std::int64_t money_;
+    std::int64_t lastEndMs_ = 0;
+    int failsInARow_ = 0;
+    bool resuming_ = false;
+    std::uint64_t listener_ = 0;
+};
+
 }  // namespace
 
 bool PlayPlayer(const std::shared_ptr<const content::GameContent>& content,
-                const Population& population, std::uint64_t index, PlayerResult& result,
-                std::string& error) {
+                const Population& population, const CardDifficulty* cards, std::uint64_t index,
+                PlayerResult& result, std::string& error) {
     const PlayerDraw draw =
         DrawPlayer(population.seed, index, population.accuracyMean, population.accuracySd);
     result = PlayerResult{};
@@ -45,56 +142,24 @@ bool PlayPlayer(const std::shared_ptr<const content::GameContent>& content,
     scenes::BootSceneOptions boot;
     boot.remoteConfigActive = true;
     app::HeadlessGame game(content, options, boot, draw.accuracy);
+    if (cards)
+        game.player().cardChance = [cards](const Swipeable& card, float chance) {
+            const auto [question, picture] = CardOf(card);
+            return cards->Chance(question, picture, chance);
+        };
 
-    int failsInARow = 0;
-    double lastEnd = 0;
-    bool resuming = false;  // back from a pause or the settings: the same attempt
+    Tracker tracker(population, result);
     for (;;) {
         const std::optional<GameStates> entered = game.Step();
+        tracker.AfterFrame();
         const double now = game.world().time().time;
-        if (now - lastEnd > kStuckSeconds) {
+        if (now - tracker.lastEndSeconds() > kStuckSeconds) {
             error = "the game got stuck at level " + std::to_string(LevelNumber()) +
                     " (no level ended in " + std::to_string(static_cast<int>(kStuckSeconds)) +
                     " s of game time)";
             return false;
         }
-        if (!entered) continue;
-        const GameStates state = *entered;
-        if (state == GameStates::PAUSE || state == GameStates::SETTINGS) {
-            resuming = true;
-            continue;
-        }
-        const bool resumed = std::exchange(resuming, false);
-        if (state == GameStates::MAIN_MENU) continue;
-        const int level = LevelNumber();
-        if (result.levels.empty() || result.levels.back().level != level) {
-            LevelVisit visit;
-            visit.level = level;
-            visit.moneyOnReaching = Money();
-            result.levels.push_back(visit);
-            result.lastLevel = level;
-        }
-        LevelVisit& visit = result.levels.back();
-        if (state == GameStates::PLAYING && !resumed) {
-            ++visit.attempts;
-            ++result.levelsPlayed;
-        } else if (state == GameStates::LEVEL_COMPLETE) {
-            lastEnd = now;
-            ++visit.wins;
-            ++result.wins;
-            failsInARow = 0;
-            if (level >= population.levelsMax) break;
-        } else if (state == GameStates::LEVEL_FAIL) {
-            lastEnd = now;
-            ++visit.fails;
-            ++result.fails;
-            ++failsInARow;
-            if (population.quitAfterFails > 0 && failsInARow >= population.quitAfterFails) {
-                visit.gaveUp = 1;
-                result.gaveUp = 1;
-                break;
-            }
-        }
+        if (entered && !tracker.Entered(*entered, std::llround(now * 1000))) break;
     }
     result.money = Money();
     return true;

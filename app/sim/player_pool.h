@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/sim/card_difficulty.h"
 #include "app/sim/run_info.h"
 #include "app/sim/tally.h"
 #include "content/game_content.h"
@@ -13,6 +14,8 @@ namespace sim {
 struct PoolRun {
     std::shared_ptr<const content::GameContent> content;
     Population population;
+    /// Per-card difficulty (--cards-from), or none.
+    std::shared_ptr<const CardDifficulty> cards;
     Shard shard;
     int jobs = 1;
     /// A progress line on standard error, at most once a second.

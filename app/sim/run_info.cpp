@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <limits>
 #include <numeric>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/file_read.h"
 
 namespace sim {
 namespace {
@@ -23,7 +24,8 @@ bool ParseUnitShare(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return *end == '\0' && std::isfinite(out) && out >= 0 && out <= 1;
+    // Written so that NaN fails it too.
+    return *end == '\0' && out >= 0 && out <= 1;
 }
 
 }  // namespace
@@ -55,6 +57,20 @@ std::optional<Shard> ParseShard(const std::string& text, std::string& error) {
     return s;
 }
 
+bool ParseWhole(const std::string& text, std::uint64_t lowest, std::uint64_t highest,
+                std::uint64_t& out, std::string& error) {
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
+    std::uint64_t value = 0;
+    if (!digits || !ParseUnsigned(text, value) || value < lowest || value > highest) {
+        error = "expected a whole number " + std::to_string(lowest) + " to " +
+                std::to_string(highest) + ", found \"" + text + "\"";
+        return false;
+    }
+    out = value;
+    return true;
+}
+
 bool ParseAccuracy(const std::string& text, double& mean, double& sd, std::string& error) {
     const auto comma = text.find(',');
     const std::string meanText = text.substr(0, comma);
@@ -81,6 +97,10 @@ std::vector<Shard> UniteShards(std::vector<Shard> shards) {
     return shards;
 }
 
+std::string ProgramName() {
+    return std::string("quizduel-sim ") + QUIZ_VERSION;
+}
+
 std::string RunInfo::ToJson() const {
     nlohmann::json shardList = nlohmann::json::array();
     for (const Shard& s : shards) shardList.push_back(s.ToString());
@@ -96,49 +116,106 @@ std::string RunInfo::ToJson() const {
         {"shards", shardList},
         {"players_done", playersDone},
         {"complete", complete},
+        {"content_sha256", contentSha256},
+        {"program", program},
     };
+    if (!population.cardsFromSha256.empty()) {
+        nlohmann::json withCards = j;
+        withCards["cards_from_sha256"] = population.cardsFromSha256;
+        return withCards.dump(2) + "\n";
+    }
     return j.dump(2) + "\n";
 }
 
+namespace {
+
+constexpr std::size_t kMostRunJsonBytes = 64 * 1024;
+
+struct Refusal {
+    std::string why;
+};
+
+// A whole number of the JSON in [lowest, highest]; a fraction, a sign or a
+// value past the range is refused, never converted.
+std::uint64_t WholeIn(const nlohmann::json& j, const char* key, std::uint64_t lowest,
+                      std::uint64_t highest) {
+    const nlohmann::json& v = j.at(key);
+    if (!v.is_number_unsigned() || v.get<std::uint64_t>() < lowest ||
+        v.get<std::uint64_t>() > highest)
+        throw Refusal{std::string(key) + ": expected a whole number " + std::to_string(lowest) +
+                      " to " + std::to_string(highest) + ", found " + v.dump()};
+    return v.get<std::uint64_t>();
+}
+
+double ShareIn(const nlohmann::json& j, const char* key) {
+    const nlohmann::json& v = j.at(key);
+    const double d = v.is_number() ? v.get<double>() : std::nan("");
+    if (!(d >= 0 && d <= 1))
+        throw Refusal{std::string(key) + ": expected 0 to 1, found " + v.dump()};
+    return d;
+}
+
+std::string HashIn(const nlohmann::json& j, const char* key) {
+    const nlohmann::json& v = j.at(key);
+    const std::string h = v.is_string() ? v.get<std::string>() : std::string();
+    const bool hex = h.size() == 64 && std::all_of(h.begin(), h.end(), [](char c) {
+                         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                     });
+    if (!hex)
+        throw Refusal{std::string(key) + ": expected 64 lowercase hex digits, found " + v.dump()};
+    return h;
+}
+
+}  // namespace
+
 std::optional<RunInfo> RunInfo::Read(const std::string& folder, std::string& error) {
     const std::string path = folder + "/" + kFileName;
-    std::ifstream in(path);
-    if (!in) {
+    const engine::FileRead file = engine::ReadSmallFile(path, kMostRunJsonBytes);
+    if (file.status == engine::FileRead::Status::Missing) {
         error = path + ": missing (not a finished simulation output)";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    if (!file.ok()) {
+        error = file.error;
+        return std::nullopt;
+    }
     try {
-        const nlohmann::json j = nlohmann::json::parse(text.str());
-        if (j.value("format", "") != "quizduel-sim 1") {
+        const nlohmann::json j = nlohmann::json::parse(file.bytes);
+        if (!j.is_object() || j.value("format", "") != "quizduel-sim 1") {
             error = path + ": not a simulation's run.json (format \"quizduel-sim 1\" expected)";
             return std::nullopt;
         }
         RunInfo info;
-        info.population.players = j.at("players").get<std::uint64_t>();
-        info.population.levelsMax = j.at("levels_max").get<int>();
-        info.population.accuracyMean = j.at("accuracy_mean").get<double>();
-        info.population.accuracySd = j.at("accuracy_sd").get<double>();
-        info.population.quitAfterFails = j.at("quit_after_fails").get<int>();
-        info.population.seed = j.at("seed").get<std::uint64_t>();
-        info.playersDone = j.at("players_done").get<std::uint64_t>();
+        Population& p = info.population;
+        p.players = WholeIn(j, "players", 1, kMostPlayers);
+        p.levelsMax = static_cast<int>(WholeIn(j, "levels_max", 1, kMostLevels));
+        p.accuracyMean = ShareIn(j, "accuracy_mean");
+        p.accuracySd = ShareIn(j, "accuracy_sd");
+        p.quitAfterFails = static_cast<int>(WholeIn(j, "quit_after_fails", 0, kMostQuitAfterFails));
+        p.seed = WholeIn(j, "seed", 0, std::numeric_limits<std::uint64_t>::max());
+        info.playersDone = WholeIn(j, "players_done", 0, kMostPlayers);
+        if (!j.at("complete").is_boolean()) throw Refusal{"complete: expected true or false"};
         info.complete = j.at("complete").get<bool>();
+        info.contentSha256 = HashIn(j, "content_sha256");
+        if (j.contains("cards_from_sha256")) p.cardsFromSha256 = HashIn(j, "cards_from_sha256");
+        if (!j.at("program").is_string()) throw Refusal{"program: expected a name"};
+        info.program = j.at("program").get<std::string>();
         info.shards.clear();
+        if (!j.at("shards").is_array() || j.at("shards").empty())
+            throw Refusal{"shards: expected a list of I/M"};
         for (const auto& s : j.at("shards")) {
             std::string why;
-            auto shard = ParseShard(s.get<std::string>(), why);
-            if (!shard) {
-                error = path + ": shards: " + why;
-                return std::nullopt;
-            }
+            auto shard = ParseShard(s.is_string() ? s.get<std::string>() : s.dump(), why);
+            if (!shard) throw Refusal{"shards: " + why};
             info.shards.push_back(*shard);
         }
         return info;
+    } catch (const Refusal& r) {
+        error = path + ": " + r.why;
     } catch (const nlohmann::json::exception& e) {
         error = path + ": " + e.what();
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 }  // namespace sim

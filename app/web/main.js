@@ -195,6 +195,7 @@
     frameWork.push(performance.now() - begin);
     if (frameWork.length > 3600) frameWork.shift();
     if (recording && Module._quiz_level_ended()) offerRecording();
+    if (scriptName && !traceOffered) offerTrace();
     if (firstFrame) {
       firstFrame = false;
       clearTimeout(loadingNote);
@@ -307,6 +308,24 @@
     }
     recordingLink.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
     console.log('quizduel: recording offered');
+  }
+
+  // A script's trace (its lines, states, sounds and log; the page's
+  // pictures are its canvas's, not in the trace) is offered once it ends.
+  let traceOffered = false;
+  function offerTrace() {
+    const text = Module.UTF8ToString(Module._quiz_trace());
+    if (!text) return;
+    traceOffered = true;
+    const link = document.createElement('a');
+    link.id = 'trace';
+    link.download = scriptName.replace(/\.scenario$/, '') + '.trace.html';
+    link.textContent = 'Download the trace';
+    link.style.cssText = 'position:fixed;top:40px;right:8px;padding:6px 10px;' +
+        'background:#fff;color:#000;font:14px sans-serif;border-radius:4px;z-index:10';
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/html' }));
+    document.body.appendChild(link);
+    console.log('quizduel: trace offered');
   }
 
   async function start() {

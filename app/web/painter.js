@@ -1,6 +1,8 @@
 // Replays the draw list the game builds every frame (see canvas_commands.h for
-// its commands) on a 2D canvas. Emoji pictures and labels are drawn with the
-// browser's own fonts, so the page ships no font files.
+// its commands) on a 2D canvas. Emoji pictures are drawn from the game's own
+// picture files (pictures/, the vector drawings the window rasterises too),
+// at the size they are shown; labels with the browser's own fonts, so the
+// page ships no font files.
 'use strict';
 
 class QuizPainter {
@@ -9,7 +11,8 @@ class QuizPainter {
     this.module = module;
     this.ctx = canvas.getContext('2d', { alpha: false });
     this.textures = [];  // by the game's texture number; each made once
-    this.tinted = new Map();  // "texture rgb" -> the texture multiplied by the colour
+    this.tinted = new Map();  // "texture drawing rgb" -> the texture multiplied by the colour
+    this.tintedPixels = 0;  // in all of `tinted`
     this.dirty = true;  // the canvas does not show the last list (set by the page too)
   }
 
@@ -17,10 +20,18 @@ class QuizPainter {
   // vertex colours; kept, since the same few tints come back every frame.
   tint(id, t, n, i) {
     if (n[i] > 0.995 && n[i + 1] > 0.995 && n[i + 2] > 0.995) return t;
-    const key = `${id} ${n[i].toFixed(3)} ${n[i + 1].toFixed(3)} ${n[i + 2].toFixed(3)}`;
+    // (A picture's drawing changes when its file loads or it grows: `drawn` counts.)
+    const key = `${id} ${t.drawn || 0} ${n[i].toFixed(3)} ${n[i + 1].toFixed(3)} ${n[i + 2].toFixed(3)}`;
     let made = this.tinted.get(key);
     if (!made) {
-      if (this.tinted.size >= 256) this.tinted.clear();  // a colour tween: do not hoard
+      // A colour tween makes a new tint every frame: do not hoard them, by
+      // count or by pixels (a sharp card picture is 1024 x 1024).
+      const pixels = t.width * t.height;
+      if (this.tinted.size >= 256 || this.tintedPixels + pixels > 16 * 1024 * 1024) {
+        this.tinted.clear();
+        this.tintedPixels = 0;
+      }
+      this.tintedPixels += pixels;
       const c = document.createElement('canvas');
       c.width = t.width;
       c.height = t.height;
@@ -42,28 +53,85 @@ class QuizPainter {
     return `rgba(${c(0)},${c(1)},${c(2)},${n[i + 3]})`;
   }
 
-  texture(id) {
+  // The texture `id` shown `shown` canvas pixels across (0: not known).
+  texture(id, shown = 0) {
     if (id < 0) return null;
     if (this.textures[id] === undefined) {
       const name = this.module.UTF8ToString(this.module._quiz_texture_name(id));
       this.textures[id] = this.makeTexture(name);
     }
     const t = this.textures[id];
+    if (t && t.svg) this.sharpen(t, shown);
     return t && t.ready ? t : null;
+  }
+
+  // The picture file of an emoji picture, named as the window names it: its
+  // code points in lower-case hex joined by '-', without the emoji
+  // presentation selector ("emoji:⚙️" is pictures/2699.svg).
+  static pictureFile(name) {
+    const key = Array.from(name.slice('emoji:'.length), (c) => c.codePointAt(0).toString(16))
+                    .filter((hex) => hex !== 'fe0f')
+                    .join('-');
+    return key ? `pictures/${key}.svg` : null;
+  }
+
+  // The side a picture is rasterised at when shown `shown` pixels across:
+  // the next power of two from 128 to 2048, so a growing card is drawn
+  // again a few times, not every frame.
+  static pictureSide(shown) {
+    let side = 128;
+    while (side < 2048 && side < shown) side *= 2;
+    return side;
+  }
+
+  // The emoji drawn with the device's fonts, centred in a square: what a
+  // picture without a file shows (none while its file loads: a font that
+  // lacks the emoji would flash its empty box).
+  static glyph(name) {
+    const side = 128;
+    const c = document.createElement('canvas');
+    c.width = c.height = side;
+    if (!name) return c;
+    const g = c.getContext('2d');
+    g.textAlign = 'center';
+    g.textBaseline = 'middle';
+    g.font = `${side * 0.8}px "Noto Color Emoji", "Apple Color Emoji", "Segoe UI Emoji", sans-serif`;
+    g.fillText(name.slice('emoji:'.length), side / 2, side * 0.55);
+    return c;
+  }
+
+  // Draws the picture file again when it is shown larger than it was drawn.
+  sharpen(t, shown) {
+    const side = QuizPainter.pictureSide(shown);
+    if (side <= t.side) return;
+    const c = document.createElement('canvas');
+    c.width = c.height = side;
+    c.getContext('2d').drawImage(t.svg, 0, 0, side, side);
+    t.image = c;
+    t.width = t.height = t.side = side;
+    t.drawn += 1;
   }
 
   makeTexture(name) {
     if (name.startsWith('emoji:')) {
-      // An emoji picture: the glyph centred in a square, as on the cards.
-      const side = 128;
-      const c = document.createElement('canvas');
-      c.width = c.height = side;
-      const g = c.getContext('2d');
-      g.textAlign = 'center';
-      g.textBaseline = 'middle';
-      g.font = `${side * 0.8}px "Noto Color Emoji", "Apple Color Emoji", "Segoe UI Emoji", sans-serif`;
-      g.fillText(name.slice('emoji:'.length), side / 2, side * 0.55);
-      return { image: c, width: side, height: side, ready: true };
+      const file = QuizPainter.pictureFile(name);
+      const stand = QuizPainter.glyph(file ? '' : name);
+      const t = { image: stand, width: stand.width, height: stand.height, ready: true,
+                  svg: null, side: 0, drawn: 0 };
+      if (!file) return t;
+      const svg = new Image();
+      svg.onload = () => {
+        t.svg = svg;
+        this.dirty = true;  // blank until now
+      };
+      svg.onerror = () => {
+        console.error(`quizduel: no picture file ${file} for "${name}"; drawn with the emoji font`);
+        t.image = QuizPainter.glyph(name);
+        t.drawn += 1;
+        this.dirty = true;
+      };
+      svg.src = file;
+      return t;
     }
     const t = { image: new Image(), width: 1, height: 1, ready: false };
     t.image.onload = () => {
@@ -75,6 +143,15 @@ class QuizPainter {
     t.image.onerror = () => console.error(`quizduel: no picture "${name}"`);
     t.image.src = 'content/' + encodeURI(name);
     return t;
+  }
+
+  // How many canvas pixels a whole texture spans, drawn over the corners at
+  // i (lower left, upper left, upper right, lower right) with a (du, dv)
+  // part of it: the longer edge, so a picture seen at a slant is sharp along it.
+  static shown(n, i, du, dv) {
+    const across = Math.hypot(n[i + 4] - n[i + 2], n[i + 5] - n[i + 3]) / Math.max(0.01, Math.abs(du));
+    const up = Math.hypot(n[i] - n[i + 2], n[i + 1] - n[i + 3]) / Math.max(0.01, Math.abs(dv));
+    return Math.max(across, up);
   }
 
   path(n, i, count) {
@@ -198,7 +275,8 @@ class QuizPainter {
           i += 5;
           break;
         case 3: {  // Quad
-          const t = this.texture(n[i + 1]);
+          const t = this.texture(n[i + 1], QuizPainter.shown(n, i + 6, n[i + 16] - n[i + 14],
+                                                             n[i + 17] - n[i + 15]));
           this.path(n, i + 6, 4);
           if (t) {
             this.image(this.tint(n[i + 1], t, n, i + 2), n, i + 6, n[i + 14], n[i + 15], n[i + 16], n[i + 17], n[i + 5]);
@@ -210,10 +288,10 @@ class QuizPainter {
           break;
         }
         case 4: {  // Fan
-          const t = this.texture(n[i + 1]);
           const points = n[i + 6];
-          this.path(n, i + 7, points);
           const rect = i + 7 + 2 * points;
+          const t = this.texture(n[i + 1], QuizPainter.shown(n, rect, 1, 1));
+          this.path(n, i + 7, points);
           if (t) {
             this.image(this.tint(n[i + 1], t, n, i + 2), n, rect, 0, 0, 1, 1, n[i + 5]);
           } else {

@@ -51,6 +51,19 @@
 EM_JS(void, quiz_js_log, (int error, const char* line), {
   if (error) console.error(UTF8ToString(line)); else console.log(UTF8ToString(line));
 });
+// The canvas as it stands (the last frame painted) as a PNG file in
+// base64, for a script's trace: measured first, then copied into a buffer
+// of that size.
+EM_JS(int, quiz_js_canvas_png_size, (), {
+  const canvas = document.getElementById("game");
+  const url = canvas ? canvas.toDataURL("image/png") : ",";
+  Module.quizCanvasPng = url.substring(url.indexOf(",") + 1);
+  return Module.quizCanvasPng.length;
+});
+EM_JS(void, quiz_js_canvas_png_copy, (char* out, int size), {
+  stringToUTF8(Module.quizCanvasPng, out, size);
+  Module.quizCanvasPng = "";
+});
 // clang-format on
 
 namespace {
@@ -76,6 +89,7 @@ struct Game {
     std::unique_ptr<scenario::ScenarioRunner> script;    // while one plays
     std::unique_ptr<scenario::ScriptRecorder> recorder;  // with ?record=1
     std::string recording;                               // the last one handed out
+    std::string trace;                                   // of the script, once it ended
     bool levelEnded = false;                             // a level ended since the page last asked
     std::optional<GameStates> lastState;
     int lastMoney = -1;
@@ -171,6 +185,12 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
         game->script = std::make_unique<scenario::ScenarioRunner>(
             scriptName ? scriptName : "script", scenario::ParseScript(scriptText));
         game->script->UseFeed(game->feed);
+        game->script->KeepTrace();
+        game->script->SetPngPictures([](engine::World&) {
+            std::string png(static_cast<std::size_t>(quiz_js_canvas_png_size()), '\0');
+            quiz_js_canvas_png_copy(png.data(), static_cast<int>(png.size()) + 1);
+            return png;
+        });
     }
     // As the desktop game starts: by default the player's build, no debug
     // controls, the remote configuration from the data folder's file.
@@ -213,6 +233,12 @@ EMSCRIPTEN_KEEPALIVE const char* quiz_recording() {
     if (!game || !game->recorder) return "";
     game->recording = game->recorder->Script(game->world);
     return game->recording.c_str();
+}
+
+/// The trace of the script once it has ended (the page offers it as a
+/// download); empty before.
+EMSCRIPTEN_KEEPALIVE const char* quiz_trace() {
+    return game ? game->trace.c_str() : "";
 }
 
 /// 1 once after each level end (the page then offers the recording).
@@ -370,6 +396,7 @@ EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
         seconds = scenario::kReplayFrameSeconds;
         if (!game->script->BeforeFrame(game->world)) {
             std::printf("quizduel: %s\n", game->script->message().c_str());
+            game->trace = game->script->TraceHtml();
             game->script.reset();
         }
     }

@@ -31,6 +31,14 @@ SDL_FPoint ToPoint(Vector2 p) {
     return {p.x, p.y};
 }
 
+/// How many output pixels a whole texture spans, drawn from the corner
+/// `origin` to `across` and `up` with a (du, dv) part of it: the longer
+/// edge, so a picture seen at a slant is still rasterised sharp along it.
+float ShownPixels(Vector2 origin, Vector2 across, Vector2 up, float du = 1, float dv = 1) {
+    return std::max((across - origin).Length() / std::max(0.01f, std::abs(du)),
+                    (up - origin).Length() / std::max(0.01f, std::abs(dv)));
+}
+
 }  // namespace
 
 SDL_Color ToSdlColor(engine::Color c) {
@@ -47,6 +55,7 @@ bool ScenePainter::Paint(engine::World& world, const frontend::ScreenViewport& v
                          bool force) {
     list_.Build(world, viewport, sceneScale_);
     frame_.Clear();
+    textures_.NewFrame();
     const frontend::DrawList::Backdrop& b = list_.backdrop();
     const SDL_Rect area{static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(b.y)),
                         static_cast<int>(std::lround(b.width)),
@@ -130,9 +139,11 @@ void ScenePainter::Draw(const VertexBatches& frame) {
 }
 
 void ScenePainter::PaintFace(const frontend::DrawList::Face& face) {
-    SDL_Texture* texture = face.texture ? textures_.Get(*face.texture) : nullptr;
-    const SDL_Color color = ToSdlColor(face.color);
     constexpr int g = frontend::DrawList::kFaceGrid;
+    const float shown = ShownPixels(face.point(0, 0), face.point(g, 0), face.point(0, g),
+                                    face.uvScale.x, face.uvScale.y);
+    SDL_Texture* texture = face.texture ? textures_.Get(*face.texture, shown) : nullptr;
+    const SDL_Color color = ToSdlColor(face.color);
     for (int j = 0; j <= g; ++j)
         for (int i = 0; i <= g; ++i) {
             const float u = static_cast<float>(i) / g;
@@ -152,7 +163,10 @@ void ScenePainter::PaintFace(const frontend::DrawList::Face& face) {
 
 void ScenePainter::PaintImage(const frontend::DrawList::Image& image) {
     const SDL_Color color = ToSdlColor(image.color);
-    SDL_Texture* texture = image.texture ? textures_.Get(*image.texture) : nullptr;
+    SDL_Texture* texture =
+        image.texture ? textures_.Get(*image.texture,
+                                      ShownPixels(image.At(0, 0), image.At(1, 0), image.At(0, 1)))
+                      : nullptr;
     // (u, v) across the rectangle, v up; the picture's v runs down.
     const auto add = [&](float u, float v) {
         AddVertex(ToPoint(image.At(u, v)), color, {u, 1 - v});

@@ -10,6 +10,7 @@
 #include <functional>
 #include <system_error>
 
+#include "app/window/picture_files.h"
 #include "engine/base/log.h"
 
 namespace app_window {
@@ -21,22 +22,61 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentRoot,
       emojiFontPath_(std::move(emojiFontPath)) {}
 
 TextureCache::~TextureCache() {
-    for (auto& [name, texture] : textures_)
-        if (texture) SDL_DestroyTexture(texture);
+    for (auto& [name, entry] : textures_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (SDL_Texture* texture : replaced_) SDL_DestroyTexture(texture);
     if (emojiFont_) TTF_CloseFont(emojiFont_);
 }
 
-SDL_Texture* TextureCache::Get(const engine::Texture& texture) {
-    if (auto it = textures_.find(texture.name); it != textures_.end()) return it->second;
-    SDL_Texture* made = Make(texture.name);
-    if (!made) made = MakePlaceholder(texture.name);
-    textures_.emplace(texture.name, made);
-    return made;
+SDL_Texture* TextureCache::Get(const engine::Texture& texture, float shownPixels) {
+    int side = PictureSide(shownPixels);
+    const auto it = textures_.find(texture.name);
+    // pictureSide 0: a texture made once; -1: a picture that failed to grow.
+    if (it != textures_.end() && (it->second.pictureSide <= 0 || it->second.pictureSide >= side))
+        return it->second.texture;
+    if (side > kQuickPictureSide && largeMadeThisFrame_ > 0) {
+        if (it != textures_.end()) return it->second.texture;  // grows on a later frame
+        side = kQuickPictureSide;
+    }
+    Entry made = Make(texture.name, side);
+    if (made.pictureSide > kQuickPictureSide) ++largeMadeThisFrame_;
+    if (!made.texture) {
+        made = {MakePlaceholder(texture.name), 0};
+        // A picture that rasterised before keeps its smaller copy.
+        if (it != textures_.end() && it->second.texture) {
+            if (made.texture) SDL_DestroyTexture(made.texture);
+            it->second.pictureSide = -1;  // not tried again every frame
+            return it->second.texture;
+        }
+    }
+    if (it == textures_.end()) {
+        textures_.emplace(texture.name, made);
+    } else {
+        if (it->second.texture) replaced_.push_back(it->second.texture);
+        it->second = made;
+    }
+    return made.texture;
 }
 
-SDL_Texture* TextureCache::Make(const std::string& name) {
-    if (name.starts_with(kEmojiPrefix)) return MakeEmoji(name);
-    return MakeFromFile(name);
+TextureCache::Entry TextureCache::Make(const std::string& name, int pictureSide) {
+    if (!name.starts_with(kEmojiPrefix)) return {MakeFromFile(name), 0};
+    std::error_code ec;
+    const std::filesystem::path picture = PictureFilePath(contentRoot_, name);
+    if (!picture.empty() && std::filesystem::is_regular_file(picture, ec))
+        return {MakePicture(picture.string(), name, pictureSide), pictureSide};
+    LogOnce(name, "no picture file " + picture.string(), "drawn with the emoji font");
+    return {MakeEmoji(name), 0};
+}
+
+SDL_Texture* TextureCache::MakePicture(const std::string& path, const std::string& name, int side) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_Surface* image = file ? IMG_LoadSizedSVG_RW(file, side, side) : nullptr;
+    if (file) SDL_RWclose(file);
+    if (!image) {
+        LogOnce(name, path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    return Upload(image, name);
 }
 
 SDL_Texture* TextureCache::MakeEmoji(const std::string& name) {
@@ -128,9 +168,10 @@ SDL_Texture* TextureCache::MakePlaceholder(const std::string& name) {
     return texture;
 }
 
-void TextureCache::LogOnce(const std::string& name, const std::string& reason) {
+void TextureCache::LogOnce(const std::string& name, const std::string& reason,
+                           const std::string& shown) {
     if (logged_.insert(name).second)
-        engine::Log::Error("Window: texture \"" + name + "\" shows a placeholder: " + reason);
+        engine::Log::Error("Window: texture \"" + name + "\" " + shown + ": " + reason);
 }
 
 }  // namespace app_window

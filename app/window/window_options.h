@@ -42,13 +42,14 @@ struct WindowOptions {
     /// when it is minimised or sent to the background).
     bool pauseOnFocusLoss = true;
 
-    /// Folder that file texture names are relative to; empty means
-    /// "content" in the working directory. Names are tried there first, then
-    /// as given.
+    /// Folder that file texture names are relative to, and whose pictures/
+    /// holds the emoji pictures' files; empty means "content" in the working
+    /// directory. Names are tried there first, then as given.
     std::string contentRoot;
     /// Font for text labels; empty: kDefaultFontPath.
     std::string fontPath;
-    /// Colour emoji font for "emoji:" textures; empty: kDefaultEmojiFontPath.
+    /// Colour emoji font for "emoji:" textures that have no picture file
+    /// under `contentRoot` (picture_files.h); empty: kDefaultEmojiFontPath.
     std::string emojiFontPath;
 
     /// Saves the frame as a picture after `screenshotAfterFrames` frames

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <set>
+#include <utility>
 
 #include "engine/base/log.h"
 
@@ -58,6 +59,8 @@ void CutTornLastLine(FileSystem& fileSystem, FileSystem::Handle file, const std:
               " bytes) back to the last whole line");
 }
 
+constexpr std::size_t kBufferBytes = 64 * 1024;
+
 std::span<const std::uint8_t> BytesOf(std::string_view text) {
     return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
@@ -105,6 +108,69 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
 
 void ReplaceFile(const std::string& path, std::span<const std::string_view> pieces) {
     ReplaceWithPieces(Files(), path, pieces);
+}
+
+ReplaceFileStream::ReplaceFileStream(std::string path)
+    : path_(std::move(path)), temp_(TemporaryNameFor(path_)) {
+    try {
+        file_ = Files().CreateForWrite(temp_);
+    } catch (const std::exception& e) {
+        throw FileError(path_ + ": cannot be written: " + e.what());
+    }
+}
+
+ReplaceFileStream::~ReplaceFileStream() {
+    Abandon();
+}
+
+void ReplaceFileStream::Write(std::string_view bytes) {
+    if (file_ == -1) throw FileError(path_ + ": cannot be written: the stream is closed");
+    buffer_ += bytes;
+    if (buffer_.size() >= kBufferBytes) Flush();
+}
+
+void ReplaceFileStream::Flush() {
+    try {
+        Files().Write(file_, BytesOf(buffer_));
+        buffer_.clear();
+    } catch (const std::exception& e) {
+        Fail("cannot be written", e);
+    }
+}
+
+void ReplaceFileStream::Commit() {
+    if (file_ == -1) throw FileError(path_ + ": cannot be written: the stream is closed");
+    Flush();
+    try {
+        Files().Sync(file_);
+    } catch (const std::exception& e) {
+        Fail("cannot be written", e);
+    }
+    const FileSystem::Handle file = std::exchange(file_, -1);
+    try {
+        Files().Close(file);
+        Files().Rename(temp_, path_);
+    } catch (const std::exception& e) {
+        Files().Remove(temp_);
+        throw FileError(path_ + ": cannot be replaced: " + e.what());
+    }
+    try {
+        Files().SyncFolder(FolderOf(path_));
+    } catch (const std::exception& e) {
+        throw FileNotDurable(path_ + ": written, but not yet safe from a power cut: " + e.what());
+    }
+}
+
+void ReplaceFileStream::Abandon() noexcept {
+    if (file_ == -1) return;
+    CloseQuietly(Files(), std::exchange(file_, -1));
+    Files().Remove(temp_);
+}
+
+void ReplaceFileStream::Fail(const char* step, const std::exception& e) {
+    const std::string why = e.what();
+    Abandon();
+    throw FileError(path_ + ": " + step + ": " + why);
 }
 
 bool IsReplaceTemporaryName(std::string_view name) {

@@ -33,6 +33,38 @@ void ReplaceFile(const std::string& path, std::string_view bytes);
 /// around it reach the file without first being copied into one buffer.
 void ReplaceFile(const std::string& path, std::span<const std::string_view> pieces);
 
+/// ReplaceFile for content written as it comes (a file too large to hold in
+/// memory): the bytes go to the same kind of exclusively created temporary,
+/// and Commit() syncs it and renames it over the path. Until then the path
+/// keeps its previous content; a stream destroyed without Commit() removes
+/// its temporary. Writes are gathered in a small buffer, so a write error
+/// (a full disk) surfaces within that many bytes of where it happened.
+/// Every failure throws FileError naming the path, with the error of the
+/// step that failed, and removes the temporary. Through engine::Files().
+class ReplaceFileStream {
+  public:
+    explicit ReplaceFileStream(std::string path);
+    ~ReplaceFileStream();
+    ReplaceFileStream(const ReplaceFileStream&) = delete;
+    ReplaceFileStream& operator=(const ReplaceFileStream&) = delete;
+
+    void Write(std::string_view bytes);
+    /// Puts the content in place; FileNotDurable as ReplaceFile's.
+    void Commit();
+    /// Removes the temporary; the path keeps its previous content.
+    void Abandon() noexcept;
+    const std::string& temporaryPath() const { return temp_; }
+
+  private:
+    void Flush();
+    [[noreturn]] void Fail(const char* step, const std::exception& e);
+
+    std::string path_;
+    std::string temp_;
+    FileSystem::Handle file_ = -1;
+    std::string buffer_;
+};
+
 /// True for the names ReplaceFile gives its temporaries beside a file of
 /// that folder ("<name>.tmp-<digits>-<digits>").
 bool IsReplaceTemporaryName(std::string_view name);

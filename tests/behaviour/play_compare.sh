@@ -21,10 +21,10 @@
 # A change meant to change play's other analytics lines updates these too.
 set -uo pipefail
 declare -A without_answers=(
-  [1]=9226f9b34ab3d293dfcdc862f796f73c227f233e6900e402fb84232f24902b20
-  [2]=eb0fbdf9ea715548baf23f6bff277b01d4048c30506389d8b98d5deef4a2127d
-  [3]=39613740cc4c0a3c0922d1168a6147d66c3acecb4f38363eded8ba778338cc3a
-  [7]=906f33b1484eb73009c44bc0b1e9f9b25d6f055560720410c1d57628d638bf03
+  [1]=c44d40a65fd33cd413b297407b0bbe25a9b74c8c6211bd6b80a17590ff963ed6
+  [2]=6bc2b5e8a09f270a9953930eb9c7c4c60cf3a0e2ac9a16b149daf1f3199be02f
+  [3]=956b6ec5fee22445d6a1a2b5ded26038aa9d08c3d29b54342c8fd6f9b7003c7d
+  [7]=a3d73abe553ad1745fae322092beceb157ffdca3bf1a87e9d4f88b4ba9c828b8
 )
 game=$1
 record=${2:-}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -48,6 +50,52 @@ TEST(ReplaceFilePieces, AFullDiskInTheMiddleKeepsTheOldContent) {
         ADD_FAILURE() << "wrote past a full disk";
     } catch (const engine::FileError& e) {
         EXPECT_EQ(std::string(e.what()).rfind(path + ": cannot be written", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(engine::ReadSmallFile(path, 4096).bytes, "old");
+    EXPECT_EQ(EntriesIn(disk.path()), 2u) << "the file and the filler, no temporary";
+}
+
+}  // namespace
+
+namespace {
+
+// A stream is ReplaceFile in pieces: the old content until Commit, no link
+// followed, no temporary left either way, and a full disk's own error.
+TEST(ReplaceFileStream, CommitReplacesAndAnythingElseKeepsTheOldContent) {
+    const testing_support::TempFolder folder;
+    const std::string path = folder.Path("players.csv");
+    const std::string victim = folder.Write("victim", "mine");
+    fs::create_symlink(victim, path);
+    {
+        engine::ReplaceFileStream stream(path);
+        stream.Write("dropped");
+    }
+    EXPECT_TRUE(fs::is_symlink(path)) << "nothing committed, nothing replaced";
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"players.csv", "victim"}));
+
+    engine::ReplaceFileStream stream(path);
+    const std::string row(1000, 'r');
+    for (int i = 0; i < 200; ++i) stream.Write(row);
+    EXPECT_TRUE(fs::is_symlink(path)) << "the old entry stays until the commit";
+    stream.Commit();
+    EXPECT_EQ(engine::ReadSmallFile(path, 300000).bytes.size(), 200000u);
+    EXPECT_EQ(folder.Read("victim"), "mine") << "the link was replaced, its target untouched";
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"players.csv", "victim"}));
+}
+
+TEST(ReplaceFileStream, AFullDiskStopsTheWriteAtOnceWithItsError) {
+    testing_support::SmallDisk disk;
+    if (!disk.available()) GTEST_SKIP() << disk.reason();
+    const std::string path = disk.Path("players.csv");
+    engine::ReplaceFile(path, "old");
+    disk.Fill();
+    engine::ReplaceFileStream stream(path);
+    const std::string row(1000, 'r');
+    try {
+        for (int i = 0; i < 1000; ++i) stream.Write(row);
+        ADD_FAILURE() << "wrote a megabyte past a full disk";
+    } catch (const engine::FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(std::strerror(ENOSPC)), std::string::npos) << e.what();
     }
     EXPECT_EQ(engine::ReadSmallFile(path, 4096).bytes, "old");
     EXPECT_EQ(EntriesIn(disk.path()), 2u) << "the file and the filler, no temporary";

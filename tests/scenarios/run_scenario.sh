@@ -25,6 +25,10 @@ i=0
 for script in "$@"; do
   i=$((i + 1))
   if [[ -n $fails_with && $i -eq $count ]]; then
+    # A failed script leaves its trace beside it: played from a copy, so the
+    # trace lands in the scratch folder, not among the sources.
+    cp "$script" "$data/"
+    script=$data/$(basename "$script")
     if out=$("$game" --headless "${build[@]}" --seed "$seed" --data-dir "$data" --script "$script" 2>&1); then
       echo "$script passed but was meant to fail with: $fails_with" >&2
       exit 1

@@ -1,6 +1,7 @@
 // The game's own content files: enough questions and levels that a player
 // meets no question twice for a long while, decks that can be answered by
-// looking, and pictures that the emoji font really draws.
+// looking, no picture that means two things, and a picture file for every
+// picture the content shows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,9 +9,11 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/window/picture_files.h"
 #include "app/window/window_options.h"
 #include "content/content_loader.h"
 #include "game/persistence/level_manager.h"
@@ -22,25 +25,22 @@ namespace {
 
 using content::Category;
 
-constexpr std::size_t kLeastQuestions = 40;
-constexpr std::size_t kLeastQuestionsPerCategory = 10;
-constexpr std::size_t kLeastLevels = 40;
+constexpr std::size_t kLeastQuestions = 100;
+constexpr std::size_t kLeastQuestionsPerCategory = 30;
+constexpr std::size_t kLeastLevels = 100;
+/// The first levels teach the game: short decks.
+constexpr std::size_t kEasyLevels = 12;
 constexpr std::size_t kFewestCards = 6;
 constexpr std::size_t kMostCards = 10;
 /// A deck all yes or all no is answered without looking.
 constexpr double kLeastYesShare = 0.3;
 constexpr double kMostYesShare = 0.7;
 /// Levels from the first on in which no question may come back.
-constexpr int kLevelsWithoutRepeat = 20;
+constexpr int kLevelsWithoutRepeat = 100;
 
 std::filesystem::path ContentFolder() {
     const char* source = std::getenv("QUIZ_SOURCE_DIR");
     return source ? std::filesystem::path(source) / "content" : content::DefaultContentFolder();
-}
-
-std::filesystem::path EmojiFont() {
-    const char* font = std::getenv("QUIZ_EMOJI_FONT");
-    return font && *font ? font : app_window::kDefaultEmojiFontPath;
 }
 
 class GameContentTest : public ::testing::Test {
@@ -60,7 +60,8 @@ TEST_F(GameContentTest, EnoughQuestionsAndLevels) {
         EXPECT_GE(perCategory[c], kLeastQuestionsPerCategory) << static_cast<int>(c);
 
     ASSERT_GE(game.levels.size(), kLeastLevels);
-    EXPECT_GE(game.questions.size(), game.levels.size());
+    // Level i deals question i: a question past the last level is never dealt.
+    EXPECT_EQ(game.questions.size(), game.levels.size());
     EXPECT_GE(game.opponents.size(), content::kMinOpponents);
     // Level templates are found by number ("Levels/Level-7").
     for (std::size_t i = 0; i < game.levels.size(); ++i)
@@ -99,19 +100,13 @@ TEST_F(GameContentTest, EveryLevelLooksDifferent) {
     }
 }
 
-// The window draws "emoji:" pictures with the emoji font one character at a
-// time (no shaping): a sequence (a flag, a family, a variation selector)
-// would come out as several glyphs or boxes, and a character the font lacks
-// as the missing-glyph box. So every picture is one character of the font.
-TEST_F(GameContentTest, EveryPictureIsOneCharacterOfTheEmojiFont) {
-    const scene_test::FontCharacterMap font(EmojiFont());
-    ASSERT_TRUE(font.ok()) << font.error();
-    // The reader tells drawn characters from missing ones.
-    ASSERT_TRUE(font.Has(U'\U0001F34E'));  // red apple
-    ASSERT_FALSE(font.Has(U'\uE000'));     // private use
-    ASSERT_FALSE(font.Has(U'\uFE0F'));     // a selector, not a picture
+std::filesystem::path SourceFolder() {
+    return ContentFolder().parent_path();
+}
 
-    std::vector<std::pair<std::string, std::string>> pictures;  // (where, texture)
+/// Every (where, texture) the content shows: cards, viewers and heads.
+std::vector<std::pair<std::string, std::string>> ContentPictures(const content::GameContent& game) {
+    std::vector<std::pair<std::string, std::string>> pictures;
     for (const content::Question& q : game.questions)
         for (const content::Picture& p : q.pictures) pictures.emplace_back(q.sentence, p.texture);
     for (const content::Level& level : game.levels)
@@ -119,16 +114,88 @@ TEST_F(GameContentTest, EveryPictureIsOneCharacterOfTheEmojiFont) {
             pictures.emplace_back("viewer of level " + level.name, viewer);
     for (const content::Opponent& opponent : game.opponents)
         pictures.emplace_back("head of " + opponent.name, opponent.head);
+    return pictures;
+}
 
-    for (const auto& [where, texture] : pictures) {
-        SCOPED_TRACE(where + ": " + texture);
-        ASSERT_TRUE(texture.starts_with("emoji:"));
-        const std::vector<char32_t> characters =
-            scene_test::CodePoints(texture.substr(std::string_view("emoji:").size()));
-        ASSERT_EQ(characters.size(), 1u);
-        EXPECT_TRUE(font.Has(characters[0]))
-            << "U+" << std::hex << std::uppercase << static_cast<std::uint32_t>(characters[0]);
+/// The pictures of `content` without a picture file under `folder`, as
+/// "where: texture" lines.
+std::vector<std::string> PicturesWithoutFile(const content::GameContent& content,
+                                             const std::filesystem::path& folder) {
+    std::vector<std::string> missing;
+    for (const auto& [where, texture] : ContentPictures(content)) {
+        const std::filesystem::path file = app_window::PictureFilePath(folder, texture);
+        std::error_code ec;
+        if (file.empty() || !std::filesystem::is_regular_file(file, ec))
+            missing.push_back(where + ": " + texture);
     }
+    return missing;
+}
+
+/// The game's own icons: every "emoji:..." string the scenes name.
+std::set<std::string> SceneIcons() {
+    std::set<std::string> icons;
+    const std::string opening = "\"emoji:";
+    for (const auto& entry : std::filesystem::directory_iterator(SourceFolder() / "scenes")) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (std::size_t at = source.find(opening); at != std::string::npos;
+             at = source.find(opening, at + 1)) {
+            const std::size_t end = source.find('"', at + 1);
+            if (end != std::string::npos) icons.insert(source.substr(at + 1, end - at - 1));
+        }
+    }
+    return icons;
+}
+
+// The window and the page draw every picture from its file (sharp at any
+// size, the same design everywhere); a picture the pick script has not
+// picked would fall back to the device's emoji font, so the content refuses it.
+TEST_F(GameContentTest, EveryPictureHasItsPictureFile) {
+    EXPECT_EQ(PicturesWithoutFile(game, ContentFolder()), std::vector<std::string>{});
+}
+
+TEST(PictureFilesTest, APictureWithoutFileIsFound) {
+    const testing_support::TempFolder scratch;
+    std::filesystem::create_directory(scratch.path() / "pictures");
+    scratch.Write("pictures/1f34e.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    content::GameContent pack;
+    pack.questions.push_back(
+        {content::Category::Common, "Is it a fruit?", {{"emoji:🍎", true}, {"emoji:🥕", false}}});
+    pack.opponents.push_back({"Gear", "emoji:⚙️", {}});
+    EXPECT_EQ(
+        PicturesWithoutFile(pack, scratch.path()),
+        (std::vector<std::string>{"Is it a fruit?: emoji:🥕", "head of Gear: emoji:⚙️"}));
+}
+
+// One picture, one meaning: a card is no game icon, viewer or opponent, and
+// within a category no picture is in two decks (a player who learnt it
+// "yes" in one deck would be misled in the next).
+TEST_F(GameContentTest, NoPictureMeansTwoThings) {
+    std::set<std::string> icons = SceneIcons();
+    ASSERT_TRUE(icons.contains("emoji:👍"));  // the right-answer icon is found
+    for (const content::Level& level : game.levels)
+        icons.insert(level.viewers.begin(), level.viewers.end());
+    for (const content::Opponent& opponent : game.opponents) icons.insert(opponent.head);
+
+    std::map<std::pair<Category, std::string>, std::string> decks;  // -> sentence
+    for (const content::Question& q : game.questions)
+        for (const content::Picture& p : q.pictures) {
+            EXPECT_FALSE(icons.contains(p.texture))
+                << q.sentence << ": " << p.texture << " is also one of the game's icons";
+            const auto [it, fresh] = decks.emplace(std::pair{q.category, p.texture}, q.sentence);
+            EXPECT_TRUE(fresh) << p.texture << " is in \"" << it->second << "\" and \""
+                               << q.sentence << "\" of the same category";
+        }
+}
+
+TEST_F(GameContentTest, TheFirstLevelsDealTheShortestDecks) {
+    ASSERT_GE(game.questions.size(), kEasyLevels);
+    for (std::size_t i = 0; i < kEasyLevels; ++i)
+        EXPECT_EQ(game.questions[i].pictures.size(), kFewestCards) << game.questions[i].sentence;
 }
 
 TEST(FontCharacterMapTest, RefusesWhatIsNoFont) {
@@ -155,7 +222,7 @@ TEST(CodePointsTest, DecodesUtf8AndRefusesBrokenText) {
 // level manager, and the question dealt is the one it picks.
 class LevelOrderTest : public scene_test::GameSceneTest {};
 
-TEST_F(LevelOrderTest, NoQuestionComesBackWithinTheFirstTwentyLevels) {
+TEST_F(LevelOrderTest, NoQuestionComesBackWithinTheFirstHundredLevels) {
     content = content::LoadGameContent(ContentFolder());
     Start();
     std::map<std::string, int> firstMet;  // sentence -> level number

@@ -22,7 +22,7 @@ parallel --sshlogin 2/: --workdir "$work/remote" \
 "$sim" merge "$work"/remote/shard-* --out "$work/remote/merged"
 
 for way in local remote; do
-  for f in players.csv levels.csv money_histograms.csv run.json; do
+  for f in players.csv levels.csv money_histograms.csv reach_histograms.csv level_totals.csv cards.csv run.json; do
     cmp "$work/whole/$f" "$work/$way/merged/$f"
   done
   echo "ok $way: shards merged equal one run"

@@ -8,36 +8,37 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "tests/support/temp_folder.h"
+#include "tests/sim/sim_tool.h"
 
 namespace {
 
+using sim_test::kFiles;
+using sim_test::Out;
+using sim_test::Sim;
 using testing_support::TempFolder;
-
-const char* const kFiles[] = {"players.csv", "levels.csv", "money_histograms.csv", "run.json"};
 
 // A small population that still fails and gives up now and then.
 const std::string kPopulation =
     "--players 48 --levels-max 6 --accuracy 0.7,0.15 --quit-after-fails 2 --seed 11 --quiet";
 
-int Sim(const TempFolder& folder, const std::string& arguments) {
-    const std::string command = std::string("'") + QUIZ_SIM_TOOL + "' " + arguments + " >'" +
-                                folder.Path("stdout") + "' 2>'" + folder.Path("stderr") + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Out(const TempFolder& folder, const std::string& name) {
-    return "--out '" + folder.Path(name) + "'";
-}
-
 void ExpectSameFiles(const TempFolder& folder, const std::string& a, const std::string& b) {
     for (const char* file : kFiles)
         EXPECT_EQ(folder.Read(a + "/" + file), folder.Read(b + "/" + file))
             << file << " of " << a << " and " << b;
+}
+
+// The players.csv a run is still writing, under its temporary's name.
+std::string PlayersSoFar(const TempFolder& folder, const std::string& out) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path(out), ec))
+        if (entry.path().filename().string().starts_with("players.csv.tmp-"))
+            return folder.Read(out + "/" + entry.path().filename().string());
+    return {};
 }
 
 int Lines(const std::string& text) {
@@ -67,15 +68,53 @@ TEST(SimCommandTest, AnySplitIntoJobsOrShardsWritesTheSameBytes) {
     const std::string players = folder.Read("one/players.csv");
     EXPECT_EQ(Lines(players), 49);
     EXPECT_EQ(players.substr(0, players.find('\n')),
-              "player,accuracy,last_level,levels_played,wins,fails,money,gave_up");
+              "player,accuracy,last_level,levels_played,wins,fails,money,gave_up,play_seconds");
     const std::string levels = folder.Read("one/levels.csv");
     EXPECT_EQ(levels.substr(0, levels.find('\n')),
               "level,reached,attempts,wins,fails,win_rate,money_mean,money_q1,money_median,"
-              "money_q3,gave_up");
+              "money_q3,gave_up,seconds_mean,minutes_to_reach_median,coins_won_mean,"
+              "coins_lost_mean,broke_share");
     EXPECT_EQ(levels.substr(levels.find('\n') + 1, 5), "1,48,") << "everyone reaches level 1";
     EXPECT_NE(folder.Read("one/run.json").find("\"shards\": [\n    \"0/1\"\n  ]"),
               std::string::npos);
     EXPECT_NE(folder.Read("shard2/run.json").find("\"2/4\""), std::string::npos);
+    const std::string run = folder.Read("one/run.json");
+    EXPECT_NE(run.find("\"program\": \"quizduel-sim "), std::string::npos) << run;
+    const auto hash = run.find("\"content_sha256\": \"");
+    ASSERT_NE(hash, std::string::npos) << run;
+    EXPECT_EQ(run.find('"', hash + 19), hash + 19 + 64) << "64 hex digits";
+    const std::string cards = folder.Read("one/cards.csv");
+    // Time, money and cards were really tracked: level 1 took game time,
+    // moved coins both ways, and every attempt answered at least three cards.
+    std::vector<std::string> level1;
+    const std::size_t start = levels.find('\n') + 1;
+    std::istringstream row(levels.substr(start, levels.find('\n', start) - start));
+    for (std::string f; std::getline(row, f, ',');) level1.push_back(f);
+    ASSERT_EQ(level1.size(), 16u);
+    EXPECT_GT(std::stod(level1[11]), 5.0) << "seconds_mean";
+    EXPECT_GT(std::stod(level1[13]), 0.0) << "coins_won_mean";
+    EXPECT_GT(std::stod(level1[14]), 0.0) << "coins_lost_mean";
+    std::uint64_t shown = 0;
+    std::istringstream cardRows(folder.Read("one/cards.csv"));
+    for (std::string line; std::getline(cardRows, line);)
+        if (line.starts_with("1,")) {
+            const auto missed = line.rfind(',', line.rfind(',') - 1);
+            shown += std::stoull(line.substr(line.rfind(',', missed - 1) + 1));
+        }
+    EXPECT_GE(shown, 3 * std::stoull(level1[2])) << "cards shown at level 1";
+    EXPECT_EQ(cards.substr(0, cards.find('\n')),
+              "level,question,picture,answer,shown,missed,miss_rate");
+}
+
+TEST(SimCommandTest, TheLargestSeedIsItsOwnRun) {
+    TempFolder folder;
+    const std::string small = "--players 3 --levels-max 1 --quiet ";
+    ASSERT_EQ(Sim(folder, small + "--seed 18446744073709551615 " + Out(folder, "top")), 0)
+        << folder.Read("stderr");
+    ASSERT_EQ(Sim(folder, small + "--seed 0 " + Out(folder, "zero")), 0);
+    EXPECT_NE(folder.Read("top/run.json").find("\"seed\": 18446744073709551615"),
+              std::string::npos);
+    EXPECT_NE(folder.Read("top/players.csv"), folder.Read("zero/players.csv"));
 }
 
 TEST(SimCommandTest, BadOptionsAreRefusedByName) {
@@ -93,6 +132,16 @@ TEST(SimCommandTest, BadOptionsAreRefusedByName) {
         {"--levels-max 0", "--levels-max"},
         {"--quit-after-fails -1", "--quit-after-fails"},
         {"--jobs 0", "--jobs"},
+        {"--accuracy nan", "--accuracy"},
+        {"--accuracy 0.5,nan", "--accuracy"},
+        {"--players -1", "--players"},
+        {"--players 1e3", "--players"},
+        // Seeds outside 0 to 2^64-1 are refused, never wrapped or saturated
+        // into one another.
+        {"--seed -1", "--seed"},
+        {"--seed 18446744073709551616", "--seed"},
+        {"--seed 99999999999999999999999", "--seed"},
+        {"--seed 0x10", "--seed"},
     };
     for (const auto& c : cases) {
         EXPECT_NE(Sim(folder, std::string(c.arguments) + " " + Out(folder, "x")), 0) << c.arguments;
@@ -151,8 +200,7 @@ TEST(SimCommandTest, InterruptedRunKeepsWhatIsDoneAndMergeRefusesIt) {
     }
     // Some players finish first.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (folder.Read("stopped/players.csv.part").size() < 300 &&
-           std::chrono::steady_clock::now() < end)
+    while (PlayersSoFar(folder, "stopped").size() < 300 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     kill(pid, SIGINT);
     int status = 0;

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <set>
 
+#include "app/sim/csv_rows.h"
 #include "app/sim/player_stream.h"
 #include "app/sim/run_info.h"
+#include "app/sim/sha256.h"
 #include "app/sim/tally.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -59,10 +66,12 @@ TEST(SimCoreTest, QuartilesComeFromTheHistogramByNearestRank) {
     EXPECT_EQ(sim::MoneyQuantile(money, 1.0), 300);
     EXPECT_EQ(sim::MoneyQuantile({}, 0.5), 0);
 
-    // Two halves added give what the whole gives.
+    // Two halves added give what the whole gives; time, coins and the
+    // broke share come from exact totals and the histograms.
     sim::PlayerResult p1, p2;
-    p1.levels = {{1, 2, 1, 1, 100, 0}, {2, 1, 0, 1, 140, 1}};
-    p2.levels = {{1, 1, 1, 0, 100, 0}};
+    p1.levels = {{1, 2, 1, 1, 100, 0, 50000, 60, 20, 3000},
+                 {2, 1, 0, 1, 0, 1, 30000, 0, 40, 55000}};
+    p2.levels = {{1, 1, 1, 0, 100, 0, 20000, 40, 0, 4000}};
     sim::Tally whole, half1, half2;
     whole.Add(p1);
     whole.Add(p2);
@@ -72,12 +81,104 @@ TEST(SimCoreTest, QuartilesComeFromTheHistogramByNearestRank) {
         auto& l = half1.At(level);
         const auto& r = half2.At(level);
         l.reached += r.reached, l.attempts += r.attempts, l.wins += r.wins, l.fails += r.fails,
-            l.gaveUp += r.gaveUp;
+            l.gaveUp += r.gaveUp, l.attemptMs += r.attemptMs, l.coinsWon += r.coinsWon,
+            l.coinsLost += r.coinsLost;
         for (const auto& [m, n] : r.money) l.money[m] += n;
+        for (const auto& [t, n] : r.reachSeconds) l.reachSeconds[t] += n;
     }
     EXPECT_EQ(half1.LevelsCsv(), whole.LevelsCsv());
     EXPECT_EQ(whole.LevelsCsv().substr(whole.LevelsCsv().find('\n') + 1),
-              "1,2,3,2,1,0.6667,100.00,100,100,100,0\n2,1,1,0,1,0.0000,140.00,140,140,140,1\n");
+              "1,2,3,2,1,0.6667,100.00,100,100,100,0,23.333,0.05,33.3333,6.6667,0.000000\n"
+              "2,1,1,0,1,0.0000,0.00,0,0,0,1,30.000,0.95,0.0000,40.0000,1.000000\n");
+}
+
+TEST(SimCoreTest, Sha256MatchesTheStandardsVectors) {
+    const struct {
+        std::string text;
+        const char* digest;
+    } cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'),
+         "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const auto& c : cases) {
+        sim::Sha256 whole;
+        whole.Add(c.text);
+        EXPECT_EQ(whole.HexDigest(), c.digest) << c.text.size() << " bytes";
+        // Pieces of any size give the same digest.
+        sim::Sha256 pieces;
+        for (std::size_t at = 0; at < c.text.size(); at += 7) pieces.Add(c.text.substr(at, 7));
+        EXPECT_EQ(pieces.HexDigest(), c.digest);
+    }
+}
+
+TEST(SimCoreTest, CardTextSurvivesTheCsvAndBadFieldsAreRefusedByName) {
+    sim::PlayerResult p;
+    p.cards[{4, "Is it \"big\", or small?", "🐘", true}] = {3, 1};
+    p.cards[{4, "Plain", "a,b", false}] = {2, 2};
+    sim::Tally tally;
+    tally.Add(p);
+    const std::string text = tally.CardsCsv();
+    EXPECT_NE(text.find("4,\"Is it \"\"big\"\", or small?\",🐘,yes,3,1,0.333333\n"),
+              std::string::npos)
+        << text;
+    sim::CsvTable table("cards.csv", text, sim::Tally::kCardsHeader);
+    const auto first = table.Next();
+    ASSERT_TRUE(first);
+    EXPECT_EQ((*first)[1], "Is it \"big\", or small?");
+    const auto second = table.Next();
+    ASSERT_TRUE(second);
+    EXPECT_EQ((*second)[2], "a,b");
+    EXPECT_FALSE(table.Next());
+
+    const struct {
+        const char* text;
+        std::uint64_t lowest, highest;
+    } refused[] = {
+        {"-1", 0, 10},    {"11", 0, 10}, {"18446744073709551616", 0, UINT64_MAX},
+        {"1e3", 0, 5000}, {" 1", 0, 10}, {"", 0, 10},
+        {"0x1", 0, 10},
+    };
+    for (const auto& r : refused)
+        EXPECT_THROW(sim::WholeField(r.text, r.lowest, r.highest, "f: line 2"), sim::CsvFailure)
+            << r.text;
+    EXPECT_EQ(sim::WholeField("18446744073709551615", 0, UINT64_MAX, "f"), UINT64_MAX);
+    for (const char* bad : {"nan", "inf", "-0.5", "1e2", ".5", "1."})
+        EXPECT_THROW(sim::DecimalField(bad, "f"), sim::CsvFailure) << bad;
+    EXPECT_EQ(sim::DecimalField("12.250", "f"), 12.25);
+}
+
+TEST(SimCoreTest, AFileThatCannotBeOpenedIsNamedWithItsRealError) {
+    const testing_support::TempFolder folder;
+    const std::string path = folder.Write("players.csv", sim::kPlayersHeader);
+    // In a child with no descriptor left: the error is the descriptor
+    // limit's, never "missing".
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int lowestFree = dup(0);
+        const rlimit none{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+        close(lowestFree);
+        if (setrlimit(RLIMIT_NOFILE, &none) != 0) _exit(2);
+        sim::PlayerRows rows(path, 4096);
+        try {
+            rows.ExpectHeader(sim::kPlayersHeader);
+        } catch (const sim::CsvFailure& e) {
+            const std::string what = e.what();
+            _exit(what == path + ": cannot open: " + std::strerror(EMFILE) ? 0 : 1);
+        }
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another message, 3: it opened";
+    sim::PlayerRows rows(path, 4096);
+    EXPECT_NO_THROW(rows.ExpectHeader(sim::kPlayersHeader));
+    EXPECT_FALSE(rows.Next());
 }
 
 }  // namespace

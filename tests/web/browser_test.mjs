@@ -94,6 +94,11 @@ try {
         `Web Audio started on the first touch, played the game's sounds and loops the music (${JSON.stringify(sound)})`);
   const vibrations = await page.evaluate(() => window.quizVibrations);
   check(vibrations.length > 0, `the answers vibrated (${JSON.stringify(vibrations.slice(0, 4))})`);
+  // The cards and icons are the game's own picture files, not the phone's emoji font.
+  const pictures = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => /\/pictures\/[0-9a-f-]+\.svg$/.test(e.name)).length);
+  check(pictures >= 10 && !lines.some((l) => l.includes('drawn with the emoji font')),
+        `pictures drawn from the game's picture files (${pictures} fetched, none from the font)`);
   const won = lastState(lines);
   check(won?.state === 'LEVEL_COMPLETE' && won.money > start.money,
         `level won and money grew (${start?.money} -> ${won?.money})`);
@@ -241,6 +246,26 @@ try {
   const pageErrors = lines.filter((l) => l.startsWith('pageerror:'));
   check(pageErrors.length === 0, `no uncaught page errors (${pageErrors.length})`);
   console.log(`figure: first frame ${/([\d.]+) ms/.exec(first.first || '')?.[1]} ms`);
+
+  // A scenario script plays in the browser as it does headless (fresh
+  // storage, the seed the headless run uses).
+  const scripted = await openPhone(args.chromium);
+  try {
+    await scripted.page.goto(`${url}?script=${scriptName}&seed=7`);
+    const end = await waitForLine(scripted.lines, /^quizduel: (scenario passed|.*expected)/, 0, 90000);
+    check(end !== null && end.includes('scenario passed'), `${scriptName} in the browser: ${end}`);
+    // Its trace is offered as a download, as a recording is.
+    const trace = await scripted.page.waitForSelector('#trace', { state: 'attached', timeout: 5000 })
+      .then((link) => link.getAttribute('download')).catch(() => null);
+    check(trace === `${scriptName.replace(/\.scenario$/, '')}.trace.html`, `the script's trace is offered: ${trace}`);
+    const pictures = await scripted.page.evaluate(async () => {
+      const page = await (await fetch(document.getElementById('trace').href)).text();
+      return (page.match(/data:image\/png;base64,/g) || []).length;
+    }).catch(() => 0);
+    check(pictures > 0, `the trace holds the canvas's pictures (${pictures})`);
+  } finally {
+    await scripted.browser.close();
+  }
 
   // The game's text field is typed with the browser's keyboard: once the
   // script has focused GO TO LEVEL, the page's hidden input has the focus
