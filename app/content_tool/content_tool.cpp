@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/window/picture_files.h"
 #include "content/content_loader.h"
 #include "engine/base/log_text.h"
 #include "engine/platform/file_write.h"
@@ -214,6 +215,17 @@ int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+PictureCheck ShippedPictures(const std::filesystem::path& folder) {
+    return [folder](const std::string& texture) {
+        const std::filesystem::path file = app_window::PictureFilePath(folder, texture);
+        if (file.empty()) return true;
+        std::error_code ignored;
+        // Not through a link: the game reads its pictures as regular files.
+        return std::filesystem::symlink_status(file, ignored).type() ==
+               std::filesystem::file_type::regular;
+    };
+}
+
 std::string Finding::Line() const {
     std::string line = file.empty() ? std::string() : file + ": ";
     if (!entry.empty()) line += entry + ": ";
@@ -244,7 +256,8 @@ std::vector<Finding> WriterFindings(const content::GameContent& content,
         if (options.pictureDrawable)
             for (const content::Picture& picture : question.pictures)
                 if (!options.pictureDrawable(picture.texture))
-                    add("picture " + Shown(picture.texture) + " has no shipped picture asset");
+                    add("picture " + Shown(picture.texture) +
+                        " has no picture file (scripts/pick_pictures.sh picks it)");
         if (options.textFits && !options.textFits(question.sentence))
             add("the question does not fit on two lines of a 390x844 screen");
     }

@@ -64,6 +64,12 @@ using PictureCheck = std::function<bool(const std::string& texture)>;
 /// every text fits.
 using TextFitCheck = std::function<bool(const std::string& sentence)>;
 
+/// The shipped picture assets of a content folder: an emoji picture is
+/// drawable when its SVG file (named as both front ends name it) is a
+/// regular file in FOLDER/pictures; a picture that is no emoji is left to
+/// the game's own rules.
+PictureCheck ShippedPictures(const std::filesystem::path& folder);
+
 struct CheckOptions {
     PictureCheck pictureDrawable;
     TextFitCheck textFits;

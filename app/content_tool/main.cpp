@@ -15,6 +15,7 @@ namespace {
 /// measured where the window's font renderer is built in.
 int RunCheck(const std::string& folder, bool json) {
     content_tool::CheckOptions options;
+    options.pictureDrawable = content_tool::ShippedPictures(folder);
 #ifdef QUIZ_CONTENT_HAS_TEXT_FIT
     // Laid out only for content the game accepts; Check reports the rest.
     std::unique_ptr<content_tool::QuestionTextFit> fit;
@@ -62,8 +63,10 @@ int main(int argc, char** argv) {
     CLI::App* check = app.add_subcommand(
         "check",
         "Check the content folder DIR: every rule the game applies at start, then the writer's: "
-        "6 to 10 cards a question, a yes share of 30 to 70 %, no picture twice in a deck. One "
-        "line a fault, naming the file and the entry. Exits with 0 when there is none, 1 when "
+        "6 to 10 cards a question, a yes share of 30 to 70 %, no picture twice in a deck, every "
+        "picture drawn from a file of DIR/pictures, every question on two lines of a 390x844 "
+        "screen. One line a fault, naming the file and the entry. Exits with 0 when there is none, "
+        "1 when "
         "there are faults, 2 when a file cannot be read.");
     check->add_option("DIR", folder, "content folder")->required();
     check->add_flag("--json", json, "print the result as one JSON document");

@@ -76,9 +76,9 @@ QuestionTextFit::~QuestionTextFit() = default;
 
 int QuestionTextFit::Lines(const std::string& sentence) const {
     // Wrapped as the window wraps a label, so the count is the window's.
-    SDL_Surface* block = TTF_RenderUTF8_Blended_Wrapped(font_->font, sentence.c_str(),
-                                                        SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(wrapWidth_));
+    SDL_Surface* block =
+        TTF_RenderUTF8_Blended_Wrapped(font_->font, sentence.c_str(), SDL_Color{255, 255, 255, 255},
+                                       static_cast<Uint32>(wrapWidth_));
     if (!block) return kMaxLines + 1;
     const int skip = TTF_FontLineSkip(font_->font);
     const int lines = skip > 0 ? (block->h + skip - 1) / skip : 1;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/window/picture_files.h"
 #include "content/content_loader.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/temp_folder.h"
@@ -107,9 +108,11 @@ TEST_F(ContentFetchTest, ABadSheetIsRefusedNamingTheCellAndNothingIsWritten) {
 class ContentCheckTest : public ::testing::Test {
   protected:
     ContentCheckTest() {
-        for (const char* name : {"questions.json", "opponents.json", "levels.json"})
-            std::filesystem::copy_file(content::DefaultContentFolder() / name,
-                                       folder.path() / name);
+        const std::filesystem::path shipped = content::DefaultContentFolder();
+        for (const char* name : {"questions.json", "opponents.json", "levels.json", "tuning.json"})
+            std::filesystem::copy_file(shipped / name, folder.path() / name);
+        std::filesystem::copy(shipped / "pictures", folder.path() / "pictures",
+                              std::filesystem::copy_options::recursive);
         questions = Json::parse(folder.Read("questions.json"));
     }
     int Check(std::string& printed, bool json = false, content_tool::CheckOptions options = {}) {
@@ -165,10 +168,24 @@ TEST_F(ContentCheckTest, PicturesAndTextAreCheckedByTheirOwnRules) {
     options.textFits = [](const std::string& sentence) { return sentence != "Is it a fruit?"; };
     std::string printed;
     EXPECT_EQ(Check(printed, false, options), 1);
-    EXPECT_NE(printed.find("\"Is it a fruit?\": picture 🍎 has no shipped picture asset"),
-              std::string::npos)
+    EXPECT_NE(printed.find("\"Is it a fruit?\": picture 🍎 has no picture file"), std::string::npos)
         << printed;
     EXPECT_NE(printed.find("\"Is it a fruit?\": the question does not fit on two lines"),
+              std::string::npos)
+        << printed;
+}
+
+TEST_F(ContentCheckTest, EveryPictureNeedsItsFileAmongTheShippedPictures) {
+    content_tool::CheckOptions options;
+    options.pictureDrawable = content_tool::ShippedPictures(folder.path());
+    std::string printed;
+    EXPECT_EQ(Check(printed, false, options), 0) << printed;
+
+    const std::string first = questions["questions"][0]["pictures"][0]["picture"];
+    std::filesystem::remove(folder.path() / "pictures" / app_window::PictureFileName(first));
+    EXPECT_EQ(Check(printed, false, options), 1);
+    EXPECT_NE(printed.find(": question 1 "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("picture " + first.substr(6) + " has no picture file"),
               std::string::npos)
         << printed;
 }
