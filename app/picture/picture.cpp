@@ -44,7 +44,9 @@ void PutChunk(std::string& out, const char* type, std::string_view data) {
     PutU32(out, static_cast<std::uint32_t>(crc));
 }
 
-int Paeth(int a, int b, int c) {
+/// PNG's filter type 4: of the left (a), upper (b) and upper-left (c)
+/// neighbours, the one nearest to a + b - c.
+int NearestNeighbourPredictor(int a, int b, int c) {
     const int p = a + b - c;
     const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
     if (pa <= pb && pa <= pc) return a;
@@ -178,7 +180,7 @@ std::optional<Picture> DecodePng(std::string_view bytes, std::string& error) {
             const int predicted = filter == 1   ? a
                                   : filter == 2 ? b
                                   : filter == 3 ? (a + b) / 2
-                                  : filter == 4 ? Paeth(a, b, c)
+                                  : filter == 4 ? NearestNeighbourPredictor(a, b, c)
                                                 : 0;
             row[i] = static_cast<std::uint8_t>((line[1 + i] + predicted) & 0xff);
         }
