@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/game/headless_run.h"
 #include "app/game/option_checks.h"
@@ -29,7 +30,9 @@
 #include "scenes/free_camera_scene.h"
 #include "scenes/game_scene.h"
 #ifdef QUIZDUEL_HAS_WINDOW
+#include "app/frontend/content_watch.h"
 #include "app/window/run_window.h"
+#include "scenes/content_reload.h"
 #else
 #include "app/game/window_handoff.h"
 #endif
@@ -65,6 +68,7 @@ struct Options {
     bool development = false;
     std::string remoteConfigUrl;
     bool freeCamera = false;
+    bool watch = false;
 };
 
 /// The options in the order --help lists them.
@@ -112,6 +116,8 @@ void AddOptions(CLI::App& cli, Options& o) {
                    "Fetch the remote configuration (a JSON object) from this http(s) URL");
     cli.add_flag("--development", o.development,
                  "Development build: debug log, debug keys, no remote configuration");
+    cli.add_flag("--watch", o.watch,
+                 "Window only: reload the content files and tile levels when they change");
 }
 
 /// The exit code when another game holds the data folder (or it cannot be
@@ -246,11 +252,24 @@ bool WriteRecording(const std::string& path, const std::string& recording) {
     return true;
 }
 
+/// --watch: the content folder looked at before every frame and reloaded
+/// once a change has settled.
+struct WatchedContent {
+    frontend::ContentWatch watch;
+    scenes::ContentReload reload;
+
+    void BeforeFrame() {
+        if (const std::vector<std::string> changed = watch.Poll(); !changed.empty())
+            reload.Reload(changed);
+        reload.KeepBanner();
+    }
+};
+
 /// The game in the window, played by the player, the scripted player
 /// (--autoplay) or a script, and recorded with --record.
 int PlayInWindow(const Options& o, std::shared_ptr<const content::GameContent> gameContent,
                  const std::filesystem::path& folder, scenes::GameSceneOptions gameOptions,
-                 const scenes::BootSceneOptions& bootOptions, scenario::ScenarioRunner* script) {
+                 scenes::BootSceneOptions bootOptions, scenario::ScenarioRunner* script) {
     engine::World world;
     app::ScriptedPlayer player;
     if (o.autoplay && !script)
@@ -270,6 +289,13 @@ int PlayInWindow(const Options& o, std::shared_ptr<const content::GameContent> g
             recorder->Attach(objects);
         };
     }
+    // A reload registers the game scene again: with the same services.
+    scenes::CompleteSceneOptions(gameOptions, bootOptions);
+    std::optional<WatchedContent> watched;
+    if (o.watch)
+        watched.emplace(
+            WatchedContent{frontend::ContentWatch(folder),
+                           scenes::ContentReload(world, folder, gameContent, gameOptions)});
     scenes::RegisterScenes(world, std::move(gameContent), gameOptions, bootOptions);
     scenes::RegisterFreeCameraScene(world);
     world.LoadSceneNow(o.freeCamera ? scenes::kFreeCameraSceneBuildIndex
@@ -286,6 +312,11 @@ int PlayInWindow(const Options& o, std::shared_ptr<const content::GameContent> g
     // The window's sound device takes its copy of the clips as it opens.
     GameSounds::Install();
     if (recorder) RecordInWindow(*recorder, window);
+    if (watched)
+        window.beforeFrame = [&watched, then = std::move(window.beforeFrame)](engine::World& w) {
+            watched->BeforeFrame();
+            if (then) then(w);
+        };
     const int code = app_window::RunWindow(world, window);
     if (recorder && !WriteRecording(o.recordFile, recorder->Script(world))) return 2;
     return code != 0 ? code : ReportScript(script, code);
@@ -298,6 +329,10 @@ int PlayHeadless(const Options& o, std::shared_ptr<const content::GameContent> g
                  const scenes::BootSceneOptions& bootOptions, scenario::ScenarioRunner* script) {
     if (!o.recordFile.empty()) {
         std::fprintf(stderr, "--record records the player in the window: it needs a display\n");
+        return 2;
+    }
+    if (o.watch) {
+        std::fprintf(stderr, "--watch reloads the content in the window: it needs a display\n");
         return 2;
     }
     if (script)
