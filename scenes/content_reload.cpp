@@ -89,11 +89,10 @@ void ContentReload::ShowBanner() {
     // Across the top, under the level label and the FPS counter, where no
     // screen has a control: the writer sees it and can still play.
     engine::Object& root = ui::Screen(*scene, "ContentErrorBanner", kBannerOrder);
-    engine::Object& plate =
-        ui::Place(root, "Plate", ui::kTop, {0, -200}, {1000, 190}).object();
+    engine::Object& plate = ui::Place(root, "Plate", ui::kTop, {0, -200}, {1000, 190}).object();
     ui::AddImage(plate, {0.55f, 0.08f, 0.08f, 0.92f});
-    ui::Label(plate, "Title", kContentErrorTitle, ui::kSmallestFont, ui::kTop, {0, -30},
-              {960, 44}, ui::kGold);
+    ui::Label(plate, "Title", kContentErrorTitle, ui::kSmallestFont, ui::kTop, {0, -30}, {960, 44},
+              ui::kGold);
     ui::Label(plate, "Message", BannerMessage(error_, folder_), ui::kSmallestFont, ui::kBottom,
               {0, 65}, {960, 110}, ui::kWhite);
     banner_ = &root;

@@ -28,10 +28,10 @@ std::vector<ContentWatch::Entry> ContentWatch::Look() const {
         if (lstat(path.c_str(), &st) != 0) return;
         // An editor that rewrites in place keeps the inode and may keep the
         // size; one that saves by a rename keeps neither.
-        entries.push_back({std::move(name), static_cast<std::uint64_t>(st.st_ino),
-                           static_cast<std::int64_t>(st.st_size),
-                           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-                               st.st_mtim.tv_nsec});
+        entries.push_back(
+            {std::move(name), static_cast<std::uint64_t>(st.st_ino),
+             static_cast<std::int64_t>(st.st_size),
+             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
     };
     for (const char* file : kContentFiles) add((folder_ / file).string(), file);
     const std::string tiles = (folder_ / kTileLevelFolder).string();
