@@ -48,6 +48,12 @@ std::vector<ContentWatch::Entry> ContentWatch::Look() const {
     return entries;
 }
 
+std::vector<std::string> ContentWatch::Files() const {
+    std::vector<std::string> names;
+    for (const Entry& e : Look()) names.push_back(e.name);
+    return names;
+}
+
 std::vector<std::string> ContentWatch::Poll(Clock::time_point now) {
     if (now - lastLook_ < kPollInterval) return {};
     lastLook_ = now;

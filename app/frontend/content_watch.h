@@ -28,6 +28,9 @@ class ContentWatch {
     /// when less than kPollInterval has passed since the last look.
     std::vector<std::string> Poll(Clock::time_point now = Clock::now());
 
+    /// The files watched that are there now, named as Poll names them.
+    std::vector<std::string> Files() const;
+
     const std::filesystem::path& folder() const { return folder_; }
 
   private:

@@ -65,7 +65,8 @@ TEST(ContentWatchTest, ReportsEachKindOfChangeOnceItHasSettled) {
              fs::rename(f / "tuning.json.tmp", f / "tuning.json");
          },
          {"tuning.json"}},
-        {"a file removed", [](const fs::path& f) { fs::remove(f / "opponents.json"); },
+        {"a file removed",
+         [](const fs::path& f) { fs::remove(f / "opponents.json"); },
          {"opponents.json"}},
         {"a tile level added and another rewritten",
          [](const fs::path& f) {
@@ -93,6 +94,9 @@ TEST(ContentWatchTest, IgnoresFilesTheGameDoesNotLoad) {
     w.folder.Write("questions.json~", "backup");
     EXPECT_TRUE(w.PollAfter(ContentWatch::kPollInterval).empty());
     EXPECT_TRUE(w.PollAfter(ContentWatch::kPollInterval).empty());
+    EXPECT_EQ(w.watch.Files(),
+              (std::vector<std::string>{"LevelScriptable/Level-1.json", "levels.json",
+                                        "opponents.json", "questions.json", "tuning.json"}));
 }
 
 TEST(ContentWatchTest, LooksNoMoreOftenThanItsInterval) {

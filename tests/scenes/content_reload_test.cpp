@@ -36,13 +36,13 @@ class ContentReloadTest : public scene_test::GameSceneTest {
         // The reload registers the game scene anew; its builds land here too.
         options.onGameSceneBuilt = [this](const scenes::GameSceneObjects& o) { game = o; };
         reload = std::make_unique<scenes::ContentReload>(
-            w.world, folder.path(), std::make_shared<const content::GameContent>(content),
-            options);
+            w.world, folder.path(), std::make_shared<const content::GameContent>(content), options);
         Start();
     }
     ~ContentReloadTest() override {
         // The tile level assets are program-wide: leave none of the test's.
-        for (const fs::directory_entry& e : fs::directory_iterator(folder.path() / "LevelScriptable"))
+        for (const fs::directory_entry& e :
+             fs::directory_iterator(folder.path() / "LevelScriptable"))
             engine::Resources::Remove("LevelScriptable/" + e.path().stem().string());
     }
 
@@ -73,10 +73,12 @@ class ContentReloadTest : public scene_test::GameSceneTest {
 TEST_F(ContentReloadTest, AGoodReloadDealsTheNewQuestionNextAndBuildsTheNextSceneFromIt) {
     EditQuestions([](nlohmann::json& q) { q["questions"][0]["sentence"] = "Is it a NEW fruit?"; });
     nlohmann::json opponents = nlohmann::json::parse(Read("opponents.json"));
-    opponents["opponents"].push_back({{"name", "Newt"}, {"head", "emoji:🦎"}, {"color", "#33AA33"}});
+    opponents["opponents"].push_back(
+        {{"name", "Newt"}, {"head", "emoji:🦎"}, {"color", "#33AA33"}});
     folder.Write("opponents.json", opponents.dump());
-    folder.Write("LevelScriptable/Level-1.json",
-                 R"({"HorizontalTileCount": 1, "VerticalTileCount": 1, "LevelCodeNames": "4,0,0"})");
+    folder.Write(
+        "LevelScriptable/Level-1.json",
+        R"({"HorizontalTileCount": 1, "VerticalTileCount": 1, "LevelCodeNames": "4,0,0"})");
     const std::size_t heads = game.roulette->_enemySelectorList.size();
 
     ASSERT_TRUE(reload->Reload({"opponents.json", "questions.json"}));
