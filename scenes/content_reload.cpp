@@ -17,8 +17,8 @@ namespace {
 
 /// Above every screen of the game scene, the development tools included.
 constexpr int kBannerOrder = 10;
-/// The banner's message is cut here (the log keeps it whole): two lines a
-/// writer reads at a glance.
+/// The banner's message is cut here (the log keeps it whole): at most three
+/// lines on a phone, read at a glance.
 constexpr std::size_t kBannerMessageBytes = 140;
 
 /// `message` without the folder in front of the file it names, cut at a
@@ -89,12 +89,12 @@ void ContentReload::ShowBanner() {
     // Across the top, under the level label and the FPS counter, where no
     // screen has a control: the writer sees it and can still play.
     engine::Object& root = ui::Screen(*scene, "ContentErrorBanner", kBannerOrder);
-    engine::Object& plate = ui::Place(root, "Plate", ui::kTop, {0, -200}, {1000, 190}).object();
+    engine::Object& plate = ui::Place(root, "Plate", ui::kTop, {0, -215}, {1000, 220}).object();
     ui::AddImage(plate, {0.55f, 0.08f, 0.08f, 0.92f});
     ui::Label(plate, "Title", kContentErrorTitle, ui::kSmallestFont, ui::kTop, {0, -30}, {960, 44},
               ui::kGold);
     ui::Label(plate, "Message", BannerMessage(error_, folder_), ui::kSmallestFont, ui::kBottom,
-              {0, 65}, {960, 110}, ui::kWhite);
+              {0, 80}, {960, 140}, ui::kWhite);
     banner_ = &root;
 }
 

@@ -1,9 +1,5 @@
 #include "app/frontend/content_watch.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <utility>
 
 namespace frontend {
@@ -20,31 +16,13 @@ ContentWatch::ContentWatch(std::filesystem::path folder, Clock::time_point now)
     : folder_(std::move(folder)), lastLook_(now), reported_(Look()), seen_(reported_) {}
 
 std::vector<ContentWatch::Entry> ContentWatch::Look() const {
+    // An editor that rewrites in place keeps the inode and may keep the
+    // size; one that saves by a rename keeps neither.
     std::vector<Entry> entries;
-    const auto add = [&entries](const std::string& path, std::string name) {
-        // The loader follows no link, so neither does the watch: lstat sees
-        // a link replaced as a change of the name itself.
-        struct stat st {};
-        if (lstat(path.c_str(), &st) != 0) return;
-        // An editor that rewrites in place keeps the inode and may keep the
-        // size; one that saves by a rename keeps neither.
-        entries.push_back(
-            {std::move(name), static_cast<std::uint64_t>(st.st_ino),
-             static_cast<std::int64_t>(st.st_size),
-             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
-    };
-    for (const char* file : kContentFiles) add((folder_ / file).string(), file);
-    const std::string tiles = (folder_ / kTileLevelFolder).string();
-    if (DIR* dir = opendir(tiles.c_str())) {
-        while (const dirent* e = readdir(dir)) {
-            const std::string name = e->d_name;
-            if (name == "." || name == "..") continue;
-            add(tiles + "/" + name, std::string(kTileLevelFolder) + "/" + name);
-        }
-        closedir(dir);
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    for (const char* file : kContentFiles) AddStamp((folder_ / file).string(), file, entries);
+    AddFolderStamps((folder_ / kTileLevelFolder).string(), std::string(kTileLevelFolder) + "/",
+                    entries);
+    SortStamps(entries);
     return entries;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "app/frontend/file_stamp.h"
 
 namespace frontend {
 
@@ -34,13 +35,7 @@ class ContentWatch {
     const std::filesystem::path& folder() const { return folder_; }
 
   private:
-    struct Entry {
-        std::string name;
-        std::uint64_t inode = 0;
-        std::int64_t size = 0;
-        std::int64_t modified = 0;
-        bool operator==(const Entry&) const = default;
-    };
+    using Entry = FileStamp;
     std::vector<Entry> Look() const;
 
     std::filesystem::path folder_;
