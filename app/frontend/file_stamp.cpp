@@ -11,9 +11,10 @@ namespace frontend {
 void AddStamp(const std::string& path, std::string name, std::vector<FileStamp>& into) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return;
-    into.push_back({std::move(name), static_cast<std::uint64_t>(st.st_ino),
-                    static_cast<std::int64_t>(st.st_size),
-                    static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
+    into.push_back(
+        {std::move(name), static_cast<std::uint64_t>(st.st_ino),
+         static_cast<std::int64_t>(st.st_size),
+         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
 }
 
 void AddFolderStamps(const std::string& folder, const std::string& prefix,
