@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "scenes/game_scene.h"
 
 class CameraFollow;
+struct SO_Question;
 class EnemyCardHandler;
 namespace engine {
 class Light;
@@ -50,6 +52,10 @@ inline constexpr engine::Screen kLayoutScreen{};
 /// (kept that far from the top right corner on any screen).
 inline constexpr float kDeckScreenY = 820;
 inline constexpr engine::Vector2 kOpponentScreenPoint{960, 1710};
+
+/// The deck's question list of `content`: one question asset per level
+/// index, as every build of the game scene and every content reload makes it.
+std::vector<std::shared_ptr<const SO_Question>> QuestionAssets(const content::GameContent& content);
 
 struct GameAssembly {
     GameAssembly(engine::Scene& s, const content::GameContent& c, const GameSceneOptions& o)

@@ -250,8 +250,7 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, const content::GameContent
     return a.out;
 }
 
-void RegisterScenes(engine::World& world, std::shared_ptr<const content::GameContent> content,
-                    GameSceneOptions gameOptions, BootSceneOptions bootOptions) {
+void CompleteSceneOptions(GameSceneOptions& gameOptions, BootSceneOptions& bootOptions) {
     // One set of services for the whole run: the boot scene starts them,
     // the game scene sends to them.
     if (!gameOptions.services.gameAnalytics && !gameOptions.services.byteBrew)
@@ -259,16 +258,26 @@ void RegisterScenes(engine::World& world, std::shared_ptr<const content::GameCon
     if (!bootOptions.services.gameAnalytics && !bootOptions.services.byteBrew &&
         !bootOptions.services.socialSdk)
         bootOptions.services = gameOptions.services;
-    world.RegisterScene(kBootSceneBuildIndex, kBootSceneName,
-                        [bootOptions = std::move(bootOptions)](engine::Scene& scene) {
-                            BuildBootScene(scene, bootOptions);
-                        });
+}
+
+void RegisterGameScene(engine::World& world, std::shared_ptr<const content::GameContent> content,
+                       GameSceneOptions gameOptions) {
     world.RegisterScene(
         kGameSceneBuildIndex, kGameSceneName,
         [content = std::move(content), gameOptions = std::move(gameOptions)](engine::Scene& scene) {
             GameSceneObjects objects = BuildGameScene(scene, *content, gameOptions);
             if (gameOptions.onGameSceneBuilt) gameOptions.onGameSceneBuilt(objects);
         });
+}
+
+void RegisterScenes(engine::World& world, std::shared_ptr<const content::GameContent> content,
+                    GameSceneOptions gameOptions, BootSceneOptions bootOptions) {
+    CompleteSceneOptions(gameOptions, bootOptions);
+    world.RegisterScene(kBootSceneBuildIndex, kBootSceneName,
+                        [bootOptions = std::move(bootOptions)](engine::Scene& scene) {
+                            BuildBootScene(scene, bootOptions);
+                        });
+    RegisterGameScene(world, std::move(content), std::move(gameOptions));
 }
 
 }  // namespace scenes

@@ -158,6 +158,17 @@ GameSceneObjects BuildGameScene(engine::Scene& scene, const content::GameContent
 /// handover that always leads on to the game scene.
 void BuildBootScene(engine::Scene& scene, const BootSceneOptions& options);
 
+/// Gives the options the services RegisterScenes would: the local analytics
+/// backends where none are given, and the boot scene the game scene's.
+/// Completing options twice changes nothing.
+void CompleteSceneOptions(GameSceneOptions& gameOptions, BootSceneOptions& bootOptions);
+
+/// Registers (or replaces) the game scene alone: its next load builds from
+/// `content`. The options should be completed (CompleteSceneOptions), so a
+/// replaced game scene keeps sending to the services the boot scene started.
+void RegisterGameScene(engine::World& world, std::shared_ptr<const content::GameContent> content,
+                       GameSceneOptions gameOptions);
+
 /// Registers both scenes with `world` under their build indexes and names.
 /// The content is shared by every load of the game scene.
 void RegisterScenes(engine::World& world, std::shared_ptr<const content::GameContent> content,

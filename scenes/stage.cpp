@@ -106,6 +106,20 @@ engine::Object& AddBillboard(engine::Object& parent, const std::string& name,
 
 }  // namespace
 
+std::vector<std::shared_ptr<const SO_Question>> QuestionAssets(
+    const content::GameContent& content) {
+    std::vector<std::shared_ptr<const SO_Question>> list;
+    for (const content::Question& q : content.questions) {
+        auto question = std::make_shared<SO_Question>();
+        question->QuestionCategory = static_cast<QuestionCategory>(q.category);
+        question->QuestionDescription = q.sentence;
+        for (const content::Picture& p : q.pictures)
+            question->ImageList.Add(ui::Emoji(p.texture), p.answer);
+        list.push_back(std::move(question));
+    }
+    return list;
+}
+
 void GameAssembly::BuildStage() {
     stage = ComputeStageLayout();
 
@@ -144,14 +158,7 @@ void GameAssembly::BuildDeck() {
     auto* deck = deckObject.AddComponent<SwipeManager>();
     deck->_swipeObject = CardTemplate();
     deck->_swipeParent = &parent;
-    for (const content::Question& q : content.questions) {
-        auto question = std::make_shared<SO_Question>();
-        question->QuestionCategory = static_cast<QuestionCategory>(q.category);
-        question->QuestionDescription = q.sentence;
-        for (const content::Picture& p : q.pictures)
-            question->ImageList.Add(ui::Emoji(p.texture), p.answer);
-        deck->_questionList.push_back(std::move(question));
-    }
+    deck->_questionList = QuestionAssets(content);
     out.deck = deck;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/frontend/screen_viewport.h"
 #include "app/game/headless_run.h"
@@ -30,8 +31,10 @@
 #include "scenes/free_camera_scene.h"
 #include "scenes/game_scene.h"
 #ifdef QUIZDUEL_HAS_WINDOW
+#include "app/frontend/content_watch.h"
 #include "app/picture/software_painter.h"
 #include "app/window/run_window.h"
+#include "scenes/content_reload.h"
 #else
 #include "app/game/window_handoff.h"
 #endif
@@ -70,6 +73,7 @@ struct Options {
     std::string traceFile;
     bool noTrace = false;
     bool updateScreenshots = false;
+    bool watch = false;
 };
 
 /// The options in the order --help lists them.
@@ -123,6 +127,8 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--no-trace", o.noTrace, "Write no trace beside a script that fails");
     cli.add_flag("--update-screenshots", o.updateScreenshots,
                  "Write the missing or changed pictures of the script's screenshot checks");
+    cli.add_flag("--watch", o.watch,
+                 "Window only: reload the content files and tile levels when they change");
 }
 
 /// The exit code when another game holds the data folder (or it cannot be
@@ -259,11 +265,24 @@ bool WriteRecording(const std::string& path, const std::string& recording) {
     return true;
 }
 
+/// --watch: the content folder looked at before every frame and reloaded
+/// once a change has settled.
+struct WatchedContent {
+    frontend::ContentWatch watch;
+    scenes::ContentReload reload;
+
+    void BeforeFrame() {
+        if (const std::vector<std::string> changed = watch.Poll(); !changed.empty())
+            reload.Reload(changed);
+        reload.KeepBanner();
+    }
+};
+
 /// The game in the window, played by the player, the scripted player
 /// (--autoplay) or a script, and recorded with --record.
 int PlayInWindow(const Options& o, std::shared_ptr<const content::GameContent> gameContent,
                  const std::filesystem::path& folder, scenes::GameSceneOptions gameOptions,
-                 const scenes::BootSceneOptions& bootOptions, scenario::ScenarioRunner* script) {
+                 scenes::BootSceneOptions bootOptions, scenario::ScenarioRunner* script) {
     engine::World world;
     app::ScriptedPlayer player;
     if (o.autoplay && !script)
@@ -283,6 +302,13 @@ int PlayInWindow(const Options& o, std::shared_ptr<const content::GameContent> g
             recorder->Attach(objects);
         };
     }
+    // A reload registers the game scene again: with the same services.
+    scenes::CompleteSceneOptions(gameOptions, bootOptions);
+    std::optional<WatchedContent> watched;
+    if (o.watch)
+        watched.emplace(
+            WatchedContent{frontend::ContentWatch(folder),
+                           scenes::ContentReload(world, folder, gameContent, gameOptions)});
     scenes::RegisterScenes(world, std::move(gameContent), gameOptions, bootOptions);
     scenes::RegisterFreeCameraScene(world);
     world.LoadSceneNow(o.freeCamera ? scenes::kFreeCameraSceneBuildIndex
@@ -299,6 +325,11 @@ int PlayInWindow(const Options& o, std::shared_ptr<const content::GameContent> g
     // The window's sound device takes its copy of the clips as it opens.
     GameSounds::Install();
     if (recorder) RecordInWindow(*recorder, window);
+    if (watched)
+        window.beforeFrame = [&watched, then = std::move(window.beforeFrame)](engine::World& w) {
+            watched->BeforeFrame();
+            if (then) then(w);
+        };
     const int code = app_window::RunWindow(world, window);
     if (recorder && !WriteRecording(o.recordFile, recorder->Script(world))) return 2;
     return code != 0 ? code : ReportScript(script, code);
@@ -317,6 +348,10 @@ int PlayHeadless(const Options& o, std::shared_ptr<const content::GameContent> g
     const std::optional<app::WindowSizeOption> size = app::ParseWindowSize(o.windowSize);
     std::optional<engine::Screen> screen;
     if (size) screen = frontend::ScreenFor(size->width, size->height);
+    if (o.watch) {
+        std::fprintf(stderr, "--watch reloads the content in the window: it needs a display\n");
+        return 2;
+    }
     if (script)
         return ReportScript(script, app::RunScenarioHeadless(gameContent, gameOptions, bootOptions,
                                                              *script, screen));

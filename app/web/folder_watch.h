@@ -1,7 +1,8 @@
 #pragma once
-#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "app/frontend/file_stamp.h"
 
 namespace app_web {
 
@@ -18,16 +19,9 @@ class FolderWatch {
     bool Changed();
 
   private:
-    struct Entry {
-        std::string name;
-        std::uint64_t inode = 0;
-        std::int64_t size = 0;
-        std::int64_t modified = 0;
-        bool operator==(const Entry&) const = default;
-    };
     std::string folder_;
-    std::vector<Entry> last_;
-    std::vector<Entry> now_;
+    std::vector<frontend::FileStamp> last_;
+    std::vector<frontend::FileStamp> now_;
 };
 
 }  // namespace app_web

@@ -328,6 +328,37 @@
     console.log('quizduel: trace offered');
   }
 
+  // ?development=1 plays the content writer's loop: every second the page
+  // fetches the served content files (content/ beside the page) and hands
+  // one whose text changed to the game, which reloads it. A released page
+  // never asks.
+  function watchContent() {
+    const names = Module.UTF8ToString(Module._quiz_content_files()).split('\n').filter(Boolean);
+    const served = new Map();
+    async function poll() {
+      for (const name of names) {
+        try {
+          const response = await fetch('content/' + name, { cache: 'no-store' });
+          if (!response.ok) continue;
+          const text = await response.text();
+          if (served.has(name) && served.get(name) !== text) {
+            const bytes = new TextEncoder().encode(text);
+            const at = Module._quiz_content_buffer(bytes.length);
+            if (at) {
+              Module.HEAPU8.set(bytes, at);
+              Module.ccall('quiz_content_file', 'number', ['string'], [name]);
+            }
+          }
+          served.set(name, text);
+        } catch (e) {
+          // The server is away for a moment: the next round asks again.
+        }
+      }
+      setTimeout(poll, 1000);
+    }
+    poll();
+  }
+
   async function start() {
     await scriptReady;
     if (scriptRefused) {
@@ -365,6 +396,7 @@
         }
       });
     }
+    if (development) watchContent();
     painter = new QuizPainter(canvas, Module);
     resize();
     window.addEventListener('resize', resize);

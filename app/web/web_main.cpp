@@ -12,7 +12,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/frontend/content_watch.h"
 #include "app/frontend/pointer_feed.h"
 #include "app/frontend/screen_viewport.h"
 #include "app/scenario/scenario_names.h"
@@ -30,6 +32,7 @@
 #include "engine/loop/world.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device_memory.h"
+#include "engine/platform/file_write.h"
 #include "engine/platform/target_frame_rate.h"
 #include "engine/render/quality_levels.h"
 #include "engine/scene/object.h"
@@ -42,6 +45,8 @@
 #include "game/persistence/level_manager.h"
 #include "game/quiz/game_sounds.h"
 #include "game/settings/motion_preference.h"
+#include "game/tiles/tile_level_files.h"
+#include "scenes/content_reload.h"
 #include "scenes/game_scene.h"
 
 // One call a line (standard output would take each line through the C
@@ -103,6 +108,11 @@ struct Game {
     std::shared_ptr<content::GameContent> content = std::make_shared<content::GameContent>();
     enum class Content { NotLoaded, Loaded, Failed } contentState = Content::NotLoaded;
     bool clipsSent = false;  // the sound clips have their samples, and the page its copy
+    // ?development=1: the page hands over content files the server changed.
+    std::unique_ptr<scenes::ContentReload> reload;
+    std::vector<std::string> contentFiles;    // the names the page may hand over
+    std::vector<std::string> contentChanged;  // handed over, reloaded before the next frame
+    std::string contentText;                  // the page writes a file's text here
 };
 
 Game* game = nullptr;
@@ -206,6 +216,12 @@ EMSCRIPTEN_KEEPALIVE int quiz_start(int memoryMegabytes, int seed, int developme
     };
     scenes::BootSceneOptions boot;
     boot.remoteConfigActive = development == 0;
+    scenes::CompleteSceneOptions(options, boot);
+    if (development) {
+        game->reload = std::make_unique<scenes::ContentReload>(game->world, kContentFolder,
+                                                               game->content, options);
+        game->contentFiles = frontend::ContentWatch(kContentFolder).Files();
+    }
     scenes::RegisterScenes(game->world, game->content, options, boot);
     game->world.LoadSceneNow(scenes::kBootSceneBuildIndex);
     game->world.SetDrawHook([](engine::World& w) {
@@ -400,6 +416,11 @@ EMSCRIPTEN_KEEPALIVE int quiz_frame(float seconds) {
             game->script.reset();
         }
     }
+    if (game->reload) {
+        if (!game->contentChanged.empty()) game->reload->Reload(game->contentChanged);
+        game->contentChanged.clear();
+        game->reload->KeepBanner();
+    }
     game->feed.Apply(game->world.input());
     if (game->recorder) {
         seconds = scenario::kReplayFrameSeconds;
@@ -427,6 +448,49 @@ EMSCRIPTEN_KEEPALIVE int quiz_between_frames() {
     game->audio.SendClips();
     game->clipsSent = true;
     return 0;
+}
+
+/// ?development=1: the content files the page polls on the server, one a
+/// line, as "questions.json" or "LevelScriptable/Level-1.json" (paths below
+/// the served content folder); empty in a released game.
+EMSCRIPTEN_KEEPALIVE const char* quiz_content_files() {
+    static std::string lines;
+    lines.clear();
+    if (game && game->reload)
+        for (const std::string& name : game->contentFiles) lines += name + "\n";
+    return lines.c_str();
+}
+
+/// Room for `bytes` of a content file's text (UTF-8, no terminator) that
+/// the page copies in before quiz_content_file; none in a released game or
+/// past the largest file the loaders read.
+EMSCRIPTEN_KEEPALIVE char* quiz_content_buffer(int bytes) {
+    if (!game || !game->reload || bytes < 0 ||
+        static_cast<std::size_t>(bytes) > tile_level_files::kMaxLevelFileBytes)
+        return nullptr;
+    game->contentText.assign(static_cast<std::size_t>(bytes), '\0');
+    return game->contentText.data();
+}
+
+/// The served text of content file `name` (one quiz_content_files named)
+/// changed: the buffer's text replaces the game's copy and the content is
+/// reloaded before the next frame, as the desktop game's --watch does.
+/// Returns 0 when refused: a released game, or a name not on the list (the
+/// page names no other path).
+EMSCRIPTEN_KEEPALIVE int quiz_content_file(const char* name) {
+    if (!game || !game->reload || !name) return 0;
+    const auto& files = game->contentFiles;
+    if (std::find(files.begin(), files.end(), name) == files.end()) return 0;
+    try {
+        engine::ReplaceFile(std::string(kContentFolder) + "/" + name, game->contentText);
+    } catch (const engine::FileNotDurable&) {
+        // In place: the page's memory has no power cut to survive.
+    } catch (const engine::FileError& e) {
+        engine::Log::Error(std::string(name) + ": cannot take the served file: " + e.what());
+        return 0;
+    }
+    game->contentChanged.emplace_back(name);
+    return 1;
 }
 
 /// 1 once the game scene is built (the boot scene has handed over): its

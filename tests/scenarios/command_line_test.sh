@@ -29,6 +29,8 @@ refused --data-dir "$data" --window-size 390 'expected a window size WIDTHxHEIGH
 refused --data-dir "$data" --window-size 0x844 'found "0x844"'
 refused --data-dir "$data" --window-size 390x-5 'found "390x-5"'
 refused --data-dir "$data" --window-size 99999x844 'each side 1 to 16384'
+# Content is reloaded only where a writer watches it: in the window.
+refused --data-dir "$data" --watch 'reloads the content in the window: it needs a display'
 refused --data-dir "$data" --accuracy nan 'Value nan not in range'
 refused --data-dir "$data" --accuracy -nan 'Value -nan not in range'
 # The generator takes a 32-bit seed: one outside it is refused by name,
