@@ -160,13 +160,20 @@ TEST(SimCoreTest, AFileThatCannotBeOpenedIsNamedWithItsRealError) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         const int lowestFree = dup(0);
-        const rlimit none{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+        rlimit limit{};
+        if (getrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(2);
+        const rlim_t was = limit.rlim_cur;
+        limit.rlim_cur = static_cast<rlim_t>(lowestFree);
         close(lowestFree);
-        if (setrlimit(RLIMIT_NOFILE, &none) != 0) _exit(2);
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(2);
         sim::PlayerRows rows(path, 4096);
         try {
             rows.ExpectHeader(sim::kPlayersHeader);
         } catch (const sim::CsvFailure& e) {
+            // Descriptors back before anything else: the sanitizers' checks
+            // of the call below open files of their own.
+            limit.rlim_cur = was;
+            setrlimit(RLIMIT_NOFILE, &limit);
             const std::string what = e.what();
             _exit(what == path + ": cannot open: " + std::strerror(EMFILE) ? 0 : 1);
         }
