@@ -8,6 +8,8 @@
 #include <optional>
 #include <set>
 
+#include <memory_resource>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log_text.h"
@@ -16,7 +18,54 @@
 namespace content {
 namespace {
 
-using Json = nlohmann::json;
+/// The current file's parse arena (none outside a Document): the tree of a
+/// content file lives only while its file is read, so its nodes come from
+/// one growing buffer and go with it, instead of one allocation and one
+/// free each (the larger part of reading the content at start).
+thread_local std::pmr::monotonic_buffer_resource* parseArena = nullptr;
+
+/// The tree's allocator: from the parse arena while there is one (freed with
+/// it), from the heap otherwise.
+template <class T>
+struct ArenaAllocator {
+    using value_type = T;
+    ArenaAllocator() = default;
+    template <class U>
+    ArenaAllocator(const ArenaAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (parseArena) return static_cast<T*>(parseArena->allocate(n * sizeof(T), alignof(T)));
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (!parseArena) std::allocator<T>().deallocate(p, n);
+    }
+    template <class U>
+    bool operator==(const ArenaAllocator<U>&) const {
+        return true;
+    }
+};
+
+using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
+                                  std::uint64_t, double, ArenaAllocator>;
+
+/// One content file's tree and the arena it is built in. The tree goes
+/// first, the arena after it; no value of it outlives the Document.
+struct Document {
+    Document() : outer_(parseArena) { parseArena = &arena; }
+    ~Document() {
+        json = Json();
+        parseArena = outer_;
+    }
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+  private:
+    std::pmr::monotonic_buffer_resource* outer_;
+
+  public:
+    std::pmr::monotonic_buffer_resource arena{64 * 1024};
+    Json json;
+};
 
 /// Deeper than any content file needs; a deeper text is refused while it is
 /// read, before its tree is built.
@@ -60,8 +109,8 @@ struct Place {
     throw ContentError(at.file + ": " + (path.empty() ? what : path + ": " + what));
 }
 
-Json ParseDocument(std::string_view text, const std::string& file) {
-    Json document;
+void ParseDocument(std::string_view text, const std::string& file, Document& into) {
+    Json& document = into.json;
     try {
         document = Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, Json&) {
             if (depth > kMaxDepth)
@@ -75,7 +124,6 @@ Json ParseDocument(std::string_view text, const std::string& file) {
         Fail({file}, std::string("not valid JSON: ") + e.what());
     }
     if (!document.is_object()) Fail({file}, "the file must hold one JSON object");
-    return document;
 }
 
 /// Refuses keys the game does not know: a misspelt key would otherwise be
@@ -248,7 +296,9 @@ std::string ReadContentFile(const std::string& name) {
 }
 
 std::vector<Question> ParseQuestions(std::string_view json, const std::string& fileName) {
-    const Json document = ParseDocument(json, fileName);
+    Document parsed;
+    ParseDocument(json, fileName, parsed);
+    const Json& document = parsed.json;
     const Place root{fileName};
     CheckKeys(document, root, {"questions"});
     const Json::array_t& list = List(document, root, "questions");
@@ -263,7 +313,9 @@ std::vector<Question> ParseQuestions(std::string_view json, const std::string& f
 }
 
 std::vector<Opponent> ParseOpponents(std::string_view json, const std::string& fileName) {
-    const Json document = ParseDocument(json, fileName);
+    Document parsed;
+    ParseDocument(json, fileName, parsed);
+    const Json& document = parsed.json;
     const Place root{fileName};
     CheckKeys(document, root, {"opponents"});
     const Json::array_t& list = List(document, root, "opponents");
@@ -291,7 +343,9 @@ std::vector<Opponent> ParseOpponents(std::string_view json, const std::string& f
 }
 
 void ParseLevels(std::string_view json, const std::string& fileName, GameContent& into) {
-    const Json document = ParseDocument(json, fileName);
+    Document parsed;
+    ParseDocument(json, fileName, parsed);
+    const Json& document = parsed.json;
     const Place root{fileName};
     CheckKeys(document, root, {"levels", "repeatStartingLevel"});
     const Json::array_t& list = List(document, root, "levels");
@@ -396,7 +450,9 @@ std::vector<Tuning::Ceiling> ReadCeiling(const Json& document, const Place& root
 }  // namespace
 
 Tuning ParseTuning(std::string_view json, const std::string& fileName) {
-    const Json document = ParseDocument(json, fileName);
+    Document parsed;
+    ParseDocument(json, fileName, parsed);
+    const Json& document = parsed.json;
     const Place root{fileName};
     CheckKeys(document, root,
               {"fixedAmount", "opponentOdds", "earlyCeiling", "drawCompletesLevel"});
