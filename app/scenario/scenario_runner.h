@@ -86,10 +86,10 @@ class ScenarioRunner {
     bool WaitForGameScene(engine::World& world);
     Progress Begin(const Step& step, engine::World& world);
     Progress Continue(const Step& step, engine::World& world);
-    Progress Fail(const Step& step, std::string expected, std::string found);
+    Progress Fail(const Step& step, const std::string& expected, const std::string& found);
     /// Fails with the step's expectation once its timeout has passed.
-    Progress WaitOrFail(const Step& step, engine::World& world, std::string expected,
-                        std::string found);
+    Progress WaitOrFail(const Step& step, engine::World& world, const std::string& expected,
+                        const std::string& found);
     Verdict Evaluate(const Step& step, engine::World& world);
     /// `expect sound|no-sound|haptic|no-haptic` over the names recorded
     /// since index `seen` (the last passed check). A match found sets

@@ -202,6 +202,7 @@ PoolEnd PlayPlayers(const PoolRun& run, const std::function<void(const PlayerRes
         }
 
         std::vector<pollfd> polls;
+        polls.reserve(workers.size());
         for (const Worker& w : workers) polls.push_back({w.fd, POLLIN, 0});
         if (poll(polls.data(), polls.size(), 250) < 0 && errno != EINTR) {
             error = std::string("cannot wait for the players: ") + std::strerror(errno);
