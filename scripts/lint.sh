@@ -15,7 +15,7 @@ fi
 # The compile flags are GCC's; clang-tidy's clang does not know all of them.
 run-clang-tidy -quiet -p "$build" -j "${JOBS:-$(nproc)}" \
   -extra-arg=-Wno-unknown-warning-option "${files[@]/#/$PWD/}" >"$build/lint.log" 2>&1 || true
-if grep -E "(warning|error):" "$build/lint.log" | sed -e 's/\x1b\[[0-9;]*m//g' -e "s|$PWD/||" | sort -u | grep .; then
+if grep -a -E "(warning|error):" "$build/lint.log" | sed -e 's/\x1b\[[0-9;]*m//g' -e "s|$PWD/||" | sort -u | grep .; then
   echo "lint: findings above (whole log: $build/lint.log)" >&2
   exit 1
 fi

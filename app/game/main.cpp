@@ -353,9 +353,9 @@ int PlayHeadless(const Options& o, std::shared_ptr<const content::GameContent> g
         return 2;
     }
     if (script)
-        return ReportScript(script, app::RunScenarioHeadless(gameContent, gameOptions, bootOptions,
-                                                             *script, screen));
-    return app::RunHeadless(gameContent, gameOptions,
+        return ReportScript(script, app::RunScenarioHeadless(std::move(gameContent), gameOptions,
+                                                             bootOptions, *script, screen));
+    return app::RunHeadless(std::move(gameContent), gameOptions,
                             {o.accuracy, o.seconds, o.levels, o.frames, o.frameTiming, o.screenshot,
                              o.screenshotAfter, pictures, screen},
                             bootOptions);

@@ -43,13 +43,13 @@ void ScriptedPlayer::Run(const Action& a) {
             break;
         case Action::Wait:
             break;
-        case Action::FingerDown:
+        case Action::FingerPress:
             feed_.FingerDown(a.finger, a.at);
             break;
         case Action::FingerMove:
             feed_.FingerMove(a.finger, a.at);
             break;
-        case Action::FingerUp:
+        case Action::FingerRelease:
             feed_.FingerUp(a.finger, a.at);
             break;
     }
@@ -58,12 +58,12 @@ void ScriptedPlayer::Run(const Action& a) {
 void ScriptedPlayer::FingerDown(int finger, engine::Vector2 at) {
     if (finger < 0 || finger >= kFingerSlots) return;
     planned_[static_cast<std::size_t>(finger)] = at;
-    actions_.push_back({Action::FingerDown, at, finger});
+    actions_.push_back({Action::FingerPress, at, finger});
 }
 
 void ScriptedPlayer::FingerUp(int finger) {
     if (finger < 0 || finger >= kFingerSlots) return;
-    actions_.push_back({Action::FingerUp, planned_[static_cast<std::size_t>(finger)], finger});
+    actions_.push_back({Action::FingerRelease, planned_[static_cast<std::size_t>(finger)], finger});
 }
 
 void ScriptedPlayer::MoveFingers(std::initializer_list<std::pair<int, engine::Vector2>> goals,

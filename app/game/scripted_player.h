@@ -50,7 +50,7 @@ class ScriptedPlayer {
 
   private:
     struct Action {
-        enum Kind { Press, Move, Release, Wait, FingerDown, FingerMove, FingerUp } kind;
+        enum Kind { Press, Move, Release, Wait, FingerPress, FingerMove, FingerRelease } kind;
         engine::Vector2 at;
         int finger = 0;
         /// Runs in the same frame as the action before it.

@@ -232,6 +232,7 @@ class Reader {
 
 ReportData ReadAnalytics(const std::vector<std::string>& paths) {
     std::vector<PlayerFile> files;
+    files.reserve(paths.size());
     for (const std::string& path : paths) files.push_back(Classify(path));
     std::sort(files.begin(), files.end(), [](const PlayerFile& a, const PlayerFile& b) {
         if (a.player != b.player) return a.player < b.player;

@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
         specs.insert(specs.end(), groups.begin(), groups.end());
         if (specs.empty()) throw std::runtime_error("give at least one RUN or --label group");
         std::vector<report::ReportData> runs;
+        runs.reserve(specs.size());
         for (const RunSpec& spec : specs) runs.push_back(Read(spec));
         report::RefuseOverwritingInput(out, runs);
         if (!csv.empty()) {

@@ -210,8 +210,8 @@ bool ScenarioRunner::Play(engine::World& world) {
     return false;
 }
 
-ScenarioRunner::Progress ScenarioRunner::Fail(const Step& step, std::string expected,
-                                              std::string found) {
+ScenarioRunner::Progress ScenarioRunner::Fail(const Step& step, const std::string& expected,
+                                              const std::string& found) {
     failed_ = true;
     failure_ =
         fileName_ + ":" + std::to_string(step.line) + ": expected " + expected + ", found " + found;
@@ -225,12 +225,12 @@ ScenarioRunner::Progress ScenarioRunner::FailWith(const Step& step, std::string 
 }
 
 ScenarioRunner::Progress ScenarioRunner::WaitOrFail(const Step& step, engine::World& world,
-                                                    std::string expected, std::string found) {
+                                                    const std::string& expected,
+                                                    const std::string& found) {
     // After quit the game is gone: nothing can change any more.
-    if (quit_) return Fail(step, std::move(expected), std::move(found));
+    if (quit_) return Fail(step, expected, found);
     if (world.time().time + kTimeSlack < begun_ + step.timeout) return Progress::NeedsFrame;
-    return Fail(step, std::move(expected),
-                std::move(found) + " (waited " + Number(step.timeout) + " s)");
+    return Fail(step, expected, found + " (waited " + Number(step.timeout) + " s)");
 }
 
 void ScenarioRunner::NoteBounds(engine::World& world) {

@@ -121,7 +121,7 @@ class ScenarioRunner {
     bool WaitForGameScene(engine::World& world);
     Progress Begin(const Step& step, engine::World& world);
     Progress Continue(const Step& step, engine::World& world);
-    Progress Fail(const Step& step, std::string expected, std::string found);
+    Progress Fail(const Step& step, const std::string& expected, const std::string& found);
     /// Fails with a whole line of its own after "FILE:LINE: ".
     Progress FailWith(const Step& step, std::string message);
     Progress ContinueScreenshot(const Step& step, engine::World& world);
@@ -139,8 +139,8 @@ class ScenarioRunner {
     /// Where the trace and the pictures of a failed check go.
     std::string OutputFolder() const;
     /// Fails with the step's expectation once its timeout has passed.
-    Progress WaitOrFail(const Step& step, engine::World& world, std::string expected,
-                        std::string found);
+    Progress WaitOrFail(const Step& step, engine::World& world, const std::string& expected,
+                        const std::string& found);
     Verdict Evaluate(const Step& step, engine::World& world);
     /// `expect sound|no-sound|haptic|no-haptic` over the names recorded
     /// since index `seen` (the last passed check). A match found sets

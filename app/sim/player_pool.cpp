@@ -270,6 +270,7 @@ bool Pool::StartWorkers(std::string& error) {
 
 bool Pool::CollectResults(std::string& error) {
     std::vector<pollfd> polls;
+    polls.reserve(workers_.size());
     for (const Worker& w : workers_) polls.push_back({w.fd, POLLIN, 0});
     if (poll(polls.data(), polls.size(), 250) < 0 && errno != EINTR) {
         error = std::string("cannot wait for the players: ") + std::strerror(errno);

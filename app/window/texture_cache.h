@@ -10,7 +10,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace app_window {
 

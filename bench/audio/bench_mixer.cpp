@@ -33,7 +33,7 @@ void BM_Mix16Voices10ms(benchmark::State& state) {
     }
     mixer.SetMusic(static_cast<int>(music - clips.begin()));
     std::vector<float> out(kBlock);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         for (int missing = voices - mixer.ActiveVoices(), i = 0; i < missing; ++i)
             mixer.Play(i % count, 0.5f);
         mixer.Mix(out.data(), out.size());

@@ -99,7 +99,7 @@ void RunCameraFrames(benchmark::State& state, bool turning, bool targetSways) {
         const Clock::time_point a = Clock::now();
         clockCost = std::min(clockCost, Clock::now() - a);
     }
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::uint64_t before = bench::AllocationCount();
         const Clock::time_point start = Clock::now();
         scene.Frame(turning, targetSways);

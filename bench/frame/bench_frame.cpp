@@ -74,7 +74,7 @@ void BM_FrameIdleBehaviours(benchmark::State& state) {
     engine::World world;
     Populate<false>(world);
     const std::uint64_t before = bench::AllocationCount();
-    for (auto _ : state) world.Step(kFrameTime);
+    for ([[maybe_unused]] auto _ : state) world.Step(kFrameTime);
     const std::uint64_t allocs = bench::AllocationCount() - before;
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocs) / static_cast<double>(state.iterations());
@@ -94,10 +94,11 @@ struct Plain final : Base {
 
 void BM_PlainVirtualCalls(benchmark::State& state) {
     std::vector<std::unique_ptr<Base>> objects;
+    objects.reserve(kBehaviours);
     for (int i = 0; i < kBehaviours; ++i) objects.push_back(std::make_unique<Plain>());
     const std::uint64_t calls = CallsPerFrame();
     const std::uint64_t before = bench::AllocationCount();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::uint64_t made = 0;
         while (made < calls) {
             for (auto& o : objects) {

@@ -88,7 +88,7 @@ class PlayingScene {
 void BM_GameScenePlaying(benchmark::State& state) {
     PlayingScene scene;
     std::uint64_t allocations = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (scene.BurstDue()) {
             state.PauseTiming();
             scene.Burst();
@@ -113,7 +113,7 @@ BENCHMARK(BM_GameScenePlaying);
 void BM_GameScenePointer(benchmark::State& state) {
     const bool held = state.range(0) != 0;
     PlayingScene scene(held ? PlayingScene::Pointer::HeldStill : PlayingScene::Pointer::None);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (scene.BurstDue()) {
             state.PauseTiming();
             scene.Burst();

@@ -56,7 +56,7 @@ void BM_UIRaycast(benchmark::State& state) {
     world.Step(1.0f / 60);
     // The first panel: every graphic above it is tested first.
     const Vector2 at{540 - 250, 960 - 150};
-    for (auto _ : state) benchmark::DoNotOptimize(engine::UI::Raycast(world, at));
+    for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(engine::UI::Raycast(world, at));
     if (!engine::UI::Raycast(world, at)) state.SkipWithError("the ray cast missed");
 }
 BENCHMARK(BM_UIRaycast)->Arg(10)->Arg(1000);
@@ -78,7 +78,8 @@ void BM_PhysicsRaycast(benchmark::State& state) {
     AddUnrelated(world, static_cast<int>(state.range(0)) / 2);
     world.Step(1.0f / 60);
     const engine::Ray ray{{-2.5f, -1.5f, -10}, {0, 0, 1}};
-    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics::Raycast(world, ray));
+    for ([[maybe_unused]] auto _ : state)
+        benchmark::DoNotOptimize(engine::Physics::Raycast(world, ray));
     if (!engine::Physics::Raycast(world, ray)) state.SkipWithError("the ray cast missed");
 }
 BENCHMARK(BM_PhysicsRaycast)->Arg(10)->Arg(1000);
@@ -99,7 +100,7 @@ engine::Transform& Chain(engine::World& world, int depth) {
 void BM_WorldPositionRead(benchmark::State& state) {
     engine::World world;
     engine::Transform& leaf = Chain(world, static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(leaf.position());
+    for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(leaf.position());
 }
 BENCHMARK(BM_WorldPositionRead)->Arg(1)->Arg(8);
 
@@ -107,7 +108,7 @@ void BM_WorldPositionWrite(benchmark::State& state) {
     engine::World world;
     engine::Transform& leaf = Chain(world, static_cast<int>(state.range(0)));
     float x = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         leaf.SetPosition({x, 1, 2});
         x = x > 100 ? 0 : x + 0.5f;
         benchmark::ClobberMemory();

@@ -72,7 +72,8 @@ bool HeldCardScene::Dragging() const {
 }
 
 void HeldCardScene::Run(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrameTime + 0.5); ++i) world_.Step(kFrameTime);
+    const long frames = std::lround(seconds / kFrameTime);
+    for (long i = 0; i < frames; ++i) world_.Step(kFrameTime);
 }
 
 Swipeable* HeldCardScene::TopCard() const {

@@ -37,7 +37,7 @@ void BM_SaveGameData(benchmark::State& state) {
     std::vector<std::uint8_t> buffer;
     WriteGameDataStream(g, buffer);  // the buffer lives across saves, as a caller would keep it
     const std::uint64_t before = bench::AllocationCount();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         WriteGameDataStream(g, buffer);
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
@@ -51,7 +51,7 @@ void BM_LoadGameData(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = WriteGameDataStream(BenchGraph());
     GameData out = BenchGraph();
     const std::uint64_t before = bench::AllocationCount();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         bool present = ReadGameDataStream(bytes, out);
         benchmark::DoNotOptimize(present);
         benchmark::DoNotOptimize(out);

@@ -42,6 +42,7 @@ double TimeToFirstFrame(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
@@ -81,7 +82,7 @@ void RunStartup(benchmark::State& state, bool window) {
                                      data};
     if (!window) args.push_back("--headless");
     double worst = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const double seconds = TimeToFirstFrame(args);
         if (seconds < 0) {
             state.SkipWithError("the game printed no \"first frame\" line");

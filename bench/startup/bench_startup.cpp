@@ -43,6 +43,7 @@ namespace {
 /// not exit with 0.
 long RunQuietly(const std::vector<std::string>& args) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -85,7 +86,7 @@ Pairs g_pairs;
 
 void Starts(benchmark::State& state, const std::vector<std::string>& args, long* peak = nullptr) {
     long largest = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const long kilobytes = RunQuietly(args);
         if (kilobytes < 0) {
             state.SkipWithError(("cannot run " + args[0]).c_str());
@@ -103,7 +104,7 @@ void PairsOfStarts(benchmark::State& state, const std::vector<std::string>& game
                    const std::vector<std::string>& hello) {
     std::vector<double> ratios, gameSeconds, helloSeconds;
     bool gameFirst = false;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         double g = -1, h = -1;
         if (gameFirst) {
             g = TimedRun(game);

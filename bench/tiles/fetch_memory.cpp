@@ -69,6 +69,7 @@ Fetch RunFetch(const std::string& tool, const std::string& host) {
                                      "--sheet-name", "Level", "--host",     host,
                                      "--key-file",   keyFile, "--out",      out};
     std::vector<char*> argp;
+    argp.reserve(args.size() + 1);
     for (std::string& a : args) argp.push_back(a.data());
     argp.push_back(nullptr);
     // The tool's own line names the scratch folder; only the figure is shown.
@@ -128,7 +129,8 @@ int main(int argc, char** argv) {
     Fetch fetch;
     benchmark::RegisterBenchmark("BM_TilesFetchLargestSheet",
                                  [&](benchmark::State& state) {
-                                     for (auto _ : state) fetch = RunFetch(tool, host);
+                                     for ([[maybe_unused]] auto _ : state)
+                                         fetch = RunFetch(tool, host);
                                      if (!fetch.ok) state.SkipWithError("the fetch failed");
                                      state.counters["peak_memory_mb"] = fetch.peakMb;
                                      state.counters["level_file_mb"] = fetch.writtenMb;

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace engine::compat {
@@ -16,7 +15,8 @@ namespace {
 std::to_chars_result Put(char* first, char* last, const std::string& text) {
     if (static_cast<std::size_t>(last - first) < text.size())
         return {last, std::errc::value_too_large};
-    std::memcpy(first, text.data(), text.size());
+    // to_chars writes the characters alone, never a terminator.
+    std::copy(text.begin(), text.end(), first);
     return {first + text.size(), std::errc{}};
 }
 
@@ -53,7 +53,7 @@ std::string Fixed(double value, const std::string& digits, int exponent) {
         return buffer;
     }
     if (exponent + 1 == count) return digits;
-    const auto point = static_cast<std::size_t>(exponent + 1);
+    const auto point = static_cast<std::size_t>(exponent) + 1;
     return digits.substr(0, point) + "." + digits.substr(point);
 }
 

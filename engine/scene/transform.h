@@ -1,6 +1,7 @@
 #pragma once
+#include <bit>
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
@@ -109,13 +110,16 @@ class Transform {
     /// Fills this level's own matrices from the local rotation and scale.
     void RefreshLevel() const;
     void StoreLocalRotation(Quaternion q);
+    // Bits, not values: -0.0 differs from 0.0 and a NaN equals the same NaN,
+    // so a setter storing either really is a change, or really is none.
+    static bool SameBits(float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    }
     static bool SameBits(Vector3 a, Vector3 b) {
-        static_assert(sizeof(Vector3) == 3 * sizeof(float));
-        return std::memcmp(&a, &b, sizeof a) == 0;
+        return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
     }
     static bool SameBits(Quaternion a, Quaternion b) {
-        static_assert(sizeof(Quaternion) == 4 * sizeof(float));
-        return std::memcmp(&a, &b, sizeof a) == 0;
+        return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
     }
     /// Marks this transform and its subtree stale to at least `level`. A
     /// transform's subtree is at least as stale as it is (a child is

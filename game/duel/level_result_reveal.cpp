@@ -57,9 +57,11 @@ engine::Routine LevelResultReveal::RevealSequence(engine::Ref<engine::Object> co
     if (_coinLayer)
         for (const auto& coin : _coinLayer->children()) world().Destroy(*coin);
     SetActiveIfAlive(content, true);
-    for (double t = 0; t < kCountUpSeconds; t += world().time().deltaTime) {
+    double t = 0;  // seconds of the count-up gone by, frame by frame
+    while (t < kCountUpSeconds) {
         SetLine(line, static_cast<int>(std::lround(earned * (t / kCountUpSeconds))));
         co_await engine::NextFrame{};
+        t += world().time().deltaTime;
     }
     SetLine(line, earned);
 }

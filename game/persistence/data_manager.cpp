@@ -61,7 +61,7 @@ std::shared_ptr<GameData> ReadGameDataFileIfPresent(FileSystem& fileSystem, cons
 }
 
 std::string KeepAside(FileSystem& fileSystem, const std::string& path) {
-    const std::string kept = path + ".unreadable";
+    std::string kept = path + ".unreadable";
     const auto name = [&kept](int age) {
         return age == 0 ? kept : kept + "." + std::to_string(age);
     };

@@ -199,6 +199,7 @@ bool TakeTurn(double& last, double now, double spacing) {
 /// variants (named "right" too), the music.
 std::vector<std::string> BankNames() {
     std::vector<std::string> names;
+    names.reserve(kRecipes.size() + kStreakSteps.size());
     for (const SoundRecipe& r : kRecipes) names.emplace_back(r.name);
     for (std::size_t i = 1; i < kStreakSteps.size(); ++i) names.emplace_back("right");
     names.emplace_back(kMusicName);
@@ -209,6 +210,7 @@ std::vector<std::string> BankNames() {
 
 std::vector<std::string_view> GameSounds::Names() {
     std::vector<std::string_view> names;
+    names.reserve(kRecipes.size());
     for (const SoundRecipe& r : kRecipes) names.emplace_back(r.name);
     return names;
 }

@@ -12,6 +12,7 @@ namespace {
 TEST(RandomTest, ASeedDrawsTheSameNumbersInEveryBuild) {
     engine::Random::Seed(7);
     std::vector<int> whole;
+    whole.reserve(6);
     for (int i = 0; i < 4; ++i) whole.push_back(engine::Random::Range(0, 10));
     for (int i = 0; i < 2; ++i) whole.push_back(engine::Random::Range(-1000, 1000001));
     EXPECT_EQ(whole, (std::vector<int>{0, 2, 7, 3, 437848, 978202}));

@@ -116,8 +116,8 @@ TEST_F(Widgets, IntegerInputFieldFiltersAndEndsEditOnAPressElsewhere) {
     auto& field = Widget<engine::InputField>({400, 80});
     field.contentType = engine::InputField::ContentType::IntegerNumber;
     std::vector<std::string> changes, ends;
-    field.onValueChanged.Add([&](std::string s) { changes.push_back(s); });
-    field.onEndEdit.Add([&](std::string s) { ends.push_back(s); });
+    field.onValueChanged.Add([&](const std::string& s) { changes.push_back(s); });
+    field.onEndEdit.Add([&](const std::string& s) { ends.push_back(s); });
 
     w.Tap({540, 960});
     ASSERT_TRUE(field.isFocused());

@@ -28,7 +28,7 @@ struct RemoteScene {
         remote->RemoteConfigData.CurrentLevelOrder = std::move(remoteOrder);
         if (savedOrder) {
             GameData data(0, 0.5f, {}, {}, 1, {}, {}, 4, 10);
-            data.Settings.RemoteLevelOrder = savedOrder;
+            data.Settings.RemoteLevelOrder = std::move(savedOrder);
             Dovra::SaveLoadManager::DataManager().SaveData(data, SaveLoadController::kFileName);
         }
     }
@@ -80,7 +80,7 @@ TEST(LevelRemoteOrderTest, AnOrderPastTheBoundsIsNeitherUsedNorSaved) {
 // A fetch that failed leaves no order: the saved one is played and kept, and
 // one line says which order that is.
 TEST(LevelRemoteOrderTest, OrderIsTakenFromTheSaveWhenTheServiceGaveNone) {
-    for (std::optional<std::string> current : {std::optional<std::string>{}, {""}}) {
+    for (const std::optional<std::string>& current : {std::optional<std::string>{}, {""}}) {
         RemoteScene r(Build::RELEASE, true, current, "2/3/1/4/5");
         r.scene.Start();
         EXPECT_EQ(r.scene.PlacedLevel(), "2");

@@ -108,7 +108,7 @@ inline GameSceneParts BuildGameScene(engine::Scene& scene, const SceneOptions& o
 /// a save file or change fields in between.
 class LevelScene {
   public:
-    explicit LevelScene(SceneOptions options = {}) {
+    explicit LevelScene(const SceneOptions& options = {}) {
         GlobalVariables::GameData.reset();
         GlobalVariables::StartingLevelFromSettingsPanel = 0;
         engine::World::Build build(w.world);

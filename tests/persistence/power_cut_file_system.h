@@ -32,7 +32,7 @@ class PowerCutFileSystem : public Dovra::SaveLoadManager::FileSystem {
     };
 
     /// A file that is already on disk, durably.
-    void Seed(const std::string& path, std::vector<std::uint8_t> bytes) {
+    void Seed(const std::string& path, const std::vector<std::uint8_t>& bytes) {
         files_.push_back({bytes, bytes});
         visible_[path] = files_.size() - 1;
         durable_[path] = files_.size() - 1;

@@ -42,7 +42,7 @@ class ScriptedService : public IRemoteConfigService {
 /// A world with a registered boot scene (loaded at once) and a game scene
 /// that only counts how often it is loaded.
 struct BootWorld {
-    explicit BootWorld(BootOptions options) {
+    explicit BootWorld(const BootOptions& options) {
         w.world.RegisterScene(0, "Boot",
                               [options](engine::Scene& s) { BuildBootScene(s, options); });
         w.world.RegisterScene(1, "GameScene", [this](engine::Scene&) { ++gameSceneLoads; });

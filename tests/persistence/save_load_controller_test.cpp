@@ -61,7 +61,7 @@ class FailingWrites : public FileSystem {
 /// with distinct values so a value copied into the wrong field shows.
 struct SaveScene {
     explicit SaveScene(bool withCameras = true, FileSystem* fileSystem = nullptr,
-                       std::string folder = "") {
+                       const std::string& folder = "") {
         GlobalVariables::GameData.reset();
         running.SetPosOffset({-1, -2, -3});
         running.SetLookOffset({40, 50, 60});

@@ -43,7 +43,7 @@ class QuizTest : public testing_support::GameFlowTest {
         camera->AddComponent<engine::Camera>();
     }
 
-    static std::shared_ptr<const SO_Question> Question(std::vector<bool> answers) {
+    static std::shared_ptr<const SO_Question> Question(const std::vector<bool>& answers) {
         auto question = std::make_shared<SO_Question>();
         question->QuestionDescription = "Is it a cat?";
         int n = 0;

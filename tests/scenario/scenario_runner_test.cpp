@@ -270,7 +270,7 @@ TEST(ScenarioRunnerTest, WaitsForTheGameSceneBeforeItsFirstLine) {
 
 TEST(ScenarioRunnerTest, ReadsOnlySmallRegularFiles) {
     testing_support::FixtureWorld w;
-    const std::filesystem::path dir = w.dataFolder();
+    const std::filesystem::path& dir = w.dataFolder();
     std::string error;
     {
         std::ofstream(dir / "ok.scenario") << "wait 1\n";

@@ -250,7 +250,9 @@ TEST(ContentLoaderTest, BrokenTuningNamesTheKeyAndTheRange) {
         {R"({"fixedamount": 20})", t + "unknown key \"fixedamount\""},
     };
     for (const auto& [text, message] : cases)
-        EXPECT_EQ(MessageOf([&] { content::ParseTuning(text, "content/tuning.json"); }), message)
+        // An init-capture: clang before 16 cannot capture a structured binding.
+        EXPECT_EQ(MessageOf([&text = text] { content::ParseTuning(text, "content/tuning.json"); }),
+                  message)
             << text;
 }
 

@@ -15,9 +15,11 @@ class KeyboardPlayTest : public GameSceneTest {
   protected:
     /// Runs frames until a card can be touched (at most `seconds`).
     Swipeable* WaitForCard(double seconds = 12) {
-        for (double t = 0; t < seconds; t += testing_support::FixtureWorld::kFrameTime) {
+        double t = 0;  // seconds waited, frame by frame
+        while (t < seconds) {
             if (Swipeable* card = TouchableCard()) return card;
             w.Frame();
+            t += testing_support::FixtureWorld::kFrameTime;
         }
         return nullptr;
     }

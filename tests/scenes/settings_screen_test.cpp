@@ -25,7 +25,7 @@ class SettingsScreenTest : public GameSceneTest {
   protected:
     SettingsScreenTest() {
         w.world.RegisterScene(scenes::kBootSceneBuildIndex, scenes::kBootSceneName,
-                              [this](engine::Scene& scene) {
+                              [](engine::Scene& scene) {
                                   scenes::BootSceneOptions boot;
                                   boot.services = GameServices::Local();
                                   scenes::BuildBootScene(scene, boot);

@@ -56,13 +56,13 @@ LocalHttpServer::LocalHttpServer(Handler handler) : impl_(std::make_unique<Impl>
         if (answer.delaySeconds > 0) impl.Wait(answer.delaySeconds);
         response.status = answer.status;
         if (answer.truncateAfter < 0) {
-            response.set_content(answer.body, answer.contentType.c_str());
+            response.set_content(answer.body, answer.contentType);
             return;
         }
         auto body = std::make_shared<std::string>(std::move(answer.body));
         const auto cut = static_cast<std::size_t>(answer.truncateAfter);
         response.set_content_provider(
-            body->size(), answer.contentType.c_str(),
+            body->size(), answer.contentType,
             [body, cut](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                 if (offset >= cut) return false;  // drops the connection mid-body
                 sink.write(body->data() + offset, std::min(cut, body->size()) - offset);

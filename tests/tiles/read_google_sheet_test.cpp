@@ -171,6 +171,7 @@ TEST_F(ReadGoogleSheetTest, FailuresLogOneErrorLineWithoutTheKeyAndChangeNothing
         w.log.Clear();
 
         const HttpAnswer answer = c.answer;
+        // NOLINTNEXTLINE(performance-no-automatic-move): every request gets this copy
         server.SetHandler([answer](const HttpRequest&) { return answer; });
         Read();
         ASSERT_EQ(w.log.Count("ERROR: "), 1);

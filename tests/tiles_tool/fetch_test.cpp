@@ -107,6 +107,7 @@ TEST_F(FetchTest, EveryFailureExitsWithTheErrorAndWritesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const HttpAnswer answer = c.answer;
+        // NOLINTNEXTLINE(performance-no-automatic-move): every request gets this copy
         server.SetHandler([answer](const HttpRequest&) { return answer; });
         std::ostringstream out, err;
         EXPECT_EQ(tiles_tool::Fetch(options, out, err), 1);

@@ -20,7 +20,7 @@ void Write(const fs::path& file, const std::string& text) {
 
 TEST(FolderWatch, SeesEveryKindOfChangeAndNothingElse) {
     testing_support::FixtureWorld w;  // a fresh temporary data folder
-    const fs::path dir = w.dataFolder();
+    const fs::path& dir = w.dataFolder();
     Write(dir / "GameData.dovra", "first");
     app_web::FolderWatch watch(dir.string());
     EXPECT_FALSE(watch.Changed()) << "construction takes the folder as it is";
