@@ -218,7 +218,7 @@ ScenarioRunner::Progress ScenarioRunner::Fail(const Step& step, const std::strin
     return Progress::Failed;
 }
 
-ScenarioRunner::Progress ScenarioRunner::FailWith(const Step& step, std::string message) {
+ScenarioRunner::Progress ScenarioRunner::FailWith(const Step& step, const std::string& message) {
     failed_ = true;
     failure_ = fileName_ + ":" + std::to_string(step.line) + ": " + message;
     return Progress::Failed;

@@ -123,7 +123,7 @@ class ScenarioRunner {
     Progress Continue(const Step& step, engine::World& world);
     Progress Fail(const Step& step, const std::string& expected, const std::string& found);
     /// Fails with a whole line of its own after "FILE:LINE: ".
-    Progress FailWith(const Step& step, std::string message);
+    Progress FailWith(const Step& step, const std::string& message);
     Progress ContinueScreenshot(const Step& step, engine::World& world);
     /// The frame's picture, painted at most once a frame; null without one.
     const picture::Picture* CurrentPicture(engine::World& world);

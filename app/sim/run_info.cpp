@@ -157,7 +157,7 @@ double ShareIn(const nlohmann::json& j, const char* key) {
 
 std::string HashIn(const nlohmann::json& j, const char* key) {
     const nlohmann::json& v = j.at(key);
-    const std::string h = v.is_string() ? v.get<std::string>() : std::string();
+    std::string h = v.is_string() ? v.get<std::string>() : std::string();
     const bool hex = h.size() == 64 && std::all_of(h.begin(), h.end(), [](char c) {
                          return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
                      });

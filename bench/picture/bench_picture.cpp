@@ -52,7 +52,7 @@ void BM_HeadlessPicture1080x2337(benchmark::State& state) {
     // A frame that moved on every time, as a script's frames do (an
     // unchanged one is not painted again); the game's frame is not timed.
     double painting = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         game.Step();
         state.ResumeTiming();
@@ -83,7 +83,7 @@ void PlayScript(benchmark::State& state, const std::string& traceOptions) {
                                 "' --headless --seed 7 --data-dir :memory: --window-size 390x844 " +
                                 traceOptions + " --script '" + QUIZ_SCENARIO_DIR +
                                 "/fail_and_retry.scenario' >/dev/null 2>&1";
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("the script failed");
     std::filesystem::remove_all(scratch);
 }

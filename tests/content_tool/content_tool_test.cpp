@@ -115,7 +115,8 @@ class ContentCheckTest : public ::testing::Test {
                               std::filesystem::copy_options::recursive);
         questions = Json::parse(folder.Read("questions.json"));
     }
-    int Check(std::string& printed, bool json = false, content_tool::CheckOptions options = {}) {
+    int Check(std::string& printed, bool json = false,
+              const content_tool::CheckOptions& options = {}) {
         std::ostringstream out, err;
         const int code = content_tool::Check(folder.path(), json, options, out, err);
         printed = out.str() + err.str();
