@@ -109,19 +109,47 @@ struct Place {
     throw ContentError(at.file + ": " + (path.empty() ? what : path + ": " + what));
 }
 
+/// The library's own tree builder, counting how deep it is: past kMaxDepth
+/// the read stops, so a text nested a million deep never becomes a tree. (A
+/// parser callback would do it too, at a cost every value pays.)
+class BoundedTreeBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+  public:
+    using json_sax_dom_parser::json_sax_dom_parser;
+    bool start_object(std::size_t size) {
+        return Deeper() && json_sax_dom_parser::start_object(size);
+    }
+    bool start_array(std::size_t size) {
+        return Deeper() && json_sax_dom_parser::start_array(size);
+    }
+    bool end_object() {
+        --depth_;
+        return json_sax_dom_parser::end_object();
+    }
+    bool end_array() {
+        --depth_;
+        return json_sax_dom_parser::end_array();
+    }
+    bool tooDeep() const { return tooDeep_; }
+
+  private:
+    bool Deeper() {
+        tooDeep_ = ++depth_ > kMaxDepth;
+        return !tooDeep_;
+    }
+    int depth_ = 0;
+    bool tooDeep_ = false;
+};
+
 void ParseDocument(std::string_view text, const std::string& file, Document& into) {
     Json& document = into.json;
     try {
-        document = Json::parse(text.begin(), text.end(), [](int depth, Json::parse_event_t, Json&) {
-            if (depth > kMaxDepth)
-                throw std::runtime_error("nested deeper than " + std::to_string(kMaxDepth));
-            return true;
-        });
+        BoundedTreeBuilder builder(document);
+        Json::sax_parse(text.begin(), text.end(), &builder);
+        if (builder.tooDeep())
+            Fail({file}, "not valid JSON: nested deeper than " + std::to_string(kMaxDepth));
     } catch (const Json::exception& e) {
         // Syntax errors and numbers past a double (1e400) alike.
         Fail({file}, "not valid JSON: " + engine::JsonErrorReason(e.what()));
-    } catch (const std::runtime_error& e) {
-        Fail({file}, std::string("not valid JSON: ") + e.what());
     }
     if (!document.is_object()) Fail({file}, "the file must hold one JSON object");
 }
