@@ -20,14 +20,7 @@ population=(--levels-max 30 --accuracy 0.75,0.1 --quit-after-fails 3 --seed 1 --
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Runs a command under /usr/bin/time: sets secs and mb (the command's own
-# peak resident memory; for the simulator that is the coordinating process,
-# the one that grows with the population if anything does).
-measure() {
-  /usr/bin/time -f '%e %M' -o "$work/time" "$@"
-  read -r secs kb <"$work/time"
-  mb=$(awk -v k="$kb" 'BEGIN { printf "%.0f", k / 1024 }')
-}
+source bench/support/measure.sh
 levels_of() { awk -F, 'NR > 1 { n += $4 } END { print n }' "$1/players.csv"; }
 
 echo "== simulation (up to 30 levels a player, accuracy 0.75,0.1, give up after 3 fails)"

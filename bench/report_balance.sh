@@ -12,11 +12,7 @@ game=$build/app/game/quizduel
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-measure() {
-  /usr/bin/time -f '%e %M' -o "$work/time" "$@"
-  read -r secs kb <"$work/time"
-  mb=$(awk -v k="$kb" 'BEGIN { printf "%.0f", k / 1024 }')
-}
+source bench/support/measure.sh
 verdict() {
   awk -v what="$1" -v s="$secs" -v m="$mb" 'BEGIN {
     printf "%s: %s s, peak %d MB (goal: under 5 s and 100 MB): %s\n", what, s, m, s < 5 && m < 100 ? "met" : "not met" }'

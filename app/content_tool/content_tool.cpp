@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +13,6 @@
 #include "content/content_loader.h"
 #include "engine/base/log_text.h"
 #include "engine/platform/file_write.h"
-#include "engine/platform/web_request.h"
 #include "game/tiles/tile_code_names.h"
 
 namespace content_tool {
@@ -170,27 +167,15 @@ int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
         err << "ERROR: " << why << "\n";
         return 1;
     };
-    std::string why;
-    if (!sheet_service::IsUsableHost(options.service.host, why)) return failed(why);
-    const std::optional<std::string> key = sheet_service::ReadAccessKey(options.service, why);
-    if (!key) return failed(why);
-    const std::vector<std::string> secrets = {*key, engine::PercentEncode(*key)};
-    engine::WebRequestSettings limits = options.service.limits;
-    limits.secrets.insert(limits.secrets.end(), secrets.begin(), secrets.end());
-
     std::optional<sheet_service::SheetTable> table;
-    {
-        // The request ends by its own timeouts.
-        const std::unique_ptr<engine::WebRequest> request =
-            engine::WebRequest::Get(sheet_service::ValuesUrl(options.service.host, options.sheetId,
-                                                             options.sheetName, *key),
-                                    std::move(limits));
-        while (!request->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (request->status() != engine::WebRequestStatus::Success)
-            return failed(sheet_service::FailureText(*request, secrets));
-        table = sheet_service::ReadSheetTable(request->text(), why);
-    }
-    if (!table) return failed(engine::RedactSecrets(why, secrets));
+    const sheet_service::SheetFetch fetch = sheet_service::FetchSheet(
+        options.service, options.sheetId, options.sheetName, [&table](std::string_view body) {
+            std::string why;
+            table = sheet_service::ReadSheetTable(body, why);
+            return table ? std::string() : why;
+        });
+    if (!fetch.error.empty()) return failed(fetch.error);
+    const std::vector<std::string>& secrets = fetch.secrets;
 
     const std::string file = (std::filesystem::path(options.outFolder) / kQuestionsFile).string();
     std::string text;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/log_text.h"
+
 namespace report {
 namespace {
 
@@ -37,25 +39,7 @@ const char* const kColours[] = {"#1d4fa8", "#c0392b", "#2e8b57", "#8e44ad",
 }  // namespace
 
 std::string Escape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    return out;
+    return engine::HtmlEscaped(text);
 }
 
 std::string Format(const char* format, double value) {

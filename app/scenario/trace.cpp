@@ -3,38 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/base/log_text.h"
+
 namespace scenario {
 namespace {
 
 std::string Escaped(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                // Control characters would make the page invalid; a tab stays.
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
-                    out += "&#xfffd;";
-                else
-                    out += c;
-        }
-    }
-    return out;
+    return engine::HtmlEscaped(text);
 }
 
 std::string Base64(const std::string& bytes) {

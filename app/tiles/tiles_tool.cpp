@@ -1,15 +1,12 @@
 #include "app/tiles/tiles_tool.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include "engine/platform/file_write.h"
-#include "engine/platform/web_request.h"
 
 namespace tiles_tool {
 
@@ -30,28 +27,14 @@ int Fetch(const FetchOptions& options, std::ostream& out, std::ostream& err) {
         err << "ERROR: " << why << "\n";
         return 1;
     };
-    std::string why;
-    if (!sheet_service::IsUsableHost(options.service.host, why)) return failed(why);
-    const std::optional<std::string> key = sheet_service::ReadAccessKey(options.service, why);
-    if (!key) return failed(why);
-    const std::vector<std::string> secrets = {*key, engine::PercentEncode(*key)};
-    engine::WebRequestSettings limits = options.service.limits;
-    limits.secrets.insert(limits.secrets.end(), secrets.begin(), secrets.end());
-
     std::optional<tile_code_names::TileGridReader> grid;
-    {
-        // The request ends by its own timeouts.
-        const std::unique_ptr<engine::WebRequest> request =
-            engine::WebRequest::Get(sheet_service::ValuesUrl(options.service.host, options.sheetId,
-                                                             options.sheetName, *key),
-                                    std::move(limits));
-        while (!request->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (request->status() != engine::WebRequestStatus::Success)
-            return failed(sheet_service::FailureText(*request, secrets));
-        grid = sheet_service::ReadSheetGrid(request->text(), why);
-        // The answer's body goes with the request, before the level is written.
-    }
-    if (!grid) return failed(engine::RedactSecrets(why, secrets));
+    const sheet_service::SheetFetch fetch = sheet_service::FetchSheet(
+        options.service, options.sheetId, options.sheetName, [&grid](std::string_view body) {
+            std::string why;
+            grid = sheet_service::ReadSheetGrid(body, why);
+            return grid ? std::string() : why;
+        });
+    if (!fetch.error.empty()) return failed(fetch.error);
     if (grid->rows() == 0) return failed("the sheet holds no rows");
 
     // The code names are written between the file's frame, not copied into

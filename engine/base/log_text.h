@@ -19,6 +19,10 @@ std::string LogSafe(std::string_view text, std::size_t limit = kLogQuoteLimit);
 /// LogSafe in double quotes.
 std::string Quoted(std::string_view text, std::size_t limit = kLogQuoteLimit);
 
+/// `text` made safe for HTML, in an element or in an attribute quoted either
+/// way: & < > " and ' become their character references.
+std::string HtmlEscaped(std::string_view text);
+
 /// A JSON parser's error message without the "[json.exception.parse_error.101] "
 /// tag the library puts in front: the reason alone, for a message that names
 /// the file itself. A message without such a tag is returned as it is.

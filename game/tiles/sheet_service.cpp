@@ -1,7 +1,10 @@
 #include "game/tiles/sheet_service.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -267,6 +270,27 @@ std::optional<SheetTable> ReadSheetTable(std::string_view body, std::string& err
     std::optional<TableCells> cells = WalkSheet<TableCells>(body, error);
     if (!cells) return std::nullopt;
     return cells->Take();
+}
+
+SheetFetch FetchSheet(const SheetServiceSettings& settings, const std::string& sheetId,
+                      const std::string& sheetName,
+                      const std::function<std::string(std::string_view body)>& read) {
+    SheetFetch fetch;
+    if (!IsUsableHost(settings.host, fetch.error)) return fetch;
+    const std::optional<std::string> key = ReadAccessKey(settings, fetch.error);
+    if (!key) return fetch;
+    fetch.secrets = {*key, engine::PercentEncode(*key)};
+    engine::WebRequestSettings limits = settings.limits;
+    limits.secrets.insert(limits.secrets.end(), fetch.secrets.begin(), fetch.secrets.end());
+    const std::unique_ptr<engine::WebRequest> request = engine::WebRequest::Get(
+        ValuesUrl(settings.host, sheetId, sheetName, *key), std::move(limits));
+    while (!request->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (request->status() != engine::WebRequestStatus::Success) {
+        fetch.error = FailureText(*request, fetch.secrets);
+        return fetch;
+    }
+    fetch.error = engine::RedactSecrets(read(request->text()), fetch.secrets);
+    return fetch;
 }
 
 std::string FailureText(const engine::WebRequest& request, std::span<const std::string> secrets) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -90,6 +91,23 @@ struct SheetTable {
     std::vector<std::vector<std::string>> rows;
 };
 std::optional<SheetTable> ReadSheetTable(std::string_view body, std::string& error);
+
+/// What FetchSheet found: why it failed (empty when the body was read) and
+/// the key as it travelled, for redacting the messages that come after.
+struct SheetFetch {
+    std::string error;
+    std::vector<std::string> secrets;
+};
+
+/// The tools' blocking read of one sheet: checks the host and reads the key
+/// as the settings say, sends the values request for `sheetId` and
+/// `sheetName` with the settings' limits, waits for it (it ends by its own
+/// timeouts) and hands the answer's body to `read`, which returns why it
+/// refuses the body or "". Every error has the key replaced by "***". The
+/// body is gone when FetchSheet returns.
+SheetFetch FetchSheet(const SheetServiceSettings& settings, const std::string& sheetId,
+                      const std::string& sheetName,
+                      const std::function<std::string(std::string_view body)>& read);
 
 /// Why `request` (done, not a success) failed, for one "ERROR: " line: its
 /// error text and, for an HTTP error status, the service's reason: the
