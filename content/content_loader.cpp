@@ -8,7 +8,8 @@
 #include <optional>
 #include <set>
 
-#include <memory_resource>
+#include <memory>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +23,29 @@ namespace {
 /// content file lives only while its file is read, so its nodes come from
 /// one growing buffer and go with it, instead of one allocation and one
 /// free each (the larger part of reading the content at start).
-thread_local std::pmr::monotonic_buffer_resource* parseArena = nullptr;
+class ParseArena {
+  public:
+    /// `bytes` at `align` (at most the alignment of new, 16), never freed
+    /// before the arena.
+    void* Allocate(std::size_t bytes, std::size_t align) {
+        std::size_t at = (used_ + align - 1) & ~(align - 1);
+        if (chunks_.empty() || at + bytes > size_) {
+            size_ = std::max(bytes + align, chunks_.empty() ? kFirstChunk : size_ * 2);
+            // Left uninitialised: every byte handed out is constructed over.
+            chunks_.emplace_back(new std::byte[size_]);
+            at = 0;
+        }
+        used_ = at + bytes;
+        return chunks_.back().get() + at;
+    }
+
+  private:
+    static constexpr std::size_t kFirstChunk = 64 * 1024;
+    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+    std::size_t size_ = 0;
+    std::size_t used_ = 0;
+};
+thread_local ParseArena* parseArena = nullptr;
 
 /// The tree's allocator: from the parse arena while there is one (freed with
 /// it), from the heap otherwise.
@@ -33,7 +56,7 @@ struct ArenaAllocator {
     template <class U>
     ArenaAllocator(const ArenaAllocator<U>&) {}
     T* allocate(std::size_t n) {
-        if (parseArena) return static_cast<T*>(parseArena->allocate(n * sizeof(T), alignof(T)));
+        if (parseArena) return static_cast<T*>(parseArena->Allocate(n * sizeof(T), alignof(T)));
         return std::allocator<T>().allocate(n);
     }
     void deallocate(T* p, std::size_t n) {
@@ -60,10 +83,10 @@ struct Document {
     Document& operator=(const Document&) = delete;
 
   private:
-    std::pmr::monotonic_buffer_resource* outer_;
+    ParseArena* outer_;
 
   public:
-    std::pmr::monotonic_buffer_resource arena{64 * 1024};
+    ParseArena arena;
     Json json;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
@@ -112,8 +112,12 @@ class Transform {
     void StoreLocalRotation(Quaternion q);
     // Bits, not values: -0.0 differs from 0.0 and a NaN equals the same NaN,
     // so a setter storing either really is a change, or really is none.
+    // (Copied, not std::bit_cast: the browser's standard library lacks it.)
     static bool SameBits(float a, float b) {
-        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+        std::uint32_t x = 0, y = 0;
+        std::memcpy(&x, &a, sizeof x);
+        std::memcpy(&y, &b, sizeof y);
+        return x == y;
     }
     static bool SameBits(Vector3 a, Vector3 b) {
         return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
