@@ -4,10 +4,7 @@
 #include <cstdio>
 
 namespace engine {
-namespace {
 
-/// The length of the UTF-8 sequence at `at`, or 0 when the bytes there are
-/// not one (overlong forms, surrogates and code points past U+10FFFF included).
 std::size_t Utf8Length(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
@@ -32,6 +29,8 @@ std::size_t Utf8Length(std::string_view text, std::size_t at) {
     if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
     return length;
 }
+
+namespace {
 
 void AppendEscaped(std::string& out, unsigned char c) {
     static constexpr char kHex[] = "0123456789abcdef";

@@ -8,6 +8,11 @@ namespace engine {
 /// How much of one piece of outside text a log line quotes.
 inline constexpr std::size_t kLogQuoteLimit = 200;
 
+/// The length of the UTF-8 sequence at byte `at` of `text`, or 0 when the
+/// bytes there are not one (overlong forms, surrogates and code points past
+/// U+10FFFF included).
+std::size_t Utf8Length(std::string_view text, std::size_t at);
+
 /// Outside text (a server's answer, a file's content, a name taken from
 /// either) made fit for one log line: control characters, backslashes,
 /// double quotes and bytes that are not UTF-8 become "\xNN", so no escape

@@ -1,0 +1,88 @@
+#include "engine/base/json.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+using engine::json::Document;
+using engine::json::KeyOrder;
+using engine::json::TextTree;
+
+// Both readers refuse the same texts, each with a reason that says where.
+TEST(JsonTest, BothReadersRefuseWhatIsNotOneWholeJsonValue) {
+    const struct {
+        std::string text, reason;
+    } cases[] = {
+        {"{\"a\": 1,}", "parse error at line 1, column 9: Missing a name for object member."},
+        {"{\n  \"a\": 1\n  \"b\": 2\n}", "parse error at line 3, column 3: Missing a comma or '}' "
+                                        "after an object member."},
+        {"[1] [2]", "parse error at line 1, column 5: The document root must not be followed by "
+                    "other values."},
+        {"", "parse error at line 1, column 1: The document is empty."},
+        {std::string("[\"a\0b\"]", 7), "parse error at line 1, column 4: a NUL byte"},
+        {"[\"\xC3\x28\"]", "parse error at line 1, column 3: Invalid encoding in string."},
+        {"[1e400]", "parse error at line 1, column 2: Number too big to be stored in double."},
+        {"{\"k\": {\"x\": 1, \"x\": 2}}", "key \"x\" appears twice in one object"},
+        {std::string(65, '[') + std::string(65, ']'), "nested deeper than 64"},
+    };
+    for (const auto& c : cases) {
+        Document document;
+        EXPECT_EQ(engine::json::Parse(c.text, document), c.reason) << c.text;
+        TextTree tree;
+        EXPECT_EQ(engine::json::Parse(c.text, tree), c.reason) << c.text;
+    }
+    // A key twice among many is found too (the long objects are sorted).
+    std::string many = "{";
+    for (int i = 0; i < 40; ++i) many += "\"k" + std::to_string(i) + "\": 0,";
+    many += "\"k7\": 1}";
+    Document document;
+    EXPECT_EQ(engine::json::Parse(many, document), "key \"k7\" appears twice in one object");
+    Document deep;
+    EXPECT_EQ(engine::json::Parse(std::string(64, '[') + std::string(64, ']'), deep), "");
+}
+
+// A tree read in place holds the text's strings unescaped, independent of
+// the caller's text.
+TEST(JsonTest, ATextTreeKeepsItsOwnCopyOfTheText) {
+    TextTree tree;
+    {
+        std::string text = R"({"name": "caf\u00e9 \"x\"\n", "n": -3})";
+        ASSERT_EQ(engine::json::Parse(text, tree), "");
+        text.assign(text.size(), '#');
+    }
+    EXPECT_EQ(engine::json::Text(*engine::json::Find(tree.root(), "name")), "caf\xC3\xA9 \"x\"\n");
+    EXPECT_EQ(engine::json::Find(tree.root(), "n")->GetInt(), -3);
+    EXPECT_EQ(engine::json::Find(tree.root(), "missing"), nullptr);
+    EXPECT_EQ(engine::json::Find(*engine::json::Find(tree.root(), "n"), "n"), nullptr);
+}
+
+// What is written reads back: sorted or as built, compact or indented,
+// bad UTF-8 and non-finite numbers included.
+TEST(JsonTest, WritingKeepsOrderOrSortsAndAlwaysReadsBack) {
+    Document d;
+    d.SetObject();
+    auto& a = d.GetAllocator();
+    d.AddMember("b", 1, a);
+    d.AddMember("a", rapidjson::Value(rapidjson::kArrayType).PushBack(0.5, a).PushBack(2, a), a);
+    d.AddMember("c", engine::json::String("x\x01\xFFy", d), a);
+    d.AddMember("n", std::numeric_limits<double>::quiet_NaN(), a);
+    d.AddMember("e", rapidjson::Value(rapidjson::kObjectType), a);
+    EXPECT_EQ(engine::json::Write(d),
+              "{\"b\":1,\"a\":[0.5,2],\"c\":\"x\\u0001\xEF\xBF\xBDy\",\"n\":null,\"e\":{}}");
+    EXPECT_EQ(engine::json::Write(d, {KeyOrder::Sorted, 2}),
+              "{\n  \"a\": [\n    0.5,\n    2\n  ],\n  \"b\": 1,\n  \"c\": \"x\\u0001\xEF\xBF\xBDy\",\n"
+              "  \"e\": {},\n  \"n\": null\n}");
+    Document back;
+    EXPECT_EQ(engine::json::Parse(engine::json::Write(d), back), "");
+    EXPECT_EQ(engine::json::Quote("say \"hi\"\\"), "\"say \\\"hi\\\"\\\\\"");
+    // Whole numbers stay whole, doubles keep a point, as the files had them.
+    Document n;
+    ASSERT_EQ(engine::json::Parse("[1, -2, 1.0, 0.1, 18446744073709551615]", n), "");
+    EXPECT_EQ(engine::json::Write(n), "[1,-2,1.0,0.1,18446744073709551615]");
+}
+
+}  // namespace
