@@ -18,10 +18,12 @@ TEST(JsonTest, BothReadersRefuseWhatIsNotOneWholeJsonValue) {
         std::string text, reason;
     } cases[] = {
         {"{\"a\": 1,}", "parse error at line 1, column 9: Missing a name for object member."},
-        {"{\n  \"a\": 1\n  \"b\": 2\n}", "parse error at line 3, column 3: Missing a comma or '}' "
-                                        "after an object member."},
-        {"[1] [2]", "parse error at line 1, column 5: The document root must not be followed by "
-                    "other values."},
+        {"{\n  \"a\": 1\n  \"b\": 2\n}",
+         "parse error at line 3, column 3: Missing a comma or '}' "
+         "after an object member."},
+        {"[1] [2]",
+         "parse error at line 1, column 5: The document root must not be followed by "
+         "other values."},
         {"", "parse error at line 1, column 1: The document is empty."},
         {std::string("[\"a\0b\"]", 7), "parse error at line 1, column 4: a NUL byte"},
         {"[\"\xC3\x28\"]", "parse error at line 1, column 3: Invalid encoding in string."},
@@ -73,9 +75,10 @@ TEST(JsonTest, WritingKeepsOrderOrSortsAndAlwaysReadsBack) {
     d.AddMember("e", rapidjson::Value(rapidjson::kObjectType), a);
     EXPECT_EQ(engine::json::Write(d),
               "{\"b\":1,\"a\":[0.5,2],\"c\":\"x\\u0001\xEF\xBF\xBDy\",\"n\":null,\"e\":{}}");
-    EXPECT_EQ(engine::json::Write(d, {KeyOrder::Sorted, 2}),
-              "{\n  \"a\": [\n    0.5,\n    2\n  ],\n  \"b\": 1,\n  \"c\": \"x\\u0001\xEF\xBF\xBDy\",\n"
-              "  \"e\": {},\n  \"n\": null\n}");
+    EXPECT_EQ(
+        engine::json::Write(d, {KeyOrder::Sorted, 2}),
+        "{\n  \"a\": [\n    0.5,\n    2\n  ],\n  \"b\": 1,\n  \"c\": \"x\\u0001\xEF\xBF\xBDy\",\n"
+        "  \"e\": {},\n  \"n\": null\n}");
     Document back;
     EXPECT_EQ(engine::json::Parse(engine::json::Write(d), back), "");
     EXPECT_EQ(engine::json::Quote("say \"hi\"\\"), "\"say \\\"hi\\\"\\\\\"");
