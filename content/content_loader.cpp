@@ -1,6 +1,8 @@
 #include "content/content_loader.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <array>
+#include <cassert>
 #include <cstdlib>
 #include <initializer_list>
 #include <map>
@@ -20,11 +22,6 @@ using Json = engine::json::Value;
 /// A JSON number as written back for a message.
 std::string NumberText(const Json& value) {
     return engine::json::Write(value);
-}
-
-/// The member named `key`, or null.
-const Json* Find(const Json& object, const char* key) {
-    return engine::json::Find(object, key);
 }
 
 /// Where a value sits: the file and the path of the entry inside it
@@ -64,70 +61,94 @@ void ParseDocument(std::string_view text, const std::string& file, engine::json:
     if (!into.root().IsObject()) Fail({file}, "the file must hold one JSON object");
 }
 
-/// Refuses keys the game does not know: a misspelt key would otherwise be
-/// ignored and its entry read as missing somewhere less obvious.
-void CheckKeys(const Json& object, const Place& at, std::initializer_list<const char*> known) {
-    // Of several unknown keys the first in byte order is named, whatever
-    // the file's order.
-    std::optional<std::string_view> unknown;
-    for (const auto& member : object.GetObject()) {
-        const std::string_view key = engine::json::Text(member.name);
-        bool found = false;
-        for (const char* k : known) found = found || key == k;
-        if (!found && (!unknown || key < *unknown)) unknown = key;
+/// One object of a file and its members under the keys the game knows,
+/// gathered in one pass over it. Any other key is refused: a misspelt key
+/// would otherwise be ignored and its entry read as missing somewhere less
+/// obvious.
+class Entry {
+  public:
+    /// `known`: at most kMostKeys.
+    Entry(const Json& value, const Place& place, std::initializer_list<std::string_view> known)
+        : at(place), count_(std::min(known.size(), kMostKeys)) {
+        assert(known.size() <= kMostKeys);
+        if (!value.IsObject()) Fail(at, "must be an object");
+        std::copy_n(known.begin(), count_, keys_.begin());
+        // Of several unknown keys the first in byte order is named, whatever
+        // the file's order. (The reader refuses a key twice.)
+        std::optional<std::string_view> unknown;
+        for (const auto& member : value.GetObject()) {
+            const std::string_view key = engine::json::Text(member.name);
+            std::size_t k = 0;
+            while (k < count_ && keys_[k] != key) ++k;
+            if (k < count_)
+                values_[k] = &member.value;
+            else if (!unknown || key < *unknown)
+                unknown = key;
+        }
+        if (unknown) Fail(at, "unknown key " + engine::Quoted(*unknown));
     }
-    if (unknown) Fail(at, "unknown key " + engine::Quoted(*unknown));
-}
 
-const Json& Member(const Json& object, const Place& at, const char* key) {
-    const Json* value = Find(object, key);
-    if (!value) Fail(at, std::string(key) + " is missing");
-    return *value;
-}
+    /// The member under `key`, one of the known keys, or null.
+    const Json* Find(std::string_view key) const {
+        for (std::size_t k = 0; k < count_; ++k)
+            if (keys_[k] == key) return values_[k];
+        return nullptr;
+    }
 
-const Json& ObjectEntry(const Json& value, const Place& at) {
-    if (!value.IsObject()) Fail(at, "must be an object");
-    return value;
-}
+    /// The member under `key`; refused when the object leaves it out.
+    const Json& Member(std::string_view key) const {
+        const Json* value = Find(key);
+        if (!value) Fail(at, std::string(key) + " is missing");
+        return *value;
+    }
 
-std::string Text(const Json& object, const Place& at, const char* key,
-                 std::size_t maxBytes = kMaxNameBytes) {
-    const Json& value = Member(object, at, key);
+    const Place& at;
+
+  private:
+    static constexpr std::size_t kMostKeys = 4;
+    std::size_t count_;
+    std::array<std::string_view, kMostKeys> keys_{};
+    std::array<const Json*, kMostKeys> values_{};
+};
+
+std::string Text(const Entry& entry, std::string_view key, std::size_t maxBytes = kMaxNameBytes) {
+    const Json& value = entry.Member(key);
     const std::string_view text = engine::json::Text(value);
-    if (!value.IsString() || text.empty()) Fail(at, std::string(key) + " must be a non-empty text");
+    if (!value.IsString() || text.empty())
+        Fail(entry.at, std::string(key) + " must be a non-empty text");
     if (text.size() > maxBytes)
-        Fail(at, std::string(key) + " must be at most " + std::to_string(maxBytes) +
-                     " bytes long, not " + std::to_string(text.size()));
+        Fail(entry.at, std::string(key) + " must be at most " + std::to_string(maxBytes) +
+                           " bytes long, not " + std::to_string(text.size()));
     return std::string(text);
 }
 
-bool Flag(const Json& object, const Place& at, const char* key) {
-    const Json& value = Member(object, at, key);
-    if (!value.IsBool()) Fail(at, std::string(key) + " must be true or false");
+bool Flag(const Entry& entry, std::string_view key) {
+    const Json& value = entry.Member(key);
+    if (!value.IsBool()) Fail(entry.at, std::string(key) + " must be true or false");
     return value.GetBool();
 }
 
-int WholeNumber(const Json& object, const Place& at, const char* key) {
-    const Json& value = Member(object, at, key);
+int WholeNumber(const Entry& entry, std::string_view key) {
+    const Json& value = entry.Member(key);
     if (!value.IsInt64() && !value.IsUint64())
-        Fail(at, std::string(key) + " must be a whole number");
+        Fail(entry.at, std::string(key) + " must be a whole number");
     // IsInt: the whole number fits an int, so that 4294967296 is refused
     // rather than cut down to 0.
-    if (!value.IsInt()) Fail(at, std::string(key) + " is out of range: " + NumberText(value));
+    if (!value.IsInt()) Fail(entry.at, std::string(key) + " is out of range: " + NumberText(value));
     return value.GetInt();
 }
 
-Json::ConstArray List(const Json& object, const Place& at, const char* key) {
-    const Json& value = Member(object, at, key);
-    if (!value.IsArray()) Fail(at, std::string(key) + " must be a list");
+Json::ConstArray List(const Entry& entry, std::string_view key) {
+    const Json& value = entry.Member(key);
+    if (!value.IsArray()) Fail(entry.at, std::string(key) + " must be a list");
     return value.GetArray();
 }
 
 /// A texture name the window can show: "emoji:" and the emoji, or an image
 /// file name.
-std::string TextureName(const Json& object, const Place& at, const char* key) {
-    std::string name = Text(object, at, key, kMaxTextureNameBytes);
-    if (name == "emoji:") Fail(at, std::string(key) + " must name an emoji after \"emoji:\"");
+std::string TextureName(const Entry& entry, std::string_view key) {
+    std::string name = Text(entry, key, kMaxTextureNameBytes);
+    if (name == "emoji:") Fail(entry.at, std::string(key) + " must name an emoji after \"emoji:\"");
     return name;
 }
 
@@ -138,9 +159,8 @@ int HexDigit(char c) {
     return -1;
 }
 
-Rgba Colour(const Json& object, const Place& at, const char* key) {
-    const Json& value = Member(object, at, key);
-    const std::string_view text = engine::json::Text(value);  // empty for no text
+Rgba Colour(const Entry& entry, std::string_view key) {
+    const std::string_view text = engine::json::Text(entry.Member(key));  // empty for no text
     bool valid = (text.size() == 7 || text.size() == 9) && text[0] == '#';
     float channels[4] = {1, 1, 1, 1};
     for (std::size_t i = 1; valid && i < text.size(); i += 2) {
@@ -150,7 +170,7 @@ Rgba Colour(const Json& object, const Place& at, const char* key) {
         channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
     }
     if (!valid)
-        Fail(at, std::string(key) + " must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\"");
+        Fail(entry.at, std::string(key) + " must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\"");
     return {channels[0], channels[1], channels[2], channels[3]};
 }
 
@@ -166,21 +186,20 @@ bool IsPlainName(const std::string& name) {
     return true;
 }
 
-Category CategoryOf(const Json& object, const Place& at) {
-    const std::string_view name = engine::json::Text(Member(object, at, "category"));
+Category CategoryOf(const Entry& entry) {
+    const std::string_view name = engine::json::Text(entry.Member("category"));
     if (name == "Common") return Category::Common;
     if (name == "Unique") return Category::Unique;
     if (name == "Meme") return Category::Meme;
-    Fail(at, "category must be Common, Unique or Meme");
+    Fail(entry.at, "category must be Common, Unique or Meme");
 }
 
 Question ReadQuestion(const Json& value, const Place& at) {
-    const Json& object = ObjectEntry(value, at);
-    CheckKeys(object, at, {"category", "sentence", "pictures"});
+    const Entry entry(value, at, {"category", "sentence", "pictures"});
     Question question;
-    question.category = CategoryOf(object, at);
-    question.sentence = Text(object, at, "sentence", kMaxSentenceBytes);
-    const Json::ConstArray pictures = List(object, at, "pictures");
+    question.category = CategoryOf(entry);
+    question.sentence = Text(entry, "sentence", kMaxSentenceBytes);
+    const Json::ConstArray pictures = List(entry, "pictures");
     if (pictures.Size() < kMinPicturesPerQuestion || pictures.Size() > kMaxPicturesPerQuestion)
         Fail(at, "pictures must hold " + std::to_string(kMinPicturesPerQuestion) + " to " +
                      std::to_string(kMaxPicturesPerQuestion) + " pictures, not " +
@@ -188,9 +207,8 @@ Question ReadQuestion(const Json& value, const Place& at) {
     question.pictures.reserve(pictures.Size());
     for (std::size_t i = 0; i < pictures.Size(); ++i) {
         const Place here = at.At("pictures", i);
-        const Json& entry = ObjectEntry(pictures[i], here);
-        CheckKeys(entry, here, {"picture", "answer"});
-        Picture picture{TextureName(entry, here, "picture"), Flag(entry, here, "answer")};
+        const Entry card(pictures[i], here, {"picture", "answer"});
+        Picture picture{TextureName(card, "picture"), Flag(card, "answer")};
         // One card per picture: a picture twice would deal two cards that
         // cannot be told apart. A question holds at most ten: a look back.
         for (std::size_t before = 0; before < question.pictures.size(); ++before)
@@ -235,13 +253,14 @@ std::vector<Question> ParseQuestions(std::string_view json, const std::string& f
     ParseDocument(json, fileName, parsed);
     const Json& document = parsed.root();
     const Place root{fileName};
-    CheckKeys(document, root, {"questions"});
-    const Json::ConstArray list = List(document, root, "questions");
+    const Entry file(document, root, {"questions"});
+    const Json::ConstArray list = List(file, "questions");
     if (list.Empty()) Fail(root.At("questions"), "must hold at least one question");
     if (list.Size() > kMaxEntries)
         Fail(root.At("questions"),
              "must hold at most " + std::to_string(kMaxEntries) + " questions");
     std::vector<Question> questions;
+    questions.reserve(list.Size());
     for (std::size_t i = 0; i < list.Size(); ++i)
         questions.push_back(ReadQuestion(list[i], root.At("questions", i)));
     return questions;
@@ -252,8 +271,8 @@ std::vector<Opponent> ParseOpponents(std::string_view json, const std::string& f
     ParseDocument(json, fileName, parsed);
     const Json& document = parsed.root();
     const Place root{fileName};
-    CheckKeys(document, root, {"opponents"});
-    const Json::ConstArray list = List(document, root, "opponents");
+    const Entry file(document, root, {"opponents"});
+    const Json::ConstArray list = List(file, "opponents");
     if (list.Size() > kMaxEntries)
         Fail(root.At("opponents"),
              "must hold at most " + std::to_string(kMaxEntries) + " opponents");
@@ -261,13 +280,12 @@ std::vector<Opponent> ParseOpponents(std::string_view json, const std::string& f
         Fail(root.At("opponents"), "must hold at least " + std::to_string(kMinOpponents) +
                                        " opponents, not " + std::to_string(list.Size()));
     std::vector<Opponent> opponents;
+    opponents.reserve(list.Size());
     std::map<std::string, std::size_t> heads;
     for (std::size_t i = 0; i < list.Size(); ++i) {
         const Place here = root.At("opponents", i);
-        const Json& entry = ObjectEntry(list[i], here);
-        CheckKeys(entry, here, {"name", "head", "color"});
-        Opponent opponent{Text(entry, here, "name"), TextureName(entry, here, "head"),
-                          Colour(entry, here, "color")};
+        const Entry entry(list[i], here, {"name", "head", "color"});
+        Opponent opponent{Text(entry, "name"), TextureName(entry, "head"), Colour(entry, "color")};
         // The roulette tells opponents apart by their heads.
         if (const auto [it, added] = heads.emplace(opponent.head, i); !added)
             Fail(here, "head " + engine::Quoted(opponent.head) +
@@ -282,28 +300,29 @@ void ParseLevels(std::string_view json, const std::string& fileName, GameContent
     ParseDocument(json, fileName, parsed);
     const Json& document = parsed.root();
     const Place root{fileName};
-    CheckKeys(document, root, {"levels", "repeatStartingLevel"});
-    const Json::ConstArray list = List(document, root, "levels");
+    const Entry file(document, root, {"levels", "repeatStartingLevel"});
+    const Json::ConstArray list = List(file, "levels");
     if (list.Empty()) Fail(root.At("levels"), "must hold at least one level");
     if (list.Size() > kMaxEntries)
         Fail(root.At("levels"), "must hold at most " + std::to_string(kMaxEntries) + " levels");
     std::vector<Level> levels;
+    levels.reserve(list.Size());
     std::set<std::string> names;
     for (std::size_t i = 0; i < list.Size(); ++i) {
         const Place here = root.At("levels", i);
-        const Json& entry = ObjectEntry(list[i], here);
-        CheckKeys(entry, here, {"name", "backdrop", "viewers"});
+        const Entry entry(list[i], here, {"name", "backdrop", "viewers"});
         Level level;
-        level.name = Text(entry, here, "name");
+        level.name = Text(entry, "name");
         if (!IsPlainName(level.name))
             Fail(here, "name must be 1 to 64 letters, digits, '-' or '_'");
         if (!names.insert(level.name).second)
             Fail(here, "name " + engine::Quoted(level.name) + " is already used by another level");
-        level.backdrop = Colour(entry, here, "backdrop");
-        const Json::ConstArray viewers = List(entry, here, "viewers");
+        level.backdrop = Colour(entry, "backdrop");
+        const Json::ConstArray viewers = List(entry, "viewers");
         if (viewers.Size() > kMaxViewersPerLevel)
             Fail(here, "viewers must hold at most " + std::to_string(kMaxViewersPerLevel) +
                            " pictures, not " + std::to_string(viewers.Size()));
+        level.viewers.reserve(viewers.Size());
         for (std::size_t v = 0; v < viewers.Size(); ++v) {
             const Place viewer = here.At("viewers", v);
             const std::string_view name = engine::json::Text(viewers[v]);
@@ -314,7 +333,7 @@ void ParseLevels(std::string_view json, const std::string& fileName, GameContent
         }
         levels.push_back(std::move(level));
     }
-    const int repeat = WholeNumber(document, root, "repeatStartingLevel");
+    const int repeat = WholeNumber(file, "repeatStartingLevel");
     if (repeat < 0 || static_cast<std::size_t>(repeat) >= levels.size())
         Fail(root, "repeatStartingLevel must be a level index from 0 to " +
                        std::to_string(levels.size() - 1) + ", not " + std::to_string(repeat));
@@ -326,47 +345,46 @@ namespace {
 
 /// A whole number from `lowest` to `highest`, or `fallback` when the key is
 /// left out.
-int WholeNumberIn(const Json& object, const Place& at, const char* key, int lowest, int highest,
-                  int fallback) {
-    const Json* value = Find(object, key);
+int WholeNumberIn(const Entry& entry, std::string_view key, int lowest, int highest, int fallback) {
+    const Json* value = entry.Find(key);
     if (!value) return fallback;
     const std::string range =
         " must be a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
-    if (!value->IsInt64() && !value->IsUint64()) Fail(at, std::string(key) + range);
+    if (!value->IsInt64() && !value->IsUint64()) Fail(entry.at, std::string(key) + range);
     // A whole number past an int64 is past any int too.
     const bool inRange =
         value->IsInt64() && value->GetInt64() >= lowest && value->GetInt64() <= highest;
-    if (!inRange) Fail(at, std::string(key) + range + ", not " + NumberText(*value));
+    if (!inRange) Fail(entry.at, std::string(key) + range + ", not " + NumberText(*value));
     return static_cast<int>(value->GetInt64());
 }
 
 /// A chance from 0 to 1, or `fallback` when the key is left out.
-double Chance(const Json& object, const Place& at, const char* key, double fallback) {
-    const Json* value = Find(object, key);
+double Chance(const Entry& entry, std::string_view key, double fallback) {
+    const Json* value = entry.Find(key);
     if (!value) return fallback;
-    if (!value->IsNumber()) Fail(at, std::string(key) + " must be a number from 0 to 1");
+    if (!value->IsNumber()) Fail(entry.at, std::string(key) + " must be a number from 0 to 1");
     const double chance = value->GetDouble();
     if (!(chance >= 0 && chance <= 1))
-        Fail(at, std::string(key) + " must be a number from 0 to 1, not " + NumberText(*value));
+        Fail(entry.at,
+             std::string(key) + " must be a number from 0 to 1, not " + NumberText(*value));
     return chance;
 }
 
-std::vector<Tuning::Ceiling> ReadCeiling(const Json& document, const Place& root) {
-    const Place at = root.At("earlyCeiling");
-    const Json::ConstArray list = List(document, root, "earlyCeiling");
+std::vector<Tuning::Ceiling> ReadCeiling(const Entry& file) {
+    const Place at = file.at.At("earlyCeiling");
+    const Json::ConstArray list = List(file, "earlyCeiling");
     if (list.Size() > kMaxEntries)
         Fail(at, "must hold at most " + std::to_string(kMaxEntries) + " entries");
     std::vector<Tuning::Ceiling> ceiling;
     for (std::size_t i = 0; i < list.Size(); ++i) {
-        const Place here = root.At("earlyCeiling", i);
-        const Json& entry = ObjectEntry(list[i], here);
-        CheckKeys(entry, here, {"lastLevelIndex", "maxOpponentScore"});
-        if (!Find(entry, "lastLevelIndex")) Fail(here, "lastLevelIndex is missing");
-        if (!Find(entry, "maxOpponentScore")) Fail(here, "maxOpponentScore is missing");
+        const Place here = file.at.At("earlyCeiling", i);
+        const Entry entry(list[i], here, {"lastLevelIndex", "maxOpponentScore"});
+        if (!entry.Find("lastLevelIndex")) Fail(here, "lastLevelIndex is missing");
+        if (!entry.Find("maxOpponentScore")) Fail(here, "maxOpponentScore is missing");
         const Tuning::Ceiling c{
-            WholeNumberIn(entry, here, "lastLevelIndex", 0, static_cast<int>(kMaxEntries) - 1, 0),
-            WholeNumberIn(entry, here, "maxOpponentScore", 0,
-                          static_cast<int>(kMaxPicturesPerQuestion), 0)};
+            WholeNumberIn(entry, "lastLevelIndex", 0, static_cast<int>(kMaxEntries) - 1, 0),
+            WholeNumberIn(entry, "maxOpponentScore", 0, static_cast<int>(kMaxPicturesPerQuestion),
+                          0)};
         // Only the first entry that holds for a level counts: a later one
         // at or below an earlier index would never apply.
         if (!ceiling.empty() && c.lastLevelIndex <= ceiling.back().lastLevelIndex)
@@ -385,23 +403,22 @@ Tuning ParseTuning(std::string_view json, const std::string& fileName) {
     ParseDocument(json, fileName, parsed);
     const Json& document = parsed.root();
     const Place root{fileName};
-    CheckKeys(document, root,
-              {"fixedAmount", "opponentOdds", "earlyCeiling", "drawCompletesLevel"});
+    const Entry file(document, root,
+                     {"fixedAmount", "opponentOdds", "earlyCeiling", "drawCompletesLevel"});
     Tuning tuning;
     tuning.fixedAmount =
-        WholeNumberIn(document, root, "fixedAmount", 1, kMostFixedAmount, tuning.fixedAmount);
-    if (const Json* found = Find(document, "opponentOdds")) {
+        WholeNumberIn(file, "fixedAmount", 1, kMostFixedAmount, tuning.fixedAmount);
+    if (const Json* found = file.Find("opponentOdds")) {
         const Place at = root.At("opponentOdds");
-        const Json& odds = ObjectEntry(*found, at);
-        CheckKeys(odds, at, {"firstAnswer", "ahead", "even", "behind"});
-        tuning.opponentFirstAnswer = Chance(odds, at, "firstAnswer", tuning.opponentFirstAnswer);
-        tuning.opponentAhead = Chance(odds, at, "ahead", tuning.opponentAhead);
-        tuning.opponentEven = Chance(odds, at, "even", tuning.opponentEven);
-        tuning.opponentBehind = Chance(odds, at, "behind", tuning.opponentBehind);
+        const Entry odds(*found, at, {"firstAnswer", "ahead", "even", "behind"});
+        tuning.opponentFirstAnswer = Chance(odds, "firstAnswer", tuning.opponentFirstAnswer);
+        tuning.opponentAhead = Chance(odds, "ahead", tuning.opponentAhead);
+        tuning.opponentEven = Chance(odds, "even", tuning.opponentEven);
+        tuning.opponentBehind = Chance(odds, "behind", tuning.opponentBehind);
     }
-    if (Find(document, "earlyCeiling")) tuning.earlyCeiling = ReadCeiling(document, root);
-    if (Find(document, "drawCompletesLevel"))
-        tuning.drawCompletesLevel = Flag(document, root, "drawCompletesLevel");
+    if (file.Find("earlyCeiling")) tuning.earlyCeiling = ReadCeiling(file);
+    if (file.Find("drawCompletesLevel"))
+        tuning.drawCompletesLevel = Flag(file, "drawCompletesLevel");
     return tuning;
 }
 
