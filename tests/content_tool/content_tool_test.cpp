@@ -1,10 +1,12 @@
 #include "app/content_tool/content_tool.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/pointer.h>
 
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "app/window/picture_files.h"
@@ -19,6 +21,14 @@ using engine::json::Document;
 using engine::json::Value;
 using testing_support::HttpAnswer;
 using testing_support::HttpRequest;
+
+/// The value at `pointer` ("/questions/0/sentence") in `root`, which must
+/// hold one.
+engine::json::Value& At(engine::json::Value& root, const char* pointer) {
+    engine::json::Value* value = rapidjson::Pointer(pointer).Get(root);
+    if (!value) throw std::logic_error(std::string("nothing at ") + pointer);
+    return *value;
+}
 
 Document Parsed(const std::string& text) {
     Document document;
@@ -144,7 +154,8 @@ TEST_F(ContentCheckTest, TheShippedContentPassesEveryRule) {
 }
 
 TEST_F(ContentCheckTest, EachWritersRuleNamesTheFileAndTheQuestion) {
-    const std::string sentence(engine::json::Text(Questions()["questions"][0]["sentence"]));
+    Document shipped = Questions();
+    const std::string sentence(engine::json::Text(At(shipped, "/questions/0/sentence")));
     const std::string entry = folder.Path("questions.json") + ": question 1 \"" + sentence + "\": ";
     struct Case {
         const char* what;
@@ -153,19 +164,19 @@ TEST_F(ContentCheckTest, EachWritersRuleNamesTheFileAndTheQuestion) {
     } cases[] = {
         {"too few cards",
          [](Value& deck) {
-             Value& pictures = deck["pictures"];
+             Value& pictures = At(deck, "/pictures");
              pictures.Erase(pictures.Begin(), pictures.Begin() + 2);
          },
          "cards, expected 6 to 10"},
         {"all answers yes",
          [](Value& deck) {
-             for (Value& card : deck["pictures"].GetArray()) card["answer"] = true;
+             for (Value& card : At(deck, "/pictures").GetArray()) At(card, "/answer") = true;
          },
          "cards are yes (100 %), expected 30 to 70 %"},
     };
     for (const Case& c : cases) {
         Document edited = Questions();
-        c.edit(edited["questions"][0]);
+        c.edit(At(edited, "/questions/0"));
         folder.Write("questions.json", engine::json::Write(edited, {.indent = 2}));
         std::string printed;
         EXPECT_EQ(Check(printed), 1) << c.what;
@@ -193,8 +204,8 @@ TEST_F(ContentCheckTest, EveryPictureNeedsItsFileAmongTheShippedPictures) {
     std::string printed;
     EXPECT_EQ(Check(printed, false, options), 0) << printed;
 
-    const std::string first(
-        engine::json::Text(Questions()["questions"][0]["pictures"][0]["picture"]));
+    Document shipped = Questions();
+    const std::string first(engine::json::Text(At(shipped, "/questions/0/pictures/0/picture")));
     std::filesystem::remove(folder.path() / "pictures" / app_window::PictureFileName(first));
     EXPECT_EQ(Check(printed, false, options), 1);
     EXPECT_NE(printed.find(": question 1 "), std::string::npos) << printed;
@@ -206,15 +217,15 @@ TEST_F(ContentCheckTest, EveryPictureNeedsItsFileAmongTheShippedPictures) {
 TEST_F(ContentCheckTest, TheGamesOwnRulesComeFirstAndUnreadableFilesExitWithTwo) {
     std::string printed;
     const std::pair<std::function<void(Document&)>, std::string> gameRules[] = {
-        {[](Document& q) { q["questions"][0]["category"] = "Animals"; },
+        {[](Document& q) { At(q, "/questions/0/category") = "Animals"; },
          "questions[0]: category must be Common, Unique or Meme"},
         {[](Document& q) {
-             Value& pictures = q["questions"][0]["pictures"];
+             Value& pictures = At(q, "/questions/0/pictures");
              pictures[1].CopyFrom(pictures[0], q.GetAllocator());
          },
          "questions[0].pictures[1]: picture"},
         // JSON, but JSON the game refuses: the loader says why.
-        {[](Document& q) { q["questions"][0].AddMember("category", "Meme", q.GetAllocator()); },
+        {[](Document& q) { At(q, "/questions/0").AddMember("category", "Meme", q.GetAllocator()); },
          "not valid JSON: key \"category\" appears twice in one object"},
     };
     for (const auto& [edit, message] : gameRules) {

@@ -1,12 +1,14 @@
 #include "content/content_loader.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/pointer.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/base/json.h"
@@ -15,6 +17,14 @@
 namespace {
 
 using Json = engine::json::Document;
+
+/// The value at `pointer` ("/questions/0/sentence") in `root`, which must
+/// hold one.
+engine::json::Value& At(engine::json::Value& root, const char* pointer) {
+    engine::json::Value* value = rapidjson::Pointer(pointer).Get(root);
+    if (!value) throw std::logic_error(std::string("nothing at ") + pointer);
+    return *value;
+}
 
 Json Parsed(const char* text) {
     Json document;
@@ -103,55 +113,55 @@ TEST(ContentLoaderTest, ValidFilesReadAsWritten) {
 TEST(ContentLoaderTest, BrokenQuestionsNameTheFileAndTheEntry) {
     const std::string file = "content/questions.json: ";
     const BrokenCase cases[] = {
-        {"answer as text", [](Json& j) { j["questions"][3]["pictures"][1]["answer"] = "yes"; },
+        {"answer as text", [](Json& j) { At(j, "/questions/3/pictures/1/answer") = "yes"; },
          file + "questions[3].pictures[1]: answer must be true or false"},
-        {"answer missing", [](Json& j) { j["questions"][0]["pictures"][2].RemoveMember("answer"); },
+        {"answer missing", [](Json& j) { At(j, "/questions/0/pictures/2").RemoveMember("answer"); },
          file + "questions[0].pictures[2]: answer is missing"},
-        {"unknown category", [](Json& j) { j["questions"][1]["category"] = "Funny"; },
+        {"unknown category", [](Json& j) { At(j, "/questions/1/category") = "Funny"; },
          file + "questions[1]: category must be Common, Unique or Meme"},
-        {"empty sentence", [](Json& j) { j["questions"][0]["sentence"] = ""; },
+        {"empty sentence", [](Json& j) { At(j, "/questions/0/sentence") = ""; },
          file + "questions[0]: sentence must be a non-empty text"},
         {"sentence past the bound",
          [](Json& j) {
-             j["questions"][2]["sentence"] = engine::json::String(std::string(1000000, 'a'), j);
+             At(j, "/questions/2/sentence") = engine::json::String(std::string(1000000, 'a'), j);
          },
          file + "questions[2]: sentence must be at most 200 bytes long, not 1000000"},
         {"picture name past the bound",
          [](Json& j) {
-             j["questions"][0]["pictures"][0]["picture"] =
+             At(j, "/questions/0/pictures/0/picture") =
                  engine::json::String(std::string(300, 'p'), j);
          },
          file + "questions[0].pictures[0]: picture must be at most 256 bytes long, not 300"},
         {"misspelt key",
-         [](Json& j) { j["questions"][2].AddMember("qustion", "Is it?", j.GetAllocator()); },
+         [](Json& j) { At(j, "/questions/2").AddMember("qustion", "Is it?", j.GetAllocator()); },
          file + "questions[2]: unknown key \"qustion\""},
         // Of several the first in byte order, as the file's order may be any.
         {"misspelt keys",
          [](Json& j) {
-             j["questions"][2].AddMember("sentense", "Is it?", j.GetAllocator());
-             j["questions"][2].AddMember("categry", "Meme", j.GetAllocator());
+             At(j, "/questions/2").AddMember("sentences", "Is it?", j.GetAllocator());
+             At(j, "/questions/2").AddMember("categories", "Meme", j.GetAllocator());
          },
-         file + "questions[2]: unknown key \"categry\""},
-        {"two pictures", [](Json& j) { j["questions"][0]["pictures"].PopBack(); },
+         file + "questions[2]: unknown key \"categories\""},
+        {"two pictures", [](Json& j) { At(j, "/questions/0/pictures").PopBack(); },
          file + "questions[0]: pictures must hold 3 to 10 pictures, not 2"},
         {"eleven pictures",
          [](Json& j) {
-             engine::json::Value& pictures = j["questions"][1]["pictures"];
+             engine::json::Value& pictures = At(j, "/questions/1/pictures");
              for (const char* e : {"🍇", "🍓", "🥦", "🍐", "🍑", "🍒", "🍋", "🥝"})
                  pictures.PushBack(Picture(e, true, j), j.GetAllocator());
          },
          file + "questions[1]: pictures must hold 3 to 10 pictures, not 11"},
-        {"picture twice", [](Json& j) { j["questions"][0]["pictures"][2]["picture"] = "emoji:🍎"; },
+        {"picture twice", [](Json& j) { At(j, "/questions/0/pictures/2/picture") = "emoji:🍎"; },
          file + "questions[0].pictures[2]: picture \"emoji:🍎\" is already pictures[0] of this "
                 "question"},
         {"emoji without emoji",
-         [](Json& j) { j["questions"][0]["pictures"][0]["picture"] = "emoji:"; },
+         [](Json& j) { At(j, "/questions/0/pictures/0/picture") = "emoji:"; },
          file + "questions[0].pictures[0]: picture must name an emoji after \"emoji:\""},
-        {"picture not an object", [](Json& j) { j["questions"][0]["pictures"][1] = 7; },
+        {"picture not an object", [](Json& j) { At(j, "/questions/0/pictures/1") = 7; },
          file + "questions[0].pictures[1]: must be an object"},
-        {"no questions", [](Json& j) { j["questions"].SetArray(); },
+        {"no questions", [](Json& j) { At(j, "/questions").SetArray(); },
          file + "questions: must hold at least one question"},
-        {"questions not a list", [](Json& j) { j["questions"].SetObject(); },
+        {"questions not a list", [](Json& j) { At(j, "/questions").SetObject(); },
          file + "questions must be a list"},
         {"not an object", [](Json& j) { j.SetArray(); },
          file + "the file must hold one JSON object"},
@@ -169,18 +179,21 @@ TEST(ContentLoaderTest, BrokenQuestionsNameTheFileAndTheEntry) {
 TEST(ContentLoaderTest, BrokenOpponentsAndLevelsNameTheFileAndTheEntry) {
     const std::string opponents = "content/opponents.json: ";
     const BrokenCase opponentCases[] = {
-        {"two opponents", [](Json& j) { j["opponents"].Erase(j["opponents"].Begin() + 1); },
+        {"two opponents",
+         [](Json& j) { At(j, "/opponents").Erase(At(j, "/opponents").Begin() + 1); },
          opponents + "opponents: must hold at least 3 opponents, not 2"},
-        {"colour by name", [](Json& j) { j["opponents"][1]["color"] = "red"; },
+        {"colour by name", [](Json& j) { At(j, "/opponents/1/color") = "red"; },
          opponents + "opponents[1]: color must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\""},
-        {"colour not hex", [](Json& j) { j["opponents"][0]["color"] = "#12345G"; },
+        {"colour not hex", [](Json& j) { At(j, "/opponents/0/color") = "#12345G"; },
          opponents + "opponents[0]: color must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\""},
-        {"head twice", [](Json& j) { j["opponents"][2]["head"] = "emoji:🤖"; },
+        {"head twice", [](Json& j) { At(j, "/opponents/2/head") = "emoji:🤖"; },
          opponents + "opponents[2]: head \"emoji:🤖\" is already the head of opponents[0]"},
         {"name past the bound",
-         [](Json& j) { j["opponents"][0]["name"] = engine::json::String(std::string(65, 'n'), j); },
+         [](Json& j) {
+             At(j, "/opponents/0/name") = engine::json::String(std::string(65, 'n'), j);
+         },
          opponents + "opponents[0]: name must be at most 64 bytes long, not 65"},
-        {"no name", [](Json& j) { j["opponents"][0].RemoveMember("name"); },
+        {"no name", [](Json& j) { At(j, "/opponents/0").RemoveMember("name"); },
          opponents + "opponents[0]: name is missing"},
     };
     for (const BrokenCase& c : opponentCases) {
@@ -194,29 +207,31 @@ TEST(ContentLoaderTest, BrokenOpponentsAndLevelsNameTheFileAndTheEntry) {
 
     const std::string levels = "content/levels.json: ";
     const BrokenCase levelCases[] = {
-        {"name with a slash", [](Json& j) { j["levels"][0]["name"] = "../1"; },
+        {"name with a slash", [](Json& j) { At(j, "/levels/0/name") = "../1"; },
          levels + "levels[0]: name must be 1 to 64 letters, digits, '-' or '_'"},
-        {"name twice", [](Json& j) { j["levels"][1]["name"] = "1"; },
+        {"name twice", [](Json& j) { At(j, "/levels/1/name") = "1"; },
          levels + "levels[1]: name \"1\" is already used by another level"},
-        {"repeat past the list", [](Json& j) { j["repeatStartingLevel"] = 2; },
+        {"repeat past the list", [](Json& j) { At(j, "/repeatStartingLevel") = 2; },
          levels + "repeatStartingLevel must be a level index from 0 to 1, not 2"},
-        {"repeat below the list", [](Json& j) { j["repeatStartingLevel"] = -1; },
+        {"repeat below the list", [](Json& j) { At(j, "/repeatStartingLevel") = -1; },
          levels + "repeatStartingLevel must be a level index from 0 to 1, not -1"},
-        {"repeat not whole", [](Json& j) { j["repeatStartingLevel"].SetDouble(0.5); },
+        {"repeat not whole", [](Json& j) { At(j, "/repeatStartingLevel").SetDouble(0.5); },
          levels + "repeatStartingLevel must be a whole number"},
-        {"repeat past an int", [](Json& j) { j["repeatStartingLevel"].SetUint64(4294967296u); },
+        {"repeat past an int",
+         [](Json& j) { At(j, "/repeatStartingLevel").SetUint64(4294967296u); },
          levels + "repeatStartingLevel is out of range: 4294967296"},
-        {"repeat below an int", [](Json& j) { j["repeatStartingLevel"].SetInt64(-4294967296ll); },
+        {"repeat below an int",
+         [](Json& j) { At(j, "/repeatStartingLevel").SetInt64(-4294967296ll); },
          levels + "repeatStartingLevel is out of range: -4294967296"},
         {"too many viewers",
          [](Json& j) {
              for (int v = 0; v < 16; ++v)
-                 j["levels"][0]["viewers"].PushBack("emoji:🐻", j.GetAllocator());
+                 At(j, "/levels/0/viewers").PushBack("emoji:🐻", j.GetAllocator());
          },
          levels + "levels[0]: viewers must hold at most 16 pictures, not 17"},
-        {"viewer not a name", [](Json& j) { j["levels"][0]["viewers"][0] = 3; },
+        {"viewer not a name", [](Json& j) { At(j, "/levels/0/viewers/0") = 3; },
          levels + "levels[0].viewers[0]: must be a picture name of at most 256 bytes"},
-        {"no levels", [](Json& j) { j["levels"].SetArray(); },
+        {"no levels", [](Json& j) { At(j, "/levels").SetArray(); },
          levels + "levels: must hold at least one level"},
     };
     for (const BrokenCase& c : levelCases) {
@@ -327,15 +342,15 @@ class ContentFolderTest : public ::testing::Test {
 
 TEST_F(ContentFolderTest, EveryLevelNeedsItsQuestion) {
     Json questions = ValidQuestions();
-    questions["questions"].PopBack();  // 3 questions
+    At(questions, "/questions").PopBack();  // 3 questions
     Json levels = ValidLevels();
     for (const char* name : {"3", "4"})
-        levels["levels"].PushBack(
-            engine::json::Value(Parsed(("{\"name\": \"" + std::string(name) +
-                                        R"(", "backdrop": "#000000", "viewers": []})")
-                                           .c_str()),
-                                levels.GetAllocator()),
-            levels.GetAllocator());
+        At(levels, "/levels")
+            .PushBack(engine::json::Value(Parsed(("{\"name\": \"" + std::string(name) +
+                                                  R"(", "backdrop": "#000000", "viewers": []})")
+                                                     .c_str()),
+                                          levels.GetAllocator()),
+                      levels.GetAllocator());
     Write("questions.json", questions);
     Write("opponents.json", ValidOpponents());
     Write("levels.json", levels);

@@ -1,11 +1,13 @@
 #include "scenes/content_reload.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/pointer.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+/// The value at `pointer` ("/questions/0/sentence") in `root`, which must
+/// hold one.
+engine::json::Value& At(engine::json::Value& root, const char* pointer) {
+    engine::json::Value* value = rapidjson::Pointer(pointer).Get(root);
+    if (!value) throw std::logic_error(std::string("nothing at ") + pointer);
+    return *value;
+}
 
 /// The game's own content, copied into a folder of the test's that a
 /// writer edits while the game scene plays.
@@ -73,7 +83,7 @@ class ContentReloadTest : public scene_test::GameSceneTest {
 
 TEST_F(ContentReloadTest, AGoodReloadDealsTheNewQuestionNextAndBuildsTheNextSceneFromIt) {
     EditQuestions(
-        [](engine::json::Document& q) { q["questions"][0]["sentence"] = "Is it a NEW fruit?"; });
+        [](engine::json::Document& q) { At(q, "/questions/0/sentence") = "Is it a NEW fruit?"; });
     std::string opponents = Read("opponents.json");
     const std::size_t listEnd = opponents.rfind(']');
     ASSERT_NE(listEnd, std::string::npos);
@@ -117,7 +127,7 @@ TEST_F(ContentReloadTest, ABadFolderShowsItsErrorAndKeepsTheOldContentUntilMende
         {"a question the game refuses",
          [&] {
              EditQuestions([](engine::json::Document& q) {
-                 auto& pictures = q["questions"][0]["pictures"];
+                 auto& pictures = At(q, "/questions/0/pictures");
                  pictures.Erase(pictures.Begin() + 2, pictures.End());
              });
          },
