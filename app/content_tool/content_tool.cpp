@@ -7,10 +7,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "app/window/picture_files.h"
 #include "content/content_loader.h"
+#include "engine/base/json.h"
 #include "engine/base/log_text.h"
 #include "engine/platform/file_write.h"
 #include "game/tiles/tile_code_names.h"
@@ -119,18 +118,17 @@ std::vector<content::Question> QuestionsOfSheet(const sheet_service::SheetTable&
 }
 
 std::string QuestionsJson(const std::vector<content::Question>& questions) {
-    using Json = nlohmann::json;
+    using engine::json::Quote;
     std::string text = "{\n  \"questions\": [";
     for (std::size_t q = 0; q < questions.size(); ++q) {
         const content::Question& question = questions[q];
         text += q == 0 ? "\n" : ",\n";
-        text += "    {\n      \"category\": " + Json(CategoryName(question.category)).dump() +
-                ",\n      \"sentence\": " + Json(question.sentence).dump() +
-                ",\n      \"pictures\": [";
+        text += "    {\n      \"category\": " + Quote(CategoryName(question.category)) +
+                ",\n      \"sentence\": " + Quote(question.sentence) + ",\n      \"pictures\": [";
         for (std::size_t p = 0; p < question.pictures.size(); ++p) {
             const content::Picture& picture = question.pictures[p];
             text += p == 0 ? "\n" : ",\n";
-            text += "        { \"picture\": " + Json(picture.texture).dump() +
+            text += "        { \"picture\": " + Quote(picture.texture) +
                     ", \"answer\": " + (picture.answer ? "true" : "false") + " }";
         }
         text += "\n      ]\n    }";
@@ -254,10 +252,20 @@ int Check(const std::filesystem::path& folder, bool json, const CheckOptions& op
     std::vector<Finding> findings;
     const auto report = [&](int code) {
         if (json) {
-            nlohmann::json errors = nlohmann::json::array();
-            for (const Finding& f : findings)
-                errors.push_back({{"file", f.file}, {"entry", f.entry}, {"message", f.message}});
-            out << nlohmann::json{{"ok", code == 0}, {"errors", errors}}.dump(2) << "\n";
+            engine::json::Document document;
+            auto& allocator = document.GetAllocator();
+            engine::json::Value errors(rapidjson::kArrayType);
+            for (const Finding& f : findings) {
+                engine::json::Value error(rapidjson::kObjectType);
+                error.AddMember("file", engine::json::String(f.file, document), allocator);
+                error.AddMember("entry", engine::json::String(f.entry, document), allocator);
+                error.AddMember("message", engine::json::String(f.message, document), allocator);
+                errors.PushBack(error, allocator);
+            }
+            document.SetObject();
+            document.AddMember("ok", code == 0, allocator);
+            document.AddMember("errors", errors, allocator);
+            out << engine::json::Write(document, {engine::json::KeyOrder::Sorted, 2}) << "\n";
         } else {
             for (const Finding& f : findings) (code == 2 ? err : out) << f.Line() << "\n";
             if (code == 0) out << folder.string() << ": ok\n";
@@ -265,11 +273,14 @@ int Check(const std::filesystem::path& folder, bool json, const CheckOptions& op
         return code;
     };
     // Unreadable before wrong: a file that is missing or not JSON says so.
+    // What the reader refuses past the syntax (a key twice, a text nested
+    // too deep) is JSON the game refuses: the loader below says why.
     for (const char* name : {"questions.json", "opponents.json", "levels.json"}) {
         const std::string file = (folder / name).string();
         try {
-            if (!nlohmann::json::accept(content::ReadContentFile(file)))
-                findings.push_back({file, "", "not valid JSON"});
+            engine::json::TextTree tree;
+            const std::string why = engine::json::Parse(content::ReadContentFile(file), tree);
+            if (why.rfind("parse error", 0) == 0) findings.push_back({file, "", "not valid JSON"});
         } catch (const content::ContentError& e) {
             findings.push_back({"", "", e.what()});
         }

@@ -1,24 +1,40 @@
 #include "app/content_tool/content_tool.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/pointer.h>
 
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "app/window/picture_files.h"
 #include "content/content_loader.h"
+#include "engine/base/json.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
+using engine::json::Document;
+using engine::json::Value;
 using testing_support::HttpAnswer;
 using testing_support::HttpRequest;
-using Json = nlohmann::json;
+
+/// The value at `pointer` ("/questions/0/sentence") in `root`, which must
+/// hold one.
+engine::json::Value& At(engine::json::Value& root, const char* pointer) {
+    engine::json::Value* value = rapidjson::Pointer(pointer).Get(root);
+    if (!value) throw std::logic_error(std::string("nothing at ") + pointer);
+    return *value;
+}
+
+Document Parsed(const std::string& text) {
+    Document document;
+    EXPECT_EQ(engine::json::Parse(text, document), "") << text;
+    return document;
+}
 
 constexpr const char* kKey = "content-Secret-Key-7";
 
@@ -113,7 +129,7 @@ class ContentCheckTest : public ::testing::Test {
             std::filesystem::copy_file(shipped / name, folder.path() / name);
         std::filesystem::copy(shipped / "pictures", folder.path() / "pictures",
                               std::filesystem::copy_options::recursive);
-        questions = Json::parse(folder.Read("questions.json"));
+        shipped_ = folder.Read("questions.json");
     }
     int Check(std::string& printed, bool json = false,
               const content_tool::CheckOptions& options = {}) {
@@ -123,8 +139,13 @@ class ContentCheckTest : public ::testing::Test {
         return code;
     }
 
+    /// questions.json as shipped, parsed anew for each edit.
+    Document Questions() const { return Parsed(shipped_); }
+
     testing_support::TempFolder folder;
-    Json questions;
+
+  private:
+    std::string shipped_;
 };
 
 TEST_F(ContentCheckTest, TheShippedContentPassesEveryRule) {
@@ -133,29 +154,30 @@ TEST_F(ContentCheckTest, TheShippedContentPassesEveryRule) {
 }
 
 TEST_F(ContentCheckTest, EachWritersRuleNamesTheFileAndTheQuestion) {
-    const std::string sentence = questions["questions"][0]["sentence"];
+    Document shipped = Questions();
+    const std::string sentence(engine::json::Text(At(shipped, "/questions/0/sentence")));
     const std::string entry = folder.Path("questions.json") + ": question 1 \"" + sentence + "\": ";
     struct Case {
         const char* what;
-        std::function<void(Json&)> edit;
+        std::function<void(Value&)> edit;
         std::string line;
     } cases[] = {
         {"too few cards",
-         [](Json& deck) {
-             deck["pictures"].erase(0);
-             deck["pictures"].erase(0);
+         [](Value& deck) {
+             Value& pictures = At(deck, "/pictures");
+             pictures.Erase(pictures.Begin(), pictures.Begin() + 2);
          },
          "cards, expected 6 to 10"},
         {"all answers yes",
-         [](Json& deck) {
-             for (Json& card : deck["pictures"]) card["answer"] = true;
+         [](Value& deck) {
+             for (Value& card : At(deck, "/pictures").GetArray()) At(card, "/answer") = true;
          },
          "cards are yes (100 %), expected 30 to 70 %"},
     };
     for (const Case& c : cases) {
-        Json edited = questions;
-        c.edit(edited["questions"][0]);
-        folder.Write("questions.json", edited.dump(2));
+        Document edited = Questions();
+        c.edit(At(edited, "/questions/0"));
+        folder.Write("questions.json", engine::json::Write(edited, {.indent = 2}));
         std::string printed;
         EXPECT_EQ(Check(printed), 1) << c.what;
         EXPECT_NE(printed.find(entry), std::string::npos) << c.what << ": " << printed;
@@ -182,7 +204,8 @@ TEST_F(ContentCheckTest, EveryPictureNeedsItsFileAmongTheShippedPictures) {
     std::string printed;
     EXPECT_EQ(Check(printed, false, options), 0) << printed;
 
-    const std::string first = questions["questions"][0]["pictures"][0]["picture"];
+    Document shipped = Questions();
+    const std::string first(engine::json::Text(At(shipped, "/questions/0/pictures/0/picture")));
     std::filesystem::remove(folder.path() / "pictures" / app_window::PictureFileName(first));
     EXPECT_EQ(Check(printed, false, options), 1);
     EXPECT_NE(printed.find(": question 1 "), std::string::npos) << printed;
@@ -193,16 +216,22 @@ TEST_F(ContentCheckTest, EveryPictureNeedsItsFileAmongTheShippedPictures) {
 
 TEST_F(ContentCheckTest, TheGamesOwnRulesComeFirstAndUnreadableFilesExitWithTwo) {
     std::string printed;
-    const std::pair<std::function<void(Json&)>, std::string> gameRules[] = {
-        {[](Json& q) { q["questions"][0]["category"] = "Animals"; },
+    const std::pair<std::function<void(Document&)>, std::string> gameRules[] = {
+        {[](Document& q) { At(q, "/questions/0/category") = "Animals"; },
          "questions[0]: category must be Common, Unique or Meme"},
-        {[](Json& q) { q["questions"][0]["pictures"][1] = q["questions"][0]["pictures"][0]; },
+        {[](Document& q) {
+             Value& pictures = At(q, "/questions/0/pictures");
+             pictures[1].CopyFrom(pictures[0], q.GetAllocator());
+         },
          "questions[0].pictures[1]: picture"},
+        // JSON, but JSON the game refuses: the loader says why.
+        {[](Document& q) { At(q, "/questions/0").AddMember("category", "Meme", q.GetAllocator()); },
+         "not valid JSON: key \"category\" appears twice in one object"},
     };
     for (const auto& [edit, message] : gameRules) {
-        Json edited = questions;
+        Document edited = Questions();
         edit(edited);
-        folder.Write("questions.json", edited.dump(2));
+        folder.Write("questions.json", engine::json::Write(edited, {.indent = 2}));
         EXPECT_EQ(Check(printed), 1) << message;
         EXPECT_NE(printed.find(folder.Path("questions.json") + ": " + message), std::string::npos)
             << printed;
@@ -213,9 +242,29 @@ TEST_F(ContentCheckTest, TheGamesOwnRulesComeFirstAndUnreadableFilesExitWithTwo)
     EXPECT_NE(printed.find("levels.json: not valid JSON"), std::string::npos) << printed;
     std::filesystem::remove(folder.path() / "opponents.json");
     EXPECT_EQ(Check(printed, true), 2);
-    const Json report = Json::parse(printed);
-    EXPECT_FALSE(report["ok"].get<bool>());
-    EXPECT_EQ(report["errors"].size(), 2u) << printed;
+    // Keys sorted, two spaces a level.
+    const std::string opponents = folder.Path("opponents.json");
+    const std::string levels = folder.Path("levels.json");
+    EXPECT_EQ(printed,
+              "{\n"
+              "  \"errors\": [\n"
+              "    {\n"
+              "      \"entry\": \"\",\n"
+              "      \"file\": \"\",\n"
+              "      \"message\": " +
+                  engine::json::Quote(opponents + ": cannot be read") +
+                  "\n"
+                  "    },\n"
+                  "    {\n"
+                  "      \"entry\": \"\",\n"
+                  "      \"file\": " +
+                  engine::json::Quote(levels) +
+                  ",\n"
+                  "      \"message\": \"not valid JSON\"\n"
+                  "    }\n"
+                  "  ],\n"
+                  "  \"ok\": false\n"
+                  "}\n");
 }
 
 TEST(ContentExport, TheSheetOfTheShippedQuestionsFetchesBackToTheSameQuestions) {
@@ -265,8 +314,11 @@ TEST(ContentDiff, OneLineForEachQuestionAndCardAddedRemovedOrChanged) {
     testing_support::TempFolder folder;
     const auto write = [&](const std::string& name, const std::string& sheetRows) {
         sheet_service::SheetTable table;
-        for (const Json& row : Json::parse(sheetRows))
-            table.rows.push_back(row.get<std::vector<std::string>>());
+        const Document rows = Parsed(sheetRows);
+        for (const Value& row : rows.GetArray()) {
+            std::vector<std::string>& cells = table.rows.emplace_back();
+            for (const Value& cell : row.GetArray()) cells.emplace_back(engine::json::Text(cell));
+        }
         return folder.Write(name,
                             content_tool::QuestionsJson(content_tool::QuestionsOfSheet(table)));
     };

@@ -1,48 +1,74 @@
 #include "content/content_loader.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/pointer.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/base/json.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = engine::json::Document;
 
-Json Picture(const char* emoji, bool answer) {
-    return {{"picture", std::string("emoji:") + emoji}, {"answer", answer}};
+/// The value at `pointer` ("/questions/0/sentence") in `root`, which must
+/// hold one.
+engine::json::Value& At(engine::json::Value& root, const char* pointer) {
+    engine::json::Value* value = rapidjson::Pointer(pointer).Get(root);
+    if (!value) throw std::logic_error(std::string("nothing at ") + pointer);
+    return *value;
 }
 
+Json Parsed(const char* text) {
+    Json document;
+    EXPECT_EQ(engine::json::Parse(text, document), "") << text;
+    return document;
+}
+
+std::string Text(const Json& document) {
+    return engine::json::Write(document);
+}
+
+/// Four questions of three pictures each, the third a Meme.
 Json ValidQuestions() {
-    Json fruit = {{"category", "Common"},
-                  {"sentence", "Is it a fruit?"},
-                  {"pictures", {Picture("🍎", true), Picture("🥕", false), Picture("🍌", true)}}};
-    Json questions = Json::array();
-    for (int i = 0; i < 4; ++i) questions.push_back(fruit);
-    questions[2]["category"] = "Meme";
-    return {{"questions", questions}};
+    std::string text = R"({"questions": [)";
+    for (int i = 0; i < 4; ++i)
+        text += std::string(i ? "," : "") + R"({"category": ")" + (i == 2 ? "Meme" : "Common") +
+                R"(", "sentence": "Is it a fruit?", "pictures": [
+                    {"picture": "emoji:🍎", "answer": true},
+                    {"picture": "emoji:🥕", "answer": false},
+                    {"picture": "emoji:🍌", "answer": true}]})";
+    return Parsed((text + "]}").c_str());
 }
 
 Json ValidOpponents() {
-    return {{"opponents",
-             {{{"name", "Robo"}, {"head", "emoji:🤖"}, {"color", "#5B7DB1"}},
-              {{"name", "Foxy"}, {"head", "emoji:🦊"}, {"color", "#E07A2F80"}},
-              {{"name", "Boo"}, {"head", "emoji:👻"}, {"color", "#a7a3d9"}}}}};
+    return Parsed(R"({"opponents": [
+        {"name": "Robo", "head": "emoji:🤖", "color": "#5B7DB1"},
+        {"name": "Foxy", "head": "emoji:🦊", "color": "#E07A2F80"},
+        {"name": "Boo", "head": "emoji:👻", "color": "#a7a3d9"}]})");
 }
 
 Json ValidLevels() {
-    return {{"levels",
-             {{{"name", "1"}, {"backdrop", "#24344D"}, {"viewers", {"emoji:🐻"}}},
-              {{"name", "level_2"}, {"backdrop", "#1F4E5A"}, {"viewers", Json::array()}}}},
-            {"repeatStartingLevel", 1}};
+    return Parsed(R"({"levels": [
+        {"name": "1", "backdrop": "#24344D", "viewers": ["emoji:🐻"]},
+        {"name": "level_2", "backdrop": "#1F4E5A", "viewers": []}],
+        "repeatStartingLevel": 1})");
+}
+
+/// A picture entry of a question, `emoji` after "emoji:".
+engine::json::Value Picture(const char* emoji, bool answer, Json& document) {
+    engine::json::Value picture(rapidjson::kObjectType);
+    picture.AddMember("picture", engine::json::String(std::string("emoji:") + emoji, document),
+                      document.GetAllocator());
+    picture.AddMember("answer", answer, document.GetAllocator());
+    return picture;
 }
 
 struct BrokenCase {
@@ -61,7 +87,7 @@ std::string MessageOf(const std::function<void()>& parse) {
 }
 
 TEST(ContentLoaderTest, ValidFilesReadAsWritten) {
-    const auto questions = content::ParseQuestions(ValidQuestions().dump(), "q.json");
+    const auto questions = content::ParseQuestions(Text(ValidQuestions()), "q.json");
     ASSERT_EQ(questions.size(), 4u);
     EXPECT_EQ(questions[2].category, content::Category::Meme);
     EXPECT_EQ(questions[0].sentence, "Is it a fruit?");
@@ -69,7 +95,7 @@ TEST(ContentLoaderTest, ValidFilesReadAsWritten) {
     EXPECT_EQ(questions[0].pictures[1].texture, "emoji:🥕");
     EXPECT_FALSE(questions[0].pictures[1].answer);
 
-    const auto opponents = content::ParseOpponents(ValidOpponents().dump(), "o.json");
+    const auto opponents = content::ParseOpponents(Text(ValidOpponents()), "o.json");
     ASSERT_EQ(opponents.size(), 3u);
     EXPECT_EQ(opponents[1].head, "emoji:🦊");
     EXPECT_EQ(opponents[1].color,
@@ -77,7 +103,7 @@ TEST(ContentLoaderTest, ValidFilesReadAsWritten) {
     EXPECT_EQ(opponents[2].color.a, 1.0f);
 
     content::GameContent levels;
-    content::ParseLevels(ValidLevels().dump(), "l.json", levels);
+    content::ParseLevels(Text(ValidLevels()), "l.json", levels);
     ASSERT_EQ(levels.levels.size(), 2u);
     EXPECT_EQ(levels.levels[1].name, "level_2");
     EXPECT_EQ(levels.levels[0].viewers, std::vector<std::string>{"emoji:🐻"});
@@ -87,44 +113,57 @@ TEST(ContentLoaderTest, ValidFilesReadAsWritten) {
 TEST(ContentLoaderTest, BrokenQuestionsNameTheFileAndTheEntry) {
     const std::string file = "content/questions.json: ";
     const BrokenCase cases[] = {
-        {"answer as text", [](Json& j) { j["questions"][3]["pictures"][1]["answer"] = "yes"; },
+        {"answer as text", [](Json& j) { At(j, "/questions/3/pictures/1/answer") = "yes"; },
          file + "questions[3].pictures[1]: answer must be true or false"},
-        {"answer missing", [](Json& j) { j["questions"][0]["pictures"][2].erase("answer"); },
+        {"answer missing", [](Json& j) { At(j, "/questions/0/pictures/2").RemoveMember("answer"); },
          file + "questions[0].pictures[2]: answer is missing"},
-        {"unknown category", [](Json& j) { j["questions"][1]["category"] = "Funny"; },
+        {"unknown category", [](Json& j) { At(j, "/questions/1/category") = "Funny"; },
          file + "questions[1]: category must be Common, Unique or Meme"},
-        {"empty sentence", [](Json& j) { j["questions"][0]["sentence"] = ""; },
+        {"empty sentence", [](Json& j) { At(j, "/questions/0/sentence") = ""; },
          file + "questions[0]: sentence must be a non-empty text"},
         {"sentence past the bound",
-         [](Json& j) { j["questions"][2]["sentence"] = std::string(1000000, 'a'); },
+         [](Json& j) {
+             At(j, "/questions/2/sentence") = engine::json::String(std::string(1000000, 'a'), j);
+         },
          file + "questions[2]: sentence must be at most 200 bytes long, not 1000000"},
         {"picture name past the bound",
-         [](Json& j) { j["questions"][0]["pictures"][0]["picture"] = std::string(300, 'p'); },
+         [](Json& j) {
+             At(j, "/questions/0/pictures/0/picture") =
+                 engine::json::String(std::string(300, 'p'), j);
+         },
          file + "questions[0].pictures[0]: picture must be at most 256 bytes long, not 300"},
-        {"misspelt key", [](Json& j) { j["questions"][2]["qustion"] = "Is it?"; },
+        {"misspelt key",
+         [](Json& j) { At(j, "/questions/2").AddMember("qustion", "Is it?", j.GetAllocator()); },
          file + "questions[2]: unknown key \"qustion\""},
-        {"two pictures", [](Json& j) { j["questions"][0]["pictures"].erase(2); },
+        // Of several the first in byte order, as the file's order may be any.
+        {"misspelt keys",
+         [](Json& j) {
+             At(j, "/questions/2").AddMember("sentences", "Is it?", j.GetAllocator());
+             At(j, "/questions/2").AddMember("categories", "Meme", j.GetAllocator());
+         },
+         file + "questions[2]: unknown key \"categories\""},
+        {"two pictures", [](Json& j) { At(j, "/questions/0/pictures").PopBack(); },
          file + "questions[0]: pictures must hold 3 to 10 pictures, not 2"},
         {"eleven pictures",
          [](Json& j) {
-             Json& pictures = j["questions"][1]["pictures"];
+             engine::json::Value& pictures = At(j, "/questions/1/pictures");
              for (const char* e : {"🍇", "🍓", "🥦", "🍐", "🍑", "🍒", "🍋", "🥝"})
-                 pictures.push_back(Picture(e, true));
+                 pictures.PushBack(Picture(e, true, j), j.GetAllocator());
          },
          file + "questions[1]: pictures must hold 3 to 10 pictures, not 11"},
-        {"picture twice", [](Json& j) { j["questions"][0]["pictures"][2]["picture"] = "emoji:🍎"; },
+        {"picture twice", [](Json& j) { At(j, "/questions/0/pictures/2/picture") = "emoji:🍎"; },
          file + "questions[0].pictures[2]: picture \"emoji:🍎\" is already pictures[0] of this "
                 "question"},
         {"emoji without emoji",
-         [](Json& j) { j["questions"][0]["pictures"][0]["picture"] = "emoji:"; },
+         [](Json& j) { At(j, "/questions/0/pictures/0/picture") = "emoji:"; },
          file + "questions[0].pictures[0]: picture must name an emoji after \"emoji:\""},
-        {"picture not an object", [](Json& j) { j["questions"][0]["pictures"][1] = 7; },
+        {"picture not an object", [](Json& j) { At(j, "/questions/0/pictures/1") = 7; },
          file + "questions[0].pictures[1]: must be an object"},
-        {"no questions", [](Json& j) { j["questions"] = Json::array(); },
+        {"no questions", [](Json& j) { At(j, "/questions").SetArray(); },
          file + "questions: must hold at least one question"},
-        {"questions not a list", [](Json& j) { j["questions"] = Json::object(); },
+        {"questions not a list", [](Json& j) { At(j, "/questions").SetObject(); },
          file + "questions must be a list"},
-        {"not an object", [](Json& j) { j = Json::array(); },
+        {"not an object", [](Json& j) { j.SetArray(); },
          file + "the file must hold one JSON object"},
     };
     for (const BrokenCase& c : cases) {
@@ -132,7 +171,7 @@ TEST(ContentLoaderTest, BrokenQuestionsNameTheFileAndTheEntry) {
         Json document = ValidQuestions();
         c.breakIt(document);
         EXPECT_EQ(
-            MessageOf([&] { content::ParseQuestions(document.dump(), "content/questions.json"); }),
+            MessageOf([&] { content::ParseQuestions(Text(document), "content/questions.json"); }),
             c.message);
     }
 }
@@ -140,17 +179,21 @@ TEST(ContentLoaderTest, BrokenQuestionsNameTheFileAndTheEntry) {
 TEST(ContentLoaderTest, BrokenOpponentsAndLevelsNameTheFileAndTheEntry) {
     const std::string opponents = "content/opponents.json: ";
     const BrokenCase opponentCases[] = {
-        {"two opponents", [](Json& j) { j["opponents"].erase(1); },
+        {"two opponents",
+         [](Json& j) { At(j, "/opponents").Erase(At(j, "/opponents").Begin() + 1); },
          opponents + "opponents: must hold at least 3 opponents, not 2"},
-        {"colour by name", [](Json& j) { j["opponents"][1]["color"] = "red"; },
+        {"colour by name", [](Json& j) { At(j, "/opponents/1/color") = "red"; },
          opponents + "opponents[1]: color must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\""},
-        {"colour not hex", [](Json& j) { j["opponents"][0]["color"] = "#12345G"; },
+        {"colour not hex", [](Json& j) { At(j, "/opponents/0/color") = "#12345G"; },
          opponents + "opponents[0]: color must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\""},
-        {"head twice", [](Json& j) { j["opponents"][2]["head"] = "emoji:🤖"; },
+        {"head twice", [](Json& j) { At(j, "/opponents/2/head") = "emoji:🤖"; },
          opponents + "opponents[2]: head \"emoji:🤖\" is already the head of opponents[0]"},
-        {"name past the bound", [](Json& j) { j["opponents"][0]["name"] = std::string(65, 'n'); },
+        {"name past the bound",
+         [](Json& j) {
+             At(j, "/opponents/0/name") = engine::json::String(std::string(65, 'n'), j);
+         },
          opponents + "opponents[0]: name must be at most 64 bytes long, not 65"},
-        {"no name", [](Json& j) { j["opponents"][0].erase("name"); },
+        {"no name", [](Json& j) { At(j, "/opponents/0").RemoveMember("name"); },
          opponents + "opponents[0]: name is missing"},
     };
     for (const BrokenCase& c : opponentCases) {
@@ -158,34 +201,37 @@ TEST(ContentLoaderTest, BrokenOpponentsAndLevelsNameTheFileAndTheEntry) {
         Json document = ValidOpponents();
         c.breakIt(document);
         EXPECT_EQ(
-            MessageOf([&] { content::ParseOpponents(document.dump(), "content/opponents.json"); }),
+            MessageOf([&] { content::ParseOpponents(Text(document), "content/opponents.json"); }),
             c.message);
     }
 
     const std::string levels = "content/levels.json: ";
     const BrokenCase levelCases[] = {
-        {"name with a slash", [](Json& j) { j["levels"][0]["name"] = "../1"; },
+        {"name with a slash", [](Json& j) { At(j, "/levels/0/name") = "../1"; },
          levels + "levels[0]: name must be 1 to 64 letters, digits, '-' or '_'"},
-        {"name twice", [](Json& j) { j["levels"][1]["name"] = "1"; },
+        {"name twice", [](Json& j) { At(j, "/levels/1/name") = "1"; },
          levels + "levels[1]: name \"1\" is already used by another level"},
-        {"repeat past the list", [](Json& j) { j["repeatStartingLevel"] = 2; },
+        {"repeat past the list", [](Json& j) { At(j, "/repeatStartingLevel") = 2; },
          levels + "repeatStartingLevel must be a level index from 0 to 1, not 2"},
-        {"repeat below the list", [](Json& j) { j["repeatStartingLevel"] = -1; },
+        {"repeat below the list", [](Json& j) { At(j, "/repeatStartingLevel") = -1; },
          levels + "repeatStartingLevel must be a level index from 0 to 1, not -1"},
-        {"repeat not whole", [](Json& j) { j["repeatStartingLevel"] = 0.5; },
+        {"repeat not whole", [](Json& j) { At(j, "/repeatStartingLevel").SetDouble(0.5); },
          levels + "repeatStartingLevel must be a whole number"},
-        {"repeat past an int", [](Json& j) { j["repeatStartingLevel"] = 4294967296u; },
+        {"repeat past an int",
+         [](Json& j) { At(j, "/repeatStartingLevel").SetUint64(4294967296u); },
          levels + "repeatStartingLevel is out of range: 4294967296"},
-        {"repeat below an int", [](Json& j) { j["repeatStartingLevel"] = -4294967296ll; },
+        {"repeat below an int",
+         [](Json& j) { At(j, "/repeatStartingLevel").SetInt64(-4294967296ll); },
          levels + "repeatStartingLevel is out of range: -4294967296"},
         {"too many viewers",
          [](Json& j) {
-             for (int v = 0; v < 16; ++v) j["levels"][0]["viewers"].push_back("emoji:🐻");
+             for (int v = 0; v < 16; ++v)
+                 At(j, "/levels/0/viewers").PushBack("emoji:🐻", j.GetAllocator());
          },
          levels + "levels[0]: viewers must hold at most 16 pictures, not 17"},
-        {"viewer not a name", [](Json& j) { j["levels"][0]["viewers"][0] = 3; },
+        {"viewer not a name", [](Json& j) { At(j, "/levels/0/viewers/0") = 3; },
          levels + "levels[0].viewers[0]: must be a picture name of at most 256 bytes"},
-        {"no levels", [](Json& j) { j["levels"] = Json::array(); },
+        {"no levels", [](Json& j) { At(j, "/levels").SetArray(); },
          levels + "levels: must hold at least one level"},
     };
     for (const BrokenCase& c : levelCases) {
@@ -194,7 +240,7 @@ TEST(ContentLoaderTest, BrokenOpponentsAndLevelsNameTheFileAndTheEntry) {
         c.breakIt(document);
         content::GameContent into;
         EXPECT_EQ(
-            MessageOf([&] { content::ParseLevels(document.dump(), "content/levels.json", into); }),
+            MessageOf([&] { content::ParseLevels(Text(document), "content/levels.json", into); }),
             c.message);
     }
 }
@@ -270,6 +316,14 @@ TEST(ContentLoaderTest, TextThatIsNotJsonNamesTheFileAndThePlace) {
     });
     EXPECT_TRUE(huge.starts_with("content/levels.json: not valid JSON: ")) << huge;
 
+    // A key written twice is refused, not read as its last value.
+    EXPECT_EQ(MessageOf([] {
+                  content::ParseTuning(R"({"fixedAmount": 5, "fixedAmount": 6})",
+                                       "content/tuning.json");
+              }),
+              "content/tuning.json: not valid JSON: key \"fixedAmount\" appears twice in one "
+              "object");
+
     // Nesting is bounded while the text is read: a megabyte of brackets is
     // refused as such, not walked into a tree of a million levels.
     const std::string deep = "{\"questions\": " + std::string(1 << 20, '[');
@@ -279,9 +333,8 @@ TEST(ContentLoaderTest, TextThatIsNotJsonNamesTheFileAndThePlace) {
 
 class ContentFolderTest : public ::testing::Test {
   protected:
-    void Write(const char* name, const Json& document) {
-        std::ofstream(folder_ / name) << document.dump();
-    }
+    void Write(const char* name, const Json& document) { Write(name, Text(document)); }
+    void Write(const char* name, const std::string& text) { std::ofstream(folder_ / name) << text; }
 
     const testing_support::TempFolder scratch_;
     const std::filesystem::path& folder_ = scratch_.path();
@@ -289,11 +342,15 @@ class ContentFolderTest : public ::testing::Test {
 
 TEST_F(ContentFolderTest, EveryLevelNeedsItsQuestion) {
     Json questions = ValidQuestions();
-    questions["questions"].erase(1);  // 3 questions
+    At(questions, "/questions").PopBack();  // 3 questions
     Json levels = ValidLevels();
     for (const char* name : {"3", "4"})
-        levels["levels"].push_back(
-            {{"name", name}, {"backdrop", "#000000"}, {"viewers", Json::array()}});
+        At(levels, "/levels")
+            .PushBack(engine::json::Value(Parsed(("{\"name\": \"" + std::string(name) +
+                                                  R"(", "backdrop": "#000000", "viewers": []})")
+                                                     .c_str()),
+                                          levels.GetAllocator()),
+                      levels.GetAllocator());
     Write("questions.json", questions);
     Write("opponents.json", ValidOpponents());
     Write("levels.json", levels);
@@ -312,9 +369,9 @@ TEST_F(ContentFolderTest, TuningIsReadWhenTheFolderHoldsIt) {
     Write("opponents.json", ValidOpponents());
     Write("levels.json", ValidLevels());
     EXPECT_EQ(content::LoadGameContent(folder_).tuning, content::Tuning{});
-    Write("tuning.json", {{"fixedAmount", 35}});
+    Write("tuning.json", std::string(R"({"fixedAmount": 35})"));
     EXPECT_EQ(content::LoadGameContent(folder_).tuning.fixedAmount, 35);
-    Write("tuning.json", {{"fixedAmount", 350}});
+    Write("tuning.json", std::string(R"({"fixedAmount": 350})"));
     EXPECT_EQ(MessageOf([&] { content::LoadGameContent(folder_); }),
               (folder_ / "tuning.json").generic_string() +
                   ": fixedAmount must be a whole number from 1 to 100, not 350");

@@ -1,16 +1,18 @@
 #include "scenes/content_reload.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/pointer.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "content/content_loader.h"
+#include "engine/base/json.h"
 #include "engine/platform/resources.h"
 #include "game/duel/enemy_selection_controller.h"
 #include "game/quiz/so_question.h"
@@ -21,6 +23,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+/// The value at `pointer` ("/questions/0/sentence") in `root`, which must
+/// hold one.
+engine::json::Value& At(engine::json::Value& root, const char* pointer) {
+    engine::json::Value* value = rapidjson::Pointer(pointer).Get(root);
+    if (!value) throw std::logic_error(std::string("nothing at ") + pointer);
+    return *value;
+}
 
 /// The game's own content, copied into a folder of the test's that a
 /// writer edits while the game scene plays.
@@ -51,10 +61,11 @@ class ContentReloadTest : public scene_test::GameSceneTest {
         return {std::istreambuf_iterator<char>(in), {}};
     }
     /// questions.json with `edit` applied to its parsed form.
-    void EditQuestions(const std::function<void(nlohmann::json&)>& edit) const {
-        nlohmann::json questions = nlohmann::json::parse(good);
+    void EditQuestions(const std::function<void(engine::json::Document&)>& edit) const {
+        engine::json::Document questions;
+        ASSERT_EQ(engine::json::Parse(good, questions), "");
         edit(questions);
-        folder.Write("questions.json", questions.dump());
+        folder.Write("questions.json", engine::json::Write(questions));
     }
     std::string FirstSentence() const {
         return game.deck->QuestionList().at(0)->QuestionDescription;
@@ -71,11 +82,13 @@ class ContentReloadTest : public scene_test::GameSceneTest {
 };
 
 TEST_F(ContentReloadTest, AGoodReloadDealsTheNewQuestionNextAndBuildsTheNextSceneFromIt) {
-    EditQuestions([](nlohmann::json& q) { q["questions"][0]["sentence"] = "Is it a NEW fruit?"; });
-    nlohmann::json opponents = nlohmann::json::parse(Read("opponents.json"));
-    opponents["opponents"].push_back(
-        {{"name", "Newt"}, {"head", "emoji:🦎"}, {"color", "#33AA33"}});
-    folder.Write("opponents.json", opponents.dump());
+    EditQuestions(
+        [](engine::json::Document& q) { At(q, "/questions/0/sentence") = "Is it a NEW fruit?"; });
+    std::string opponents = Read("opponents.json");
+    const std::size_t listEnd = opponents.rfind(']');
+    ASSERT_NE(listEnd, std::string::npos);
+    opponents.insert(listEnd, R"(, {"name": "Newt", "head": "emoji:🦎", "color": "#33AA33"})");
+    folder.Write("opponents.json", opponents);
     folder.Write(
         "LevelScriptable/Level-1.json",
         R"({"HorizontalTileCount": 1, "VerticalTileCount": 1, "LevelCodeNames": "4,0,0"})");
@@ -113,9 +126,9 @@ TEST_F(ContentReloadTest, ABadFolderShowsItsErrorAndKeepsTheOldContentUntilMende
         {"a missing file", [&] { fs::remove(folder.path() / "opponents.json"); }, "opponents.json"},
         {"a question the game refuses",
          [&] {
-             EditQuestions([](nlohmann::json& q) {
-                 auto& pictures = q["questions"][0]["pictures"];
-                 pictures.erase(pictures.begin() + 2, pictures.end());
+             EditQuestions([](engine::json::Document& q) {
+                 auto& pictures = At(q, "/questions/0/pictures");
+                 pictures.Erase(pictures.Begin() + 2, pictures.End());
              });
          },
          "questions.json: questions[0]"},
