@@ -12,29 +12,6 @@ std::string Escaped(const std::string& text) {
     return engine::HtmlEscaped(text);
 }
 
-std::string Base64(const std::string& bytes) {
-    static constexpr char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 |
-                           static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                           static_cast<unsigned char>(bytes[i + 2]);
-        for (int s = 18; s >= 0; s -= 6) out += kDigits[(v >> s) & 63];
-    }
-    if (i < bytes.size()) {
-        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        out += kDigits[(v >> 18) & 63];
-        out += kDigits[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
 std::string Seconds(double s) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f s", s);
@@ -62,7 +39,8 @@ constexpr const char* kStyle =
     "dt{color:#666;margin-right:.3em}dd{margin:0 1em 0 0}"
     ".pictures{display:flex;flex-wrap:wrap;gap:8px}"
     "figure{margin:0}figcaption{color:#666;font-size:.85em}"
-    "img{max-width:min(45vw,400px);max-height:70vh;border:1px solid #999}"
+    "img,svg.frame{max-width:min(45vw,400px);max-height:70vh;border:1px solid #999}"
+    "svg.frame{height:auto;display:block}"
     "ul{margin:.2em 0;padding-left:1.2em;font:12px/1.3 monospace;overflow-wrap:anywhere}"
     ".outcome{color:#a00;font-weight:bold;overflow-wrap:anywhere}";
 
@@ -77,20 +55,40 @@ int Trace::Keep(const picture::Picture& frame) {
     Kept k;
     // The fastest deflate: traces are many, and read once.
     if (keepAll_)
-        k.png = Base64(picture::EncodePng(reduced, 1));
+        k.png = picture::Base64(picture::EncodePng(reduced, 1));
     else
         k.raw = reduced;
     kept_.push_back(std::move(k));
     last_ = std::move(reduced);
-    if (!keepAll_)
-        while (kept_.size() - oldestRaw_ > kFailurePictures) kept_[oldestRaw_++].raw = {};
+    DropOld();
+    return static_cast<int>(kept_.size()) - 1;
+}
+
+void Trace::DropOld() {
+    if (keepAll_) return;
+    while (kept_.size() - oldestRaw_ > kFailurePictures) {
+        kept_[oldestRaw_].raw = {};
+        kept_[oldestRaw_++].vector = {};
+    }
+}
+
+int Trace::Keep(const picture::VectorPicture& frame,
+                std::shared_ptr<const picture::VectorPictures> pictures) {
+    if (frame.empty()) return -1;
+    vectors_ = std::move(pictures);
+    if (!kept_.empty() && kept_.back().vector == frame) return static_cast<int>(kept_.size()) - 1;
+    Kept k;
+    k.vector = frame;
+    kept_.push_back(std::move(k));
+    last_ = {};
+    DropOld();
     return static_cast<int>(kept_.size()) - 1;
 }
 
 int Trace::KeepPng(std::string base64) {
     if (base64.empty()) return -1;
     if (!kept_.empty() && kept_.back().png == base64) return static_cast<int>(kept_.size()) - 1;
-    kept_.push_back({std::move(base64), {}});
+    kept_.push_back({std::move(base64), {}, {}});
     last_ = {};
     return static_cast<int>(kept_.size()) - 1;
 }
@@ -99,7 +97,7 @@ std::string Trace::Png(std::size_t index) const {
     const Kept& k = kept_[index];
     if (!k.png.empty()) return k.png;
     if (k.raw.empty()) return {};
-    return Base64(picture::EncodePng(k.raw, 1));
+    return picture::Base64(picture::EncodePng(k.raw, 1));
 }
 
 std::string Trace::Html(const std::string& title, const std::string& verdict, bool passed) const {
@@ -109,9 +107,12 @@ std::string Trace::Html(const std::string& title, const std::string& verdict, bo
     // Nothing but the page itself and its inline pictures, ever.
     out +=
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-        "img-src data:; style-src 'unsafe-inline'\">\n";
+        "img-src data:; font-src data:; style-src 'unsafe-inline'\">\n";
+    const bool vectors = vectors_ && std::any_of(kept_.begin(), kept_.end(),
+                                                 [](const Kept& k) { return !k.vector.empty(); });
     out += "<title>Trace of " + Escaped(title) + "</title>\n<style>" + kStyle +
-           "</style></head>\n<body>\n";
+           (vectors ? vectors_->PageStyle() : std::string()) + "</style></head>\n<body>\n";
+    if (vectors) out += vectors_->PageDefinitions();
     out += "<h1>Trace of " + Escaped(title) + "</h1>\n";
     out += std::string("<p class=\"verdict") + (passed ? "" : " failed") + "\">" + Escaped(verdict);
     for (const TraceEntry& e : entries_)
@@ -121,6 +122,18 @@ std::string Trace::Html(const std::string& title, const std::string& verdict, bo
     out += "</p>\n";
     const auto picture = [this](int index, const std::string& caption, int line) {
         if (index < 0 || static_cast<std::size_t>(index) >= kept_.size()) return std::string();
+        const picture::VectorPicture& vector = kept_[static_cast<std::size_t>(index)].vector;
+        if (!vector.empty()) {
+            // Shown at most kMostPictureSide a side, as pixel pictures are.
+            const int side = std::max(vector.width, vector.height);
+            const int f = (side + kMostPictureSide - 1) / kMostPictureSide;
+            return "<figure><svg class=\"frame\" role=\"img\" aria-label=\"" + caption + " line " +
+                   std::to_string(line) + "\" viewBox=\"0 0 " + std::to_string(vector.width) + " " +
+                   std::to_string(vector.height) + "\" width=\"" +
+                   std::to_string(vector.width / f) + "\" height=\"" +
+                   std::to_string(vector.height / f) + "\">" + vector.body + "</svg><figcaption>" +
+                   caption + "</figcaption></figure>";
+        }
         const std::string png = Png(static_cast<std::size_t>(index));
         if (png.empty()) return "<p>" + caption + ": not kept (an earlier line)</p>";
         return "<figure><img alt=\"" + caption + " line " + std::to_string(line) +
