@@ -283,26 +283,35 @@ std::string Percent(double share) {
     return text;
 }
 
-std::string Base64(std::string_view bytes) {
+void AppendBase64(std::string& out, std::string_view bytes) {
     static constexpr char kDigits[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    const std::size_t from = out.size();
+    out.resize(from + (bytes.size() + 2) / 3 * 4);
+    char* to = out.data() + from;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 |
-                           static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                           static_cast<unsigned char>(bytes[i + 2]);
-        for (int s = 18; s >= 0; s -= 6) out += kDigits[(v >> s) & 63];
+        const unsigned v = static_cast<unsigned>(in[i]) << 16 |
+                           static_cast<unsigned>(in[i + 1]) << 8 | in[i + 2];
+        *to++ = kDigits[(v >> 18) & 63];
+        *to++ = kDigits[(v >> 12) & 63];
+        *to++ = kDigits[(v >> 6) & 63];
+        *to++ = kDigits[v & 63];
     }
     if (i < bytes.size()) {
-        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        out += kDigits[(v >> 18) & 63];
-        out += kDigits[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
-        out += '=';
+        unsigned v = static_cast<unsigned>(in[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned>(in[i + 1]) << 8;
+        *to++ = kDigits[(v >> 18) & 63];
+        *to++ = kDigits[(v >> 12) & 63];
+        *to++ = i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+        *to++ = '=';
     }
+}
+
+std::string Base64(std::string_view bytes) {
+    std::string out;
+    AppendBase64(out, bytes);
     return out;
 }
 

@@ -49,12 +49,12 @@ class VectorPictures {
     virtual ~VectorPictures() = default;
     /// The world as it stands; nothing when this source cannot draw it.
     virtual std::optional<VectorPicture> Draw(engine::World& world) = 0;
-    /// CSS for the page's style sheet that every picture drawn so far needs
-    /// (the labels' font and look).
-    virtual std::string PageStyle() const = 0;
-    /// One hidden `<svg>` holding the definitions the pictures drawn so far
-    /// refer to, for the top of the page's body.
-    virtual std::string PageDefinitions() const = 0;
+    /// Appends the CSS for the page's style sheet that every picture drawn
+    /// so far needs (the labels' font and look).
+    virtual void AppendPageStyle(std::string& out) const = 0;
+    /// Appends one hidden `<svg>` holding the definitions the pictures drawn
+    /// so far refer to, for the top of the page's body.
+    virtual void AppendPageDefinitions(std::string& out) const = 0;
 };
 
 /// True when this build reads and writes PNG (it needs zlib).
@@ -102,6 +102,8 @@ Picture Reduced(const Picture& picture, int maxSide);
 
 /// `bytes` in base64 (RFC 4648, padded), as data URIs hold them.
 std::string Base64(std::string_view bytes);
+/// The same, appended to `out`.
+void AppendBase64(std::string& out, std::string_view bytes);
 
 /// "3.2" for a share of 0.032: percent with one decimal, or two significant
 /// digits below 0.1 % so that a small difference does not read as none.

@@ -89,8 +89,11 @@ bool Opaque(float alpha) {
     return Channel(alpha) >= 255;
 }
 
-std::string Base64Data(const std::string& type, const std::string& bytes) {
-    return "data:" + type + ";base64," + Base64(bytes);
+void AppendData(std::string& out, std::string_view type, std::string_view bytes) {
+    out += "data:";
+    out += type;
+    out += ";base64,";
+    AppendBase64(out, bytes);
 }
 
 /// The type of an image file by its name's ending; empty for none we embed.
@@ -376,12 +379,13 @@ void SvgPictures::DrawLabel(const DrawList::Label& label) {
     out_ += "\">" + engine::HtmlEscaped(*label.text) + "</div></foreignObject></g>";
 }
 
-std::string SvgPictures::TextureDefinition(int id) const {
+void SvgPictures::AppendTexture(std::string& out, int id) const {
     const std::string& name = textures_.keys[static_cast<std::size_t>(id)];
     const std::string head = "id=\"qt" + std::to_string(id) + "\"";
-    const auto image = [&](const std::string& type, const std::string& bytes) {
-        return "<image " + head + " width=\"1\" height=\"1\" preserveAspectRatio=\"none\" href=\"" +
-               Base64Data(type, bytes) + "\"/>";
+    const auto image = [&](std::string_view type, std::string_view bytes) {
+        out += "<image " + head + " width=\"1\" height=\"1\" preserveAspectRatio=\"none\" href=\"";
+        AppendData(out, type, bytes);
+        out += "\"/>";
     };
     std::error_code ec;
     if (name.starts_with(kEmojiPrefix)) {
@@ -393,13 +397,15 @@ std::string SvgPictures::TextureDefinition(int id) const {
         const std::string text = name.substr(kEmojiPrefix.size());
         // No picture file: the emoji in the browser's emoji font, centred
         // in the square, as the window draws it with its emoji font.
-        if (!text.empty())
-            return "<svg " + head +
+        if (!text.empty()) {
+            out += "<svg " + head +
                    " viewBox=\"0 0 100 100\" width=\"1\" height=\"1\" "
                    "preserveAspectRatio=\"none\"><text x=\"50\" y=\"54\" font-size=\"80\" "
                    "text-anchor=\"middle\" dominant-baseline=\"middle\" "
                    "font-family=\"Noto Color Emoji,Apple Color Emoji,Segoe UI Emoji,sans-serif\">" +
                    engine::HtmlEscaped(text) + "</text></svg>";
+            return;
+        }
     } else {
         std::filesystem::path file = std::filesystem::path(contentRoot_) / name;
         if (!std::filesystem::is_regular_file(file, ec)) file = name;
@@ -411,20 +417,24 @@ std::string SvgPictures::TextureDefinition(int id) const {
     }
     // A chequered placeholder in a colour of its name, as the window shows.
     const std::size_t h = std::hash<std::string>{}(name);
-    const auto part = [h](int shift) { return (96 + static_cast<int>((h >> shift) & 0x7f)) / 255.0f; };
+    const auto part = [h](int shift) {
+        return static_cast<float>(96 + static_cast<int>((h >> shift) & 0x7f)) / 255.0f;
+    };
     const engine::Color light{part(0), part(8), part(16)};
     const engine::Color dark = light * 0.5f;
-    return "<g " + head + "><rect width=\"1\" height=\"1\" fill=\"" + Hex(light) +
+    out += "<g " + head + "><rect width=\"1\" height=\"1\" fill=\"" + Hex(light) +
            "\"/><path d=\"M.5 0h.5v.5h-.5zM0 .5h.5v.5h-.5z\" fill=\"" + Hex(dark) + "\"/></g>";
 }
 
-std::string SvgPictures::PageDefinitions() const {
-    if (textures_.keys.empty() && filters_.keys.empty() && clips_.keys.empty()) return {};
-    std::string out =
+void SvgPictures::AppendPageDefinitions(std::string& out) const {
+    if (textures_.keys.empty() && filters_.keys.empty() && clips_.keys.empty()) return;
+    out +=
         "<svg class=\"qdefs\" width=\"0\" height=\"0\" aria-hidden=\"true\" "
         "style=\"position:absolute\"><defs>\n";
-    for (std::size_t i = 0; i < textures_.keys.size(); ++i)
-        out += TextureDefinition(static_cast<int>(i)) + "\n";
+    for (std::size_t i = 0; i < textures_.keys.size(); ++i) {
+        AppendTexture(out, static_cast<int>(i));
+        out += '\n';
+    }
     for (std::size_t i = 0; i < filters_.keys.size(); ++i)
         out += "<filter id=\"qf" + std::to_string(i) +
                "\" color-interpolation-filters=\"sRGB\"><feColorMatrix type=\"matrix\" "
@@ -434,16 +444,16 @@ std::string SvgPictures::PageDefinitions() const {
         out += "<clipPath id=\"qc" + std::to_string(i) + "\"><polygon points=\"" + clips_.keys[i] +
                "\"/></clipPath>\n";
     out += "</defs></svg>\n";
-    return out;
 }
 
-std::string SvgPictures::PageStyle() const {
-    if (!labels_) return {};
-    std::string out;
+void SvgPictures::AppendPageStyle(std::string& out) const {
+    if (!labels_) return;
     const engine::FileRead font = engine::ReadSmallFile(fontPath_, kMostFontBytes);
-    if (font.ok())
-        out += "@font-face{font-family:\"QuizDuel Sans\";src:url(" +
-               Base64Data("font/ttf", font.bytes) + ")}";
+    if (font.ok()) {
+        out += "@font-face{font-family:\"QuizDuel Sans\";src:url(";
+        AppendData(out, "font/ttf", font.bytes);
+        out += ")}";
+    }
     // A label: its text wrapped to the box, centred vertically (overflowing
     // both ways when taller), as the window lays it out.
     out +=
@@ -451,7 +461,6 @@ std::string SvgPictures::PageStyle() const {
         ".ql div{display:flex;flex-direction:column;justify-content:center;height:100%;"
         "text-align:center;line-height:1.17;white-space:pre-wrap;"
         "font-family:\"QuizDuel Sans\",\"DejaVu Sans\",Verdana,sans-serif}";
-    return out;
 }
 
 }  // namespace picture

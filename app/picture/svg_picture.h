@@ -51,8 +51,8 @@ class SvgPictures final : public VectorPictures {
     /// The picture of a list built for a `width` x `height` drawable.
     VectorPicture Draw(const frontend::DrawList& list, int width, int height);
 
-    std::string PageStyle() const override;
-    std::string PageDefinitions() const override;
+    void AppendPageStyle(std::string& out) const override;
+    void AppendPageDefinitions(std::string& out) const override;
 
   private:
     /// One kind of definition, numbered in the order first asked for.
@@ -70,7 +70,7 @@ class SvgPictures final : public VectorPictures {
     void Polygon(const std::vector<engine::Vector2>& points, engine::Color color);
     /// The id of the clip to `points` (in drawable pixels).
     int Clip(const std::vector<engine::Vector2>& points);
-    std::string TextureDefinition(int id) const;
+    void AppendTexture(std::string& out, int id) const;
 
     std::string contentRoot_;
     std::string fontPath_;

@@ -102,6 +102,10 @@ std::string Trace::Png(std::size_t index) const {
 
 std::string Trace::Html(const std::string& title, const std::string& verdict, bool passed) const {
     std::string out;
+    // The pictures and about as much again for the rest (a font, textures).
+    std::size_t pictures = 0;
+    for (const Kept& k : kept_) pictures += k.vector.body.size() + k.png.size();
+    out.reserve(2 * pictures + (1u << 20));
     out += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n";
     out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     // Nothing but the page itself and its inline pictures, ever.
@@ -110,9 +114,10 @@ std::string Trace::Html(const std::string& title, const std::string& verdict, bo
         "img-src data:; font-src data:; style-src 'unsafe-inline'\">\n";
     const bool vectors = vectors_ && std::any_of(kept_.begin(), kept_.end(),
                                                  [](const Kept& k) { return !k.vector.empty(); });
-    out += "<title>Trace of " + Escaped(title) + "</title>\n<style>" + kStyle +
-           (vectors ? vectors_->PageStyle() : std::string()) + "</style></head>\n<body>\n";
-    if (vectors) out += vectors_->PageDefinitions();
+    out += "<title>Trace of " + Escaped(title) + "</title>\n<style>" + kStyle;
+    if (vectors) vectors_->AppendPageStyle(out);
+    out += "</style></head>\n<body>\n";
+    if (vectors) vectors_->AppendPageDefinitions(out);
     out += "<h1>Trace of " + Escaped(title) + "</h1>\n";
     out += std::string("<p class=\"verdict") + (passed ? "" : " failed") + "\">" + Escaped(verdict);
     for (const TraceEntry& e : entries_)
@@ -120,25 +125,31 @@ std::string Trace::Html(const std::string& title, const std::string& verdict, bo
             out += " <a href=\"#line-" + std::to_string(e.line) + "\">line " +
                    std::to_string(e.line) + "</a>";
     out += "</p>\n";
-    const auto picture = [this](int index, const std::string& caption, int line) {
-        if (index < 0 || static_cast<std::size_t>(index) >= kept_.size()) return std::string();
+    const auto picture = [this, &out](int index, const std::string& caption, int line) {
+        if (index < 0 || static_cast<std::size_t>(index) >= kept_.size()) return;
         const picture::VectorPicture& vector = kept_[static_cast<std::size_t>(index)].vector;
         if (!vector.empty()) {
             // Shown at most kMostPictureSide a side, as pixel pictures are.
             const int side = std::max(vector.width, vector.height);
             const int f = (side + kMostPictureSide - 1) / kMostPictureSide;
-            return "<figure><svg class=\"frame\" role=\"img\" aria-label=\"" + caption + " line " +
-                   std::to_string(line) + "\" viewBox=\"0 0 " + std::to_string(vector.width) + " " +
-                   std::to_string(vector.height) + "\" width=\"" +
-                   std::to_string(vector.width / f) + "\" height=\"" +
-                   std::to_string(vector.height / f) + "\">" + vector.body + "</svg><figcaption>" +
-                   caption + "</figcaption></figure>";
+            out += "<figure><svg class=\"frame\" role=\"img\" aria-label=\"" + caption +
+                   " line " + std::to_string(line) + "\" viewBox=\"0 0 " +
+                   std::to_string(vector.width) + " " + std::to_string(vector.height) +
+                   "\" width=\"" + std::to_string(vector.width / f) + "\" height=\"" +
+                   std::to_string(vector.height / f) + "\">";
+            out += vector.body;
+            out += "</svg><figcaption>" + caption + "</figcaption></figure>";
+            return;
         }
         const std::string png = Png(static_cast<std::size_t>(index));
-        if (png.empty()) return "<p>" + caption + ": not kept (an earlier line)</p>";
-        return "<figure><img alt=\"" + caption + " line " + std::to_string(line) +
-               "\" src=\"data:image/png;base64," + png + "\"><figcaption>" + caption +
-               "</figcaption></figure>";
+        if (png.empty()) {
+            out += "<p>" + caption + ": not kept (an earlier line)</p>";
+            return;
+        }
+        out += "<figure><img alt=\"" + caption + " line " + std::to_string(line) +
+               "\" src=\"data:image/png;base64,";
+        out += png;
+        out += "\"><figcaption>" + caption + "</figcaption></figure>";
     };
     for (const TraceEntry& e : entries_) {
         out += "<section id=\"line-" + std::to_string(e.line) + "\"" +
@@ -151,11 +162,13 @@ std::string Trace::Html(const std::string& title, const std::string& verdict, bo
                Escaped(e.level) + "</dd><dt>money</dt><dd>" + Escaped(e.money) +
                "</dd><dt>cards left</dt><dd>" + Escaped(e.cardsLeft) + "</dd><dt>sounds</dt><dd>" +
                List(e.sounds) + "</dd><dt>haptics</dt><dd>" + List(e.haptics) + "</dd></dl>\n";
-        out += "<div class=\"pictures\">" + picture(e.before, "before", e.line) +
-               (e.after != e.before
-                    ? picture(e.after, "after", e.line)
-                    : (e.after >= 0 ? std::string("<p>after: the same</p>") : std::string()));
-        for (const auto& [caption, index] : e.more) out += picture(index, caption, e.line);
+        out += "<div class=\"pictures\">";
+        picture(e.before, "before", e.line);
+        if (e.after != e.before)
+            picture(e.after, "after", e.line);
+        else if (e.after >= 0)
+            out += "<p>after: the same</p>";
+        for (const auto& [caption, index] : e.more) picture(index, caption, e.line);
         out += "</div>\n";
         if (!e.log.empty()) {
             out += "<ul class=\"log\">";
