@@ -292,8 +292,8 @@ void AppendBase64(std::string& out, std::string_view bytes) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = static_cast<unsigned>(in[i]) << 16 |
-                           static_cast<unsigned>(in[i + 1]) << 8 | in[i + 2];
+        const unsigned v =
+            static_cast<unsigned>(in[i]) << 16 | static_cast<unsigned>(in[i + 1]) << 8 | in[i + 2];
         *to++ = kDigits[(v >> 18) & 63];
         *to++ = kDigits[(v >> 12) & 63];
         *to++ = kDigits[(v >> 6) & 63];

@@ -143,8 +143,8 @@ bool Flat(const DrawList::Face& face) {
     const Vector2 up = face.point(0, g) - o;
     for (int j = 0; j <= g; ++j)
         for (int i = 0; i <= g; ++i) {
-            const Vector2 affine = o + across * (static_cast<float>(i) / g) +
-                                   up * (static_cast<float>(j) / g);
+            const Vector2 affine =
+                o + across * (static_cast<float>(i) / g) + up * (static_cast<float>(j) / g);
             if ((face.point(i, j) - affine).Length() > kFlatEnough) return false;
         }
     return true;
@@ -313,8 +313,8 @@ void SvgPictures::DrawImage(const DrawList::Image& image) {
     float m[6];
     // The whole texture over the rectangle, its y running down from the top.
     const Vector2 origin = image.At(0, 0);
-    if (!image.texture || !TextureMatrix(origin, image.At(1, 0) - origin,
-                                         image.At(0, 1) - origin, 0, 1, 1, 1, m)) {
+    if (!image.texture ||
+        !TextureMatrix(origin, image.At(1, 0) - origin, image.At(0, 1) - origin, 0, 1, 1, 1, m)) {
         Polygon(points_, image.color);
         return;
     }

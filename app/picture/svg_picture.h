@@ -78,9 +78,9 @@ class SvgPictures final : public VectorPictures {
     frontend::DrawList list_;
     std::string out_;  // the picture being drawn
     std::vector<engine::Vector2> points_;
-    Names textures_;  // by name
-    Names filters_;   // by colour matrix values
-    Names clips_;     // by polygon points
+    Names textures_;       // by name
+    Names filters_;        // by colour matrix values
+    Names clips_;          // by polygon points
     bool labels_ = false;  // some picture holds a label: the page needs the font
 };
 

@@ -132,10 +132,10 @@ std::string Trace::Html(const std::string& title, const std::string& verdict, bo
             // Shown at most kMostPictureSide a side, as pixel pictures are.
             const int side = std::max(vector.width, vector.height);
             const int f = (side + kMostPictureSide - 1) / kMostPictureSide;
-            out += "<figure><svg class=\"frame\" role=\"img\" aria-label=\"" + caption +
-                   " line " + std::to_string(line) + "\" viewBox=\"0 0 " +
-                   std::to_string(vector.width) + " " + std::to_string(vector.height) +
-                   "\" width=\"" + std::to_string(vector.width / f) + "\" height=\"" +
+            out += "<figure><svg class=\"frame\" role=\"img\" aria-label=\"" + caption + " line " +
+                   std::to_string(line) + "\" viewBox=\"0 0 " + std::to_string(vector.width) + " " +
+                   std::to_string(vector.height) + "\" width=\"" +
+                   std::to_string(vector.width / f) + "\" height=\"" +
                    std::to_string(vector.height / f) + "\">";
             out += vector.body;
             out += "</svg><figcaption>" + caption + "</figcaption></figure>";

@@ -109,11 +109,11 @@ BENCHMARK(BM_Script_traced)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int status =
-        bench::RunWithRatios(argc, argv,
-                             {{"BM_Script_traced/real_time", "BM_Script_untraced/real_time", 3.0},
-                              {"BM_Script_traced/real_time", "BM_Script_default/real_time", 3.0},
-                              {"BM_Script_default/real_time", "BM_Script_untraced/real_time", 3.0}});
+    const int status = bench::RunWithRatios(
+        argc, argv,
+        {{"BM_Script_traced/real_time", "BM_Script_untraced/real_time", 3.0},
+         {"BM_Script_traced/real_time", "BM_Script_default/real_time", 3.0},
+         {"BM_Script_default/real_time", "BM_Script_untraced/real_time", 3.0}});
     if (pictureMs > 0)
         std::fprintf(bench::Notes(), "picture 1080x2337: %.1f ms (target at most %.0f ms: %s)\n",
                      pictureMs, kMostPictureMs, pictureMs <= kMostPictureMs ? "met" : "missed");
