@@ -32,8 +32,8 @@ constexpr std::size_t kMostFontBytes = 16u << 20;
 // A face whose grid is this close (in drawable pixels) to one affine map of
 // its corners is drawn through that map, not cell by cell.
 constexpr float kFlatEnough = 0.5f;
-// Cells of a slanted face reach this far (pixels) past their edges, so that
-// smoothed clip edges leave no seam between them.
+// Triangles of a slanted face reach this far (pixels) past their edges, so
+// that smoothed clip edges leave no seam between them.
 constexpr float kCellOverlap = 0.35f;
 
 /// Appends `v` with at most `decimals` (up to 4) decimals, without trailing
@@ -108,16 +108,21 @@ std::string ImageType(const std::filesystem::path& path) {
     return {};
 }
 
-/// The affine map taking texture point (tx0, ty0) to `origin`, and one step
-/// of `spanU` in texture x to `across`, one of `spanV` in texture y (which
-/// runs down, against the face's v) to -`up`: SVG's matrix(a b c d e f).
-bool TextureMatrix(Vector2 origin, Vector2 across, Vector2 up, float tx0, float ty0, float spanU,
-                   float spanV, float (&m)[6]) {
-    if (std::fabs(spanU) < 1e-6f || std::fabs(spanV) < 1e-6f) return false;
-    const Vector2 a = across / spanU;
-    const Vector2 c = up / -spanV;
-    const Vector2 e = origin - a * tx0 - c * ty0;
-    const float values[6] = {a.x, a.y, c.x, c.y, e.x, e.y};
+/// The affine map taking the texture's points `t` (x right, y down, the
+/// whole texture 0 to 1) to the drawable's points `p`: SVG's matrix(a b c d e
+/// f). False when the texture's points are in a line.
+bool TextureMatrix(const Vector2 (&p)[3], const Vector2 (&t)[3], float (&m)[6]) {
+    const Vector2 t1 = t[1] - t[0], t2 = t[2] - t[0];
+    const float det = t1.x * t2.y - t2.x * t1.y;
+    if (std::fabs(det) < 1e-9f) return false;
+    const Vector2 p1 = p[1] - p[0], p2 = p[2] - p[0];
+    // [p1 p2] times the inverse of [t1 t2].
+    const float a = (p1.x * t2.y - p2.x * t1.y) / det;
+    const float b = (p1.y * t2.y - p2.y * t1.y) / det;
+    const float c = (p2.x * t1.x - p1.x * t2.x) / det;
+    const float d = (p2.y * t1.x - p1.y * t2.x) / det;
+    const float values[6] = {
+        a, b, c, d, p[0].x - a * t[0].x - c * t[0].y, p[0].y - b * t[0].x - d * t[0].y};
     for (int i = 0; i < 6; ++i) {
         if (!std::isfinite(values[i])) return false;
         m[i] = values[i];
@@ -255,19 +260,23 @@ void SvgPictures::UseTexture(int texture, const float (&m)[6], engine::Color tin
 void SvgPictures::DrawFace(const DrawList::Face& face) {
     if (Channel(face.color.a) <= 0) return;
     constexpr int g = DrawList::kFaceGrid;
-    const Vector2 uvScale = face.uvScale, uvOffset = face.uvOffset;
-    float m[6];
-    // The texture's point (x, y) is the face's (u, v) at x = u * scale + offset
-    // and 1 - y = v * scale + offset (v runs up the face, down the texture).
-    const auto cellMatrix = [&](int i, int j, int cells) {
+    // Grid point (i, j) shows the texture's point x = u * scale + offset,
+    // 1 - y = v * scale + offset (v runs up the face, down the texture).
+    const auto texel = [&face](int i, int j) {
         const float u = static_cast<float>(i) / g, v = static_cast<float>(j) / g;
-        const Vector2 o = face.point(i, j);
-        return TextureMatrix(o, face.point(i + cells, j) - o, face.point(i, j + cells) - o,
-                             u * uvScale.x + uvOffset.x, 1 - (v * uvScale.y + uvOffset.y),
-                             uvScale.x * static_cast<float>(cells) / g,
-                             uvScale.y * static_cast<float>(cells) / g, m);
+        return Vector2{u * face.uvScale.x + face.uvOffset.x,
+                       1 - (v * face.uvScale.y + face.uvOffset.y)};
     };
-    if (!face.texture || !cellMatrix(0, 0, g)) {
+    float m[6];
+    const auto matrix = [&](const int(&corners)[3][2]) {
+        Vector2 p[3], t[3];
+        for (int k = 0; k < 3; ++k) {
+            p[k] = face.point(corners[k][0], corners[k][1]);
+            t[k] = texel(corners[k][0], corners[k][1]);
+        }
+        return TextureMatrix(p, t, m);
+    };
+    if (!face.texture || !matrix({{0, 0}, {g, 0}, {0, g}})) {
         Polygon(Outline(face), face.color);
         return;
     }
@@ -278,23 +287,27 @@ void SvgPictures::DrawFace(const DrawList::Face& face) {
         out_ += "</g>";
         return;
     }
-    // Seen at a slant: each cell straight, as the window's renderer maps it,
-    // so the picture bends with the perspective.
+    // Seen at a slant: each cell as two triangles, each mapped straight, as
+    // the window's renderer maps them, so the picture bends with the
+    // perspective.
     for (int j = 0; j < g; ++j)
-        for (int i = 0; i < g; ++i) {
-            if (!cellMatrix(i, j, 1)) continue;
-            points_ = {face.point(i, j), face.point(i + 1, j), face.point(i + 1, j + 1),
-                       face.point(i, j + 1)};
-            const Vector2 centre = (points_[0] + points_[1] + points_[2] + points_[3]) * 0.25f;
-            for (Vector2& p : points_) {
-                const Vector2 out = p - centre;
-                const float length = out.Length();
-                if (length > 0) p += out * (kCellOverlap / length);
+        for (int i = 0; i < g; ++i)
+            for (const bool lower : {true, false}) {
+                const int corners[3][2] = {
+                    {i, j}, {i + 1, lower ? j : j + 1}, {lower ? i + 1 : i, j + 1}};
+                if (!matrix(corners)) continue;
+                points_.clear();
+                for (const auto& c : corners) points_.push_back(face.point(c[0], c[1]));
+                const Vector2 centre = (points_[0] + points_[1] + points_[2]) / 3.0f;
+                for (Vector2& p : points_) {
+                    const Vector2 out = p - centre;
+                    const float length = out.Length();
+                    if (length > 0) p += out * (kCellOverlap / length);
+                }
+                out_ += "<g clip-path=\"url(#qc" + std::to_string(Clip(points_)) + ")\">";
+                UseTexture(texture, m, face.color);
+                out_ += "</g>";
             }
-            out_ += "<g clip-path=\"url(#qc" + std::to_string(Clip(points_)) + ")\">";
-            UseTexture(texture, m, face.color);
-            out_ += "</g>";
-        }
 }
 
 void SvgPictures::DrawImage(const DrawList::Image& image) {
@@ -312,9 +325,8 @@ void SvgPictures::DrawImage(const DrawList::Image& image) {
     }
     float m[6];
     // The whole texture over the rectangle, its y running down from the top.
-    const Vector2 origin = image.At(0, 0);
-    if (!image.texture ||
-        !TextureMatrix(origin, image.At(1, 0) - origin, image.At(0, 1) - origin, 0, 1, 1, 1, m)) {
+    if (!image.texture || !TextureMatrix({image.At(0, 0), image.At(1, 0), image.At(0, 1)},
+                                         {{0, 1}, {1, 1}, {0, 0}}, m)) {
         Polygon(points_, image.color);
         return;
     }

@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/scenario/trace.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -142,6 +146,32 @@ TEST_F(SvgPictureTest, AFilledImageIsClippedToItsFill) {
     // 300 down: a quarter turn clockwise from straight down, the centre first.
     EXPECT_NE(body.find("<polygon points=\"540,1260 540,1310 "), std::string::npos) << body;
     EXPECT_NE(body.find(" 440,1260\" fill=\"#ffffff\"/>"), std::string::npos) << body;
+}
+
+// A card seen square on is one transform of its texture; turned away from
+// the camera, whose perspective bends it, it is drawn cell by cell of its
+// grid, each cell as two triangles, each its own transform clipped to it.
+TEST_F(SvgPictureTest, ACardSeenAtASlantIsDrawnCellByCell) {
+    auto& eye = w.world.CreateObject("eye");
+    eye.tag = engine::Camera::kMainCameraTag;
+    eye.AddComponent<engine::Camera>();
+    auto& card = w.world.CreateObject("card");
+    card.transform().SetPosition({0, 0, 5});
+    card.transform().SetLocalScale({3, 3, 1});
+    auto* renderer = card.AddComponent<engine::Renderer>();
+    renderer->material().SetTexture(engine::Material::kBaseMap,
+                                    engine::MakeTexture("emoji:🦊", 128, 128));
+    const auto uses = [&] {
+        w.Frame();
+        const std::string body = pictures->Draw(w.world)->body;
+        return std::pair(Count(body, "<use href=\"#qt0\""), Count(body, "<g clip-path="));
+    };
+    using Uses = std::pair<std::size_t, std::size_t>;
+    EXPECT_EQ(uses(), Uses(1, 1));
+    card.transform().SetLocalEulerAngles({0, 60, 0});
+    constexpr std::size_t kTriangles =
+        2 * frontend::DrawList::kFaceGrid * frontend::DrawList::kFaceGrid;
+    EXPECT_EQ(uses(), Uses(kTriangles, kTriangles));
 }
 
 }  // namespace
