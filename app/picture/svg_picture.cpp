@@ -134,6 +134,7 @@ bool TextureMatrix(const Vector2 (&p)[3], const Vector2 (&t)[3], float (&m)[6]) 
 std::vector<Vector2> Outline(const DrawList::Face& face) {
     constexpr int g = DrawList::kFaceGrid;
     std::vector<Vector2> out;
+    out.reserve(4 * g);
     for (int i = 0; i < g; ++i) out.push_back(face.point(i, 0));
     for (int j = 0; j < g; ++j) out.push_back(face.point(g, j));
     for (int i = g; i > 0; --i) out.push_back(face.point(i, g));
