@@ -2,6 +2,7 @@
 // built), otherwise headless with a scripted player, printing the road of
 // every level it plays.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +16,10 @@
 #include "app/game/headless_run.h"
 #include "app/game/option_checks.h"
 #include "app/game/scripted_player.h"
+#include "app/picture/svg_picture.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/scenario/script_recorder.h"
+#include "app/window/window_options.h"
 #include "content/content_loader.h"
 #include "engine/base/log.h"
 #include "engine/loop/random.h"
@@ -130,6 +133,25 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--watch", o.watch,
                  "Window only: reload the content files and tile levels when they change");
 }
+
+#ifdef QUIZDUEL_WINDOW_PROGRAM
+/// Whether the run compares or writes pixels: a screenshot, or a script with
+/// a screenshot check (or --update-screenshots). Those are painted by the
+/// window program's software painter; a trace's pictures are drawn as vector
+/// pictures by any build. A script that cannot be read says so later.
+bool PaintsPixels(const Options& o) {
+    if (!o.screenshot.empty()) return true;
+    if (o.scriptFile.empty()) return false;
+    if (o.updateScreenshots) return true;
+    std::string error;
+    const std::optional<std::string> text = scenario::ReadScriptFile(o.scriptFile, error);
+    if (!text) return false;
+    const scenario::Script script = scenario::ParseScript(*text);
+    return std::any_of(script.steps.begin(), script.steps.end(), [](const scenario::Step& step) {
+        return step.kind == scenario::Step::Kind::ExpectScreenshot;
+    });
+}
+#endif
 
 /// The exit code when another game holds the data folder (or it cannot be
 /// locked at all); none when this game may use it.
@@ -369,11 +391,9 @@ int main(int argc, char** argv) {
     AddOptions(cli, o);
     CLI11_PARSE(cli, argc, argv);
 #ifdef QUIZDUEL_WINDOW_PROGRAM
-    // Pictures without a window are painted by the window program's painter
-    // too, which then starts no window: hand over.
-    if ((o.headless || !HasDisplay()) &&
-        (!o.screenshot.empty() || !o.traceFile.empty() || (!o.scriptFile.empty() && !o.noTrace)))
-        app::HandOverToWindow(argv);
+    // Pixel pictures without a window are painted by the window program's
+    // painter too, which then starts no window: hand over.
+    if ((o.headless || !HasDisplay()) && PaintsPixels(o)) app::HandOverToWindow(argv);
 #endif
 #ifndef QUIZDUEL_HAS_WINDOW
     // A window is the window program's: hand over before taking the data
@@ -410,7 +430,14 @@ int main(int argc, char** argv) {
 #else
     const picture::PictureSource pictures;  // painted by the window program only
 #endif
-    if (script) script->SetPictures(pictures);
+    if (script) {
+        script->SetPictures(pictures);
+        // The trace's pictures: vector drawings of the frame, at the size a
+        // picture would be painted.
+        script->SetVectorPictures(std::make_shared<picture::SvgPictures>(
+            folder.string(), app_window::kDefaultFontPath, size ? size->width : 0,
+            size ? size->height : 0));
+    }
 
 #ifdef QUIZDUEL_HAS_WINDOW
     if (!o.headless && HasDisplay())

@@ -283,4 +283,36 @@ std::string Percent(double share) {
     return text;
 }
 
+void AppendBase64(std::string& out, std::string_view bytes) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::size_t from = out.size();
+    out.resize(from + (bytes.size() + 2) / 3 * 4);
+    char* to = out.data() + from;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v =
+            static_cast<unsigned>(in[i]) << 16 | static_cast<unsigned>(in[i + 1]) << 8 | in[i + 2];
+        *to++ = kDigits[(v >> 18) & 63];
+        *to++ = kDigits[(v >> 12) & 63];
+        *to++ = kDigits[(v >> 6) & 63];
+        *to++ = kDigits[v & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned v = static_cast<unsigned>(in[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned>(in[i + 1]) << 8;
+        *to++ = kDigits[(v >> 18) & 63];
+        *to++ = kDigits[(v >> 12) & 63];
+        *to++ = i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+        *to++ = '=';
+    }
+}
+
+std::string Base64(std::string_view bytes) {
+    std::string out;
+    AppendBase64(out, bytes);
+    return out;
+}
+
 }  // namespace picture

@@ -29,6 +29,34 @@ struct Picture {
 /// whole and reducing it. Owned by the front end; once per frame is enough.
 using PictureSource = std::function<std::optional<Picture>(engine::World&, int maxSide)>;
 
+/// A frame as a vector drawing: what goes inside an
+/// `<svg viewBox="0 0 width height">` element of a page, drawn by the
+/// browser that opens the page. It refers to definitions (textures, tints,
+/// clips) that its VectorPictures source writes once for the whole page.
+struct VectorPicture {
+    int width = 0;  ///< drawable pixels
+    int height = 0;
+    std::string body;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const VectorPicture&) const = default;
+};
+
+/// Draws frames as vector pictures for one page (a trace) and keeps what
+/// they share. Owned by the front end; main thread only.
+class VectorPictures {
+  public:
+    virtual ~VectorPictures() = default;
+    /// The world as it stands; nothing when this source cannot draw it.
+    virtual std::optional<VectorPicture> Draw(engine::World& world) = 0;
+    /// Appends the CSS for the page's style sheet that every picture drawn
+    /// so far needs (the labels' font and look).
+    virtual void AppendPageStyle(std::string& out) const = 0;
+    /// Appends one hidden `<svg>` holding the definitions the pictures drawn
+    /// so far refer to, for the top of the page's body.
+    virtual void AppendPageDefinitions(std::string& out) const = 0;
+};
+
 /// True when this build reads and writes PNG (it needs zlib).
 bool PngAvailable();
 
@@ -71,6 +99,11 @@ Difference Compare(const Picture& expected, const Picture& actual,
 /// The picture scaled down by a whole factor (averaging each block) so that
 /// neither side exceeds `maxSide`; unchanged when it already fits.
 Picture Reduced(const Picture& picture, int maxSide);
+
+/// `bytes` in base64 (RFC 4648, padded), as data URIs hold them.
+std::string Base64(std::string_view bytes);
+/// The same, appended to `out`.
+void AppendBase64(std::string& out, std::string_view bytes);
 
 /// "3.2" for a share of 0.032: percent with one decimal, or two significant
 /// digits below 0.1 % so that a small difference does not read as none.

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,11 @@ class ScenarioRunner {
     /// trace. Without a source a screenshot check fails and a trace holds no
     /// pictures.
     void SetPictures(picture::PictureSource source) { pictures_ = std::move(source); }
+    /// Where the trace's pictures come from when set: vector drawings of
+    /// the frame (screenshot checks still compare the picture source's).
+    void SetVectorPictures(std::shared_ptr<picture::VectorPictures> source) {
+        vectors_ = std::move(source);
+    }
     /// For a front end that paints and encodes pictures itself (the
     /// browser's canvas): the frame as a PNG file in base64 ("" when there is
     /// none), for the trace only. Used when there is no picture source.
@@ -203,6 +209,9 @@ class ScenarioRunner {
     std::size_t heardUpTo_ = 0;
 
     picture::PictureSource pictures_;
+    std::shared_ptr<picture::VectorPictures> vectors_;
+    long vectorFrame_ = -1;
+    int vectorKept_ = -1;  // of vectorFrame_
     std::function<std::string(engine::World&)> pngPictures_;
     long pngFrame_ = -1;
     int pngKept_ = -1;  // of pngFrame_

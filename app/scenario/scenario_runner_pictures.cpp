@@ -112,6 +112,14 @@ ScenarioRunner::Progress ScenarioRunner::ContinueScreenshot(const Step& step,
 }
 
 int ScenarioRunner::KeepTracePicture(engine::World& world) {
+    if (vectors_) {
+        if (vectorFrame_ != frame_) {
+            vectorFrame_ = frame_;
+            const std::optional<picture::VectorPicture> p = vectors_->Draw(world);
+            vectorKept_ = p ? trace_.Keep(*p, vectors_) : -1;
+        }
+        return vectorKept_;
+    }
     if (const picture::Picture* p = TracePicture(world)) return trace_.Keep(*p);
     if (pictures_ || !pngPictures_) return -1;
     if (pngFrame_ != frame_) {
@@ -129,7 +137,7 @@ void ScenarioRunner::TraceBegin(const Step& step, engine::World& world) {
     entry_.text = at < script_.lines.size() ? script_.lines[at] : std::string();
     entry_.startSeconds = world.time().time;
     // A screenshot check paints the whole frame anyway: the trace takes that.
-    if (step.kind == Step::Kind::ExpectScreenshot) CurrentPicture(world);
+    if (step.kind == Step::Kind::ExpectScreenshot && !vectors_) CurrentPicture(world);
     entry_.before = KeepTracePicture(world);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,19 +25,20 @@ struct TraceEntry {
 };
 
 /// A run of a script as one self-contained HTML page, as browser test tools
-/// write their traces: an entry per line with its pictures inline (PNG as
-/// data URIs), no script and nothing fetched, so it opens anywhere, a phone
-/// included, and can be mailed as it is.
+/// write their traces: an entry per line with its pictures inline (vector
+/// drawings of the frame as inline SVG, which the browser opening the page
+/// draws; or PNG as data URIs), no script and nothing fetched, so it opens
+/// anywhere, a phone included, and can be mailed as it is.
 class Trace {
   public:
     /// Pictures wider or taller than this are kept reduced by a whole factor:
     /// a trace is read on a screen, not measured.
     static constexpr int kMostPictureSide = 640;
 
-    /// A run traced only in case it fails keeps the pictures of its last
-    /// this many lines or so (as they are, the cost of PNG comes only with a
+    /// A run traced only in case it fails keeps this many of its latest
+    /// pictures (a pixel picture as it is, the cost of PNG comes only with a
     /// failure); older lines keep their entries without pictures. A trace
-    /// asked for keeps every picture, as PNG.
+    /// asked for keeps every picture.
     static constexpr std::size_t kFailurePictures = 48;
 
     /// True: every picture is kept (--trace); false: only the latest.
@@ -49,6 +51,10 @@ class Trace {
     /// The same for a picture a front end encoded itself (the browser's
     /// canvas): a PNG file as base64.
     int KeepPng(std::string base64);
+    /// The same for a vector picture of `pictures`, which also gives the
+    /// page the definitions and style its pictures share.
+    int Keep(const picture::VectorPicture& frame,
+             std::shared_ptr<const picture::VectorPictures> pictures);
     void SetKeepAll(bool keepAll) { keepAll_ = keepAll; }
     void Add(TraceEntry entry) { entries_.push_back(std::move(entry)); }
     bool empty() const { return entries_.empty(); }
@@ -57,17 +63,20 @@ class Trace {
     std::string Html(const std::string& title, const std::string& verdict, bool passed) const;
 
   private:
-    /// Base64 PNG once encoded; else the picture itself, or nothing once
-    /// dropped.
+    /// Base64 PNG once encoded; else the picture itself (pixels or a
+    /// vector drawing), or nothing once dropped.
     struct Kept {
         std::string png;
         picture::Picture raw;
+        picture::VectorPicture vector;
     };
+    void DropOld();
     std::string Png(std::size_t index) const;
 
     bool keepAll_ = true;
     picture::Picture last_;
     std::vector<Kept> kept_;
+    std::shared_ptr<const picture::VectorPictures> vectors_;
     std::size_t oldestRaw_ = 0;  // raw pictures before this were dropped
     std::vector<TraceEntry> entries_;
 };

@@ -3,7 +3,8 @@
 // played headless with a trace of every line beside the same script without
 // one (--no-trace) and the same script run as by default (no --trace, its
 // pictures kept for a failure's trace). Targets: a picture at most 20 ms; a
-// traced script at most 3 times the untraced one (printed as ratios).
+// traced script, and one run by default, at most 3 times the untraced one
+// (printed as ratios).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -74,7 +75,8 @@ BENCHMARK(BM_HeadlessPicture1080x2337)
 
 // The example that plays a level lost and retried (taps, swipes, waits),
 // by the game's own command line as a tester runs it: the same process start
-// and hand-over either way, the trace's pictures and page the difference.
+// either way (a trace's pictures are vector drawings, so nothing is handed to
+// the window program), the trace's pictures and page the difference.
 void PlayScript(benchmark::State& state, const std::string& traceOptions) {
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / "bench_picture_script";
@@ -107,10 +109,11 @@ BENCHMARK(BM_Script_traced)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int status =
-        bench::RunWithRatios(argc, argv,
-                             {{"BM_Script_traced/real_time", "BM_Script_untraced/real_time", 3.0},
-                              {"BM_Script_traced/real_time", "BM_Script_default/real_time", 3.0}});
+    const int status = bench::RunWithRatios(
+        argc, argv,
+        {{"BM_Script_traced/real_time", "BM_Script_untraced/real_time", 3.0},
+         {"BM_Script_traced/real_time", "BM_Script_default/real_time", 3.0},
+         {"BM_Script_default/real_time", "BM_Script_untraced/real_time", 3.0}});
     if (pictureMs > 0)
         std::fprintf(bench::Notes(), "picture 1080x2337: %.1f ms (target at most %.0f ms: %s)\n",
                      pictureMs, kMostPictureMs, pictureMs <= kMostPictureMs ? "met" : "missed");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/scenario/scenario_runner.h"
@@ -59,19 +61,54 @@ TEST(TraceTest, ThePageIsSelfContainedEscapedAndPointsAtTheFailure) {
     EXPECT_NE(html.find("width=device-width"), std::string::npos);
 }
 
+// Vector pictures whose page definitions and style say how often they are
+// written.
+class CountedPictures : public picture::VectorPictures {
+  public:
+    std::optional<picture::VectorPicture> Draw(engine::World&) override { return {}; }
+    void AppendPageStyle(std::string& out) const override { out += ".counted-style{}"; }
+    void AppendPageDefinitions(std::string& out) const override { out += "<svg class=\"qdefs\">"; }
+};
+
+picture::VectorPicture Vector(std::size_t i) {
+    return {390, 844, "<rect width=\"" + std::to_string(i) + "\"/>"};
+}
+
 // Traced only in case of failure, a long run keeps the pictures of its last
-// lines; a trace asked for keeps them all.
+// lines; a trace asked for keeps them all. Pixel pictures as PNG, vector
+// pictures inline, shown at most Trace::kMostPictureSide a side, with the
+// definitions they share once at the top of the page.
 TEST(TraceTest, AFailureTraceKeepsOnlyTheLatestPictures) {
-    for (const bool all : {false, true}) {
-        scenario::Trace trace(all);
-        const std::size_t n = scenario::Trace::kFailurePictures + 10;
-        for (std::size_t i = 0; i < n; ++i) {
-            const int k = trace.Keep(Plain(static_cast<std::uint8_t>(i)));
-            trace.Add(Entry(static_cast<int>(i + 1), "wait 1", k, k));
+    const auto pictures = std::make_shared<CountedPictures>();
+    for (const bool vector : {false, true})
+        for (const bool all : {false, true}) {
+            scenario::Trace trace(all);
+            const std::size_t n = scenario::Trace::kFailurePictures + 10;
+            for (std::size_t i = 0; i < n; ++i) {
+                const int k = vector ? trace.Keep(Vector(i), pictures)
+                                     : trace.Keep(Plain(static_cast<std::uint8_t>(i)));
+                EXPECT_EQ(vector ? trace.Keep(Vector(i), pictures)
+                                 : trace.Keep(Plain(static_cast<std::uint8_t>(i))),
+                          k)
+                    << "the same picture twice in a row is kept once";
+                trace.Add(Entry(static_cast<int>(i + 1), "wait 1", k, k));
+            }
+            const std::string html = trace.Html("x", "passed", true);
+            const std::size_t kept = all ? n : scenario::Trace::kFailurePictures;
+            EXPECT_EQ(Count(html, "data:image/png"), vector ? 0 : kept);
+            EXPECT_EQ(Count(html, "<svg class=\"frame\""), vector ? kept : 0);
+            EXPECT_EQ(Count(html, "not kept (an earlier line)"), n - kept);
+            EXPECT_EQ(Count(html, "<svg class=\"qdefs\">"), vector ? 1u : 0u);
+            EXPECT_EQ(Count(html, ".counted-style{}"), vector ? 1u : 0u);
+            if (vector) {
+                EXPECT_NE(html.find("<svg class=\"frame\" role=\"img\" aria-label=\"before line " +
+                                    std::to_string(n) +
+                                    "\" viewBox=\"0 0 390 844\" width=\"195\" height=\"422\">"
+                                    "<rect width=\"" +
+                                    std::to_string(n - 1) + "\"/></svg>"),
+                          std::string::npos);
+            }
         }
-        const std::string html = trace.Html("x", "passed", true);
-        EXPECT_EQ(Count(html, "data:image/png"), all ? n : scenario::Trace::kFailurePictures);
-    }
 }
 
 // A failed run writes its trace beside the script, one entry per line run

@@ -2,7 +2,8 @@
 # A content change that breaks a screen's layout (the question grown far past
 # its box) fails the screen's script on its screenshot line, with the actual
 # and difference pictures and the trace beside the script; the trace opens in
-# chromium and shows the failed line with the frame before it.
+# chromium and shows the failed line with the frame before it (a vector
+# picture) and the expected and difference pictures (PNG).
 # Usage: broken_layout_test.sh GAME CONTENT_DIR SCREENS_DIR
 set -uo pipefail
 game=$1 content=$2 screens=$3
@@ -38,8 +39,12 @@ dom=$("$browser" --headless --no-sandbox --disable-gpu --no-first-run --user-dat
   --dump-dom "file://$work/s/playing.trace.html" 2>/dev/null)
 grep -q "<section id=\"line-$line\" class=\"failed\">" <<<"$dom" ||
   { echo "chromium shows no failed line $line" >&2; exit 1; }
-grep -q "<img alt=\"before line $line\" src=\"data:image/png;base64," <<<"$dom" ||
+grep -q "<svg class=\"frame\" role=\"img\" aria-label=\"before line $line\"" <<<"$dom" ||
   { echo "chromium shows no frame before line $line" >&2; exit 1; }
+for caption in expected difference; do
+  grep -q "<img alt=\"$caption line $line\" src=\"data:image/png;base64," <<<"$dom" ||
+    { echo "chromium shows no $caption picture of line $line" >&2; exit 1; }
+done
 grep -qi "<script" <<<"$dom" && { echo "the trace holds a script" >&2; exit 1; }
 "$browser" --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/profile" \
   --window-size=390,844 --screenshot="$work/shown.png" "file://$work/s/playing.trace.html" \

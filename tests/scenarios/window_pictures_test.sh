@@ -28,7 +28,8 @@ for size in 390x844 1280x720; do
   fi
 done
 
-# A script in the window, traced: every line with its pictures.
+# A script in the window, traced: every line with its pictures (vector
+# drawings of the frame, as headless traces hold).
 cp "$screens/menu.scenario" "$screens"/menu.*.png "$work/"
 if ! xvfb-run -a -s "-screen 0 1600x1200x24" "$window" --seed 7 --device-memory-mb 8192 \
     --window-size 390x844 --data-dir "$work/w-trace" --trace "$work/window.trace.html" \
@@ -38,7 +39,7 @@ if ! xvfb-run -a -s "-screen 0 1600x1200x24" "$window" --seed 7 --device-memory-
   failures=$((failures + 1))
 fi
 sections=$(grep -c "<section" "$work/window.trace.html" 2>/dev/null || echo 0)
-pictures=$(grep -o "data:image/png;base64," "$work/window.trace.html" 2>/dev/null | wc -l)
+pictures=$(grep -o "<svg class=\"frame\"" "$work/window.trace.html" 2>/dev/null | wc -l)
 echo "window trace: $sections lines, $pictures pictures"
 if [[ $sections -ne 3 || $pictures -lt 2 ]]; then
   echo "the window's trace lacks lines or pictures" >&2
