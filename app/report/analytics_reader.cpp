@@ -7,14 +7,16 @@
 #include <string_view>
 #include <tuple>
 
-#include <nlohmann/json.hpp>
-
 #include "app/report/input_file.h"
 #include "app/report/report_data.h"
 #include "app/sim/money_quantile.h"
+#include "engine/base/json.h"
 
 namespace report {
 namespace {
+
+using engine::json::Text;
+using engine::json::Value;
 
 // The progression statuses the game's first analytics service records.
 constexpr int kStart = 1, kComplete = 2, kFail = 3;
@@ -72,12 +74,12 @@ PlayerFile Classify(const std::string& path) {
 
 // A level number from a line, range-checked before it is converted:
 // nullopt when it is not a whole number at all.
-std::optional<std::int64_t> LevelOf(const nlohmann::json& level) {
-    if (level.is_number_unsigned())
-        return level.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxLevel)
+std::optional<std::int64_t> LevelOf(const Value& level) {
+    if (level.IsUint64())
+        return level.GetUint64() > static_cast<std::uint64_t>(kMaxLevel)
                    ? kMaxLevel + 1
-                   : static_cast<std::int64_t>(level.get<std::uint64_t>());
-    if (level.is_number_integer()) return level.get<std::int64_t>();
+                   : static_cast<std::int64_t>(level.GetUint64());
+    if (level.IsInt64()) return level.GetInt64();
     return std::nullopt;
 }
 
@@ -105,35 +107,40 @@ class Reader {
             ++data_.foreignLines;
             return;
         }
-        const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-        if (event.is_discarded() || !event.is_object()) {
-            ++data_.tornLines;
+        engine::json::Document event;
+        const std::string reason = engine::json::Parse(line, event, kJsonDepthLimit);
+        if (!reason.empty() || !event.IsObject()) {
+            // Cut short or not JSON at all is a torn line; well-formed JSON
+            // the game never writes (a key twice) is not ours.
+            ++(reason.empty() || reason.starts_with("parse error") ? data_.tornLines
+                                                                   : data_.foreignLines);
             return;
         }
-        const auto service = event.find("service");
-        const auto kind = event.find("kind");
-        const auto level = event.find("level");
-        if (service == event.end() || kind == event.end() || level == event.end() ||
-            !service->is_string() || !kind->is_string() || !LevelOf(*level)) {
+        const Value* service = engine::json::Find(event, "service");
+        const Value* kind = engine::json::Find(event, "kind");
+        const Value* level = engine::json::Find(event, "level");
+        if (!service || !kind || !level || !service->IsString() || !kind->IsString() ||
+            !LevelOf(*level)) {
             ++data_.foreignLines;
             return;
         }
-        if (*kind == "design") {
-            if (*service == "GameAnalytics") Design(event);
+        const std::string_view serviceName = Text(*service), kindName = Text(*kind);
+        if (kindName == "design") {
+            if (serviceName == "GameAnalytics") Design(event);
             return;
         }
         const std::int64_t levelNumber = *LevelOf(*level);
-        if ((*kind == "progression" || *kind == "answer") &&
+        if ((kindName == "progression" || kindName == "answer") &&
             (levelNumber < 1 || levelNumber > kMaxLevel))
-            throw std::runtime_error(where + ": level " + level->dump() + " is outside 1 to " +
-                                     std::to_string(kMaxLevel));
-        if (*kind == "answer" && *service == "QuizDuel") {
+            throw std::runtime_error(where + ": level " + engine::json::Write(*level) +
+                                     " is outside 1 to " + std::to_string(kMaxLevel));
+        if (kindName == "answer" && serviceName == "QuizDuel") {
             Answer(event, static_cast<int>(levelNumber));
             return;
         }
         // Both services record every progression; the first one's lines are read.
-        if (*service == "ByteBrew") return;
-        if (*service != "GameAnalytics" || *kind != "progression") {
+        if (serviceName == "ByteBrew") return;
+        if (serviceName != "GameAnalytics" || kindName != "progression") {
             ++data_.foreignLines;
             return;
         }
@@ -153,17 +160,16 @@ class Reader {
     }
 
   private:
-    void Design(const nlohmann::json& event) {
-        const auto name = event.find("name");
-        const auto value = event.find("value");
-        if (name == event.end() || value == event.end() || !name->is_string() ||
-            !value->is_number()) {
+    void Design(const Value& event) {
+        const Value* name = engine::json::Find(event, "name");
+        const Value* value = engine::json::Find(event, "value");
+        if (!name || !value || !name->IsString() || !value->IsNumber()) {
             ++data_.foreignLines;
             return;
         }
-        if (!name->get_ref<const std::string&>().starts_with(kCoinsPrefix)) return;
+        if (!Text(*name).starts_with(kCoinsPrefix)) return;
         // Checked as a double, before it becomes a whole number.
-        const double coins = value->get<double>();
+        const double coins = value->GetDouble();
         if (!(coins >= -kMostCoins && coins <= kMostCoins)) {
             ++data_.foreignLines;
             return;
@@ -171,10 +177,10 @@ class Reader {
         money_ = static_cast<std::int64_t>(coins);
     }
 
-    void Progression(const nlohmann::json& event, int level) {
-        const auto status = event.find("status");
-        const std::int64_t s =
-            status != event.end() && status->is_number_integer() ? status->get<std::int64_t>() : 0;
+    void Progression(const Value& event, int level) {
+        const Value* status = engine::json::Find(event, "status");
+        // A status past int64 is no status of ours (0 stands for any such).
+        const std::int64_t s = status && status->IsInt64() ? status->GetInt64() : 0;
         const bool ends = (s == kComplete || s == kFail) && last_ && last_->first == level &&
                           last_->second == kStart;
         if (s != kStart && !ends) {
@@ -197,27 +203,31 @@ class Reader {
         last_ = {level, static_cast<int>(s)};
     }
 
-    void Answer(const nlohmann::json& event, int level) {
-        const auto question = event.find("question");
-        const auto picture = event.find("picture");
-        const auto answer = event.find("answer");
-        const auto result = event.find("result");
-        if (question == event.end() || picture == event.end() || answer == event.end() ||
-            result == event.end() || !question->is_string() || !picture->is_string() ||
-            (*answer != "yes" && *answer != "no") || (*result != "right" && *result != "wrong")) {
+    void Answer(const Value& event, int level) {
+        const Value* question = engine::json::Find(event, "question");
+        const Value* picture = engine::json::Find(event, "picture");
+        const Value* answer = engine::json::Find(event, "answer");
+        const Value* result = engine::json::Find(event, "result");
+        // Text is empty for a value that is no string.
+        const std::string_view answerText = answer ? Text(*answer) : "";
+        const std::string_view resultText = result ? Text(*result) : "";
+        if (!question || !picture || !question->IsString() || !picture->IsString() ||
+            (answerText != "yes" && answerText != "no") ||
+            (resultText != "right" && resultText != "wrong")) {
             ++data_.foreignLines;
             return;
         }
-        CardFigures& card = cards_[{level, question->get<std::string>(),
-                                    picture->get<std::string>(), *answer == "yes"}];
+        const bool yes = answerText == "yes";
+        CardFigures& card =
+            cards_[{level, std::string(Text(*question)), std::string(Text(*picture)), yes}];
         if (card.shown == 0) {
             card.level = level;
-            card.question = question->get<std::string>();
-            card.picture = picture->get<std::string>();
-            card.answerYes = *answer == "yes";
+            card.question = Text(*question);
+            card.picture = Text(*picture);
+            card.answerYes = yes;
         }
         ++card.shown;
-        if (*result == "wrong") ++card.missed;
+        if (resultText == "wrong") ++card.missed;
     }
 
     ReportData& data_;

@@ -6,10 +6,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "app/report/input_file.h"
 #include "app/report/report_data.h"
+#include "engine/base/json.h"
 
 namespace report {
 namespace {
@@ -102,30 +101,31 @@ void CheckLevelCounts(const LevelFigures& l, const LevelFigures* before, const s
                                  std::to_string(before->level));
 }
 
-std::uint64_t WholeMember(const nlohmann::json& j, const char* key, std::uint64_t lo,
-                          std::uint64_t hi, const std::string& path) {
-    const auto it = j.find(key);
-    if (it == j.end() || !it->is_number_unsigned() || it->get<std::uint64_t>() < lo ||
-        it->get<std::uint64_t>() > hi)
+using engine::json::Value;
+
+std::uint64_t WholeMember(const Value& j, const char* key, std::uint64_t lo, std::uint64_t hi,
+                          const std::string& path) {
+    const Value* v = engine::json::Find(j, key);
+    if (!v || !v->IsUint64() || v->GetUint64() < lo || v->GetUint64() > hi)
         throw std::runtime_error(path + ": \"" + key + "\" must be a whole number from " +
                                  std::to_string(lo) + " to " + std::to_string(hi));
-    return it->get<std::uint64_t>();
+    return v->GetUint64();
 }
 
-double ShareMember(const nlohmann::json& j, const char* key, const std::string& path) {
-    const auto it = j.find(key);
-    const double v = it != j.end() && it->is_number() ? it->get<double>() : -1;
-    if (!(v >= 0 && v <= 1))
+double ShareMember(const Value& j, const char* key, const std::string& path) {
+    const Value* v = engine::json::Find(j, key);
+    const double share = v && v->IsNumber() ? v->GetDouble() : -1;
+    if (!(share >= 0 && share <= 1))
         throw std::runtime_error(path + ": \"" + key + "\" must be a number from 0 to 1");
-    return v;
+    return share;
 }
 
-std::string TextMember(const nlohmann::json& j, const char* key, const std::string& path) {
-    const auto it = j.find(key);
-    if (it == j.end()) return {};
-    if (!it->is_string() || it->get_ref<const std::string&>().size() > 200)
+std::string TextMember(const Value& j, const char* key, const std::string& path) {
+    const Value* v = engine::json::Find(j, key);
+    if (!v) return {};
+    if (!v->IsString() || v->GetStringLength() > 200)
         throw std::runtime_error(path + ": \"" + key + "\" must be a text of at most 200 bytes");
-    return it->get<std::string>();
+    return std::string(engine::json::Text(*v));
 }
 
 bool IsSha256(const std::string& text) {
@@ -201,8 +201,13 @@ RunHeader ReadRunJson(const std::string& path) {
     const std::string text = ReadInputFile(path, kRunJsonLimit);
     if (!JsonDepthWithin(text, kJsonDepthLimit))
         throw std::runtime_error(path + ": nested deeper than " + std::to_string(kJsonDepthLimit));
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || j.value("format", "") != "quizduel-sim 1")
+    engine::json::Document j;
+    const std::string reason = engine::json::Parse(text, j, kJsonDepthLimit);
+    // The simulator never writes a key twice; a file that does is refused
+    // saying so rather than read with one of the two.
+    if (reason.starts_with("key ")) throw std::runtime_error(path + ": " + reason);
+    const Value* format = reason.empty() ? engine::json::Find(j, "format") : nullptr;
+    if (!format || engine::json::Text(*format) != "quizduel-sim 1")
         throw std::runtime_error(path +
                                  ": not a simulation's run.json (format \"quizduel-sim 1\")");
     RunHeader run;
@@ -215,19 +220,19 @@ RunHeader ReadRunJson(const std::string& path) {
     run.playersDone = WholeMember(j, "players_done", 0, run.players, path);
     run.accuracyMean = ShareMember(j, "accuracy_mean", path);
     run.accuracySd = ShareMember(j, "accuracy_sd", path);
-    const auto complete = j.find("complete");
-    if (complete == j.end() || !complete->is_boolean())
+    const Value* complete = engine::json::Find(j, "complete");
+    if (!complete || !complete->IsBool())
         throw std::runtime_error(path + ": \"complete\" must be true or false");
-    run.complete = complete->get<bool>();
+    run.complete = complete->GetBool();
     run.contentSha256 = TextMember(j, "content_sha256", path);
     if (!run.contentSha256.empty() && !IsSha256(run.contentSha256))
         throw std::runtime_error(path + ": \"content_sha256\" must be 64 lowercase hex digits");
     run.program = TextMember(j, "program", path);
-    const auto shards = j.find("shards");
-    if (shards != j.end() && shards->is_array())
-        for (const auto& s : *shards)
-            if (s.is_string() && s.get_ref<const std::string&>().size() <= 41)
-                run.shards.push_back(s.get<std::string>());
+    const Value* shards = engine::json::Find(j, "shards");
+    if (shards && shards->IsArray())
+        for (const Value& s : shards->GetArray())
+            if (s.IsString() && s.GetStringLength() <= 41)
+                run.shards.emplace_back(engine::json::Text(s));
     return run;
 }
 

@@ -7,8 +7,7 @@
 #include <numeric>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/base/json.h"
 #include "engine/platform/file_read.h"
 
 namespace sim {
@@ -102,29 +101,27 @@ std::string ProgramName() {
 }
 
 std::string RunInfo::ToJson() const {
-    nlohmann::json shardList = nlohmann::json::array();
-    for (const Shard& s : shards) shardList.push_back(s.ToString());
-    // nlohmann keeps keys sorted, so equal runs write equal bytes.
-    const nlohmann::json j = {
-        {"format", "quizduel-sim 1"},
-        {"players", population.players},
-        {"levels_max", population.levelsMax},
-        {"accuracy_mean", population.accuracyMean},
-        {"accuracy_sd", population.accuracySd},
-        {"quit_after_fails", population.quitAfterFails},
-        {"seed", population.seed},
-        {"shards", shardList},
-        {"players_done", playersDone},
-        {"complete", complete},
-        {"content_sha256", contentSha256},
-        {"program", program},
-    };
-    if (!population.cardsFromSha256.empty()) {
-        nlohmann::json withCards = j;
-        withCards["cards_from_sha256"] = population.cardsFromSha256;
-        return withCards.dump(2) + "\n";
-    }
-    return j.dump(2) + "\n";
+    engine::json::Document j;
+    j.SetObject();
+    auto& a = j.GetAllocator();
+    engine::json::Value shardList(rapidjson::kArrayType);
+    for (const Shard& s : shards) shardList.PushBack(engine::json::String(s.ToString(), j), a);
+    j.AddMember("format", "quizduel-sim 1", a);
+    j.AddMember("players", population.players, a);
+    j.AddMember("levels_max", population.levelsMax, a);
+    j.AddMember("accuracy_mean", population.accuracyMean, a);
+    j.AddMember("accuracy_sd", population.accuracySd, a);
+    j.AddMember("quit_after_fails", population.quitAfterFails, a);
+    j.AddMember("seed", population.seed, a);
+    j.AddMember("shards", shardList, a);
+    j.AddMember("players_done", playersDone, a);
+    j.AddMember("complete", complete, a);
+    j.AddMember("content_sha256", engine::json::String(contentSha256, j), a);
+    j.AddMember("program", engine::json::String(program, j), a);
+    if (!population.cardsFromSha256.empty())
+        j.AddMember("cards_from_sha256", engine::json::String(population.cardsFromSha256, j), a);
+    // Keys sorted, so equal runs write equal bytes.
+    return engine::json::Write(j, {engine::json::KeyOrder::Sorted, 2}) + "\n";
 }
 
 namespace {
@@ -135,35 +132,48 @@ struct Refusal {
     std::string why;
 };
 
-// A whole number of the JSON in [lowest, highest]; a fraction, a sign or a
-// value past the range is refused, never converted.
-std::uint64_t WholeIn(const nlohmann::json& j, const char* key, std::uint64_t lowest,
-                      std::uint64_t highest) {
-    const nlohmann::json& v = j.at(key);
-    if (!v.is_number_unsigned() || v.get<std::uint64_t>() < lowest ||
-        v.get<std::uint64_t>() > highest)
-        throw Refusal{std::string(key) + ": expected a whole number " + std::to_string(lowest) +
-                      " to " + std::to_string(highest) + ", found " + v.dump()};
-    return v.get<std::uint64_t>();
+using engine::json::Value;
+
+// A value as the file has it, for a message.
+std::string Shown(const Value& v) {
+    return engine::json::Write(v, {engine::json::KeyOrder::Sorted, 0});
 }
 
-double ShareIn(const nlohmann::json& j, const char* key) {
-    const nlohmann::json& v = j.at(key);
-    const double d = v.is_number() ? v.get<double>() : std::nan("");
+// The member `key`, which every run.json has.
+const Value& Member(const Value& j, const char* key) {
+    const Value* v = engine::json::Find(j, key);
+    if (!v) throw Refusal{std::string(key) + ": missing"};
+    return *v;
+}
+
+// A whole number of the JSON in [lowest, highest]; a fraction, a sign or a
+// value past the range is refused, never converted.
+std::uint64_t WholeIn(const Value& j, const char* key, std::uint64_t lowest,
+                      std::uint64_t highest) {
+    const Value& v = Member(j, key);
+    if (!v.IsUint64() || v.GetUint64() < lowest || v.GetUint64() > highest)
+        throw Refusal{std::string(key) + ": expected a whole number " + std::to_string(lowest) +
+                      " to " + std::to_string(highest) + ", found " + Shown(v)};
+    return v.GetUint64();
+}
+
+double ShareIn(const Value& j, const char* key) {
+    const Value& v = Member(j, key);
+    const double d = v.IsNumber() ? v.GetDouble() : std::nan("");
     if (!(d >= 0 && d <= 1))
-        throw Refusal{std::string(key) + ": expected 0 to 1, found " + v.dump()};
+        throw Refusal{std::string(key) + ": expected 0 to 1, found " + Shown(v)};
     return d;
 }
 
-std::string HashIn(const nlohmann::json& j, const char* key) {
-    const nlohmann::json& v = j.at(key);
-    std::string h = v.is_string() ? v.get<std::string>() : std::string();
+std::string HashIn(const Value& j, const char* key) {
+    const Value& v = Member(j, key);
+    const std::string_view h = engine::json::Text(v);
     const bool hex = h.size() == 64 && std::all_of(h.begin(), h.end(), [](char c) {
                          return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
                      });
     if (!hex)
-        throw Refusal{std::string(key) + ": expected 64 lowercase hex digits, found " + v.dump()};
-    return h;
+        throw Refusal{std::string(key) + ": expected 64 lowercase hex digits, found " + Shown(v)};
+    return std::string(h);
 }
 
 }  // namespace
@@ -179,12 +189,17 @@ std::optional<RunInfo> RunInfo::Read(const std::string& folder, std::string& err
         error = file.error;
         return std::nullopt;
     }
+    engine::json::Document j;
+    if (const std::string reason = engine::json::Parse(file.bytes, j); !reason.empty()) {
+        error = path + ": " + reason;
+        return std::nullopt;
+    }
+    const Value* format = engine::json::Find(j, "format");
+    if (!format || engine::json::Text(*format) != "quizduel-sim 1") {
+        error = path + ": not a simulation's run.json (format \"quizduel-sim 1\" expected)";
+        return std::nullopt;
+    }
     try {
-        const nlohmann::json j = nlohmann::json::parse(file.bytes);
-        if (!j.is_object() || j.value("format", "") != "quizduel-sim 1") {
-            error = path + ": not a simulation's run.json (format \"quizduel-sim 1\" expected)";
-            return std::nullopt;
-        }
         RunInfo info;
         Population& p = info.population;
         p.players = WholeIn(j, "players", 1, kMostPlayers);
@@ -194,26 +209,28 @@ std::optional<RunInfo> RunInfo::Read(const std::string& folder, std::string& err
         p.quitAfterFails = static_cast<int>(WholeIn(j, "quit_after_fails", 0, kMostQuitAfterFails));
         p.seed = WholeIn(j, "seed", 0, std::numeric_limits<std::uint64_t>::max());
         info.playersDone = WholeIn(j, "players_done", 0, kMostPlayers);
-        if (!j.at("complete").is_boolean()) throw Refusal{"complete: expected true or false"};
-        info.complete = j.at("complete").get<bool>();
+        const Value& complete = Member(j, "complete");
+        if (!complete.IsBool()) throw Refusal{"complete: expected true or false"};
+        info.complete = complete.GetBool();
         info.contentSha256 = HashIn(j, "content_sha256");
-        if (j.contains("cards_from_sha256")) p.cardsFromSha256 = HashIn(j, "cards_from_sha256");
-        if (!j.at("program").is_string()) throw Refusal{"program: expected a name"};
-        info.program = j.at("program").get<std::string>();
+        if (engine::json::Find(j, "cards_from_sha256"))
+            p.cardsFromSha256 = HashIn(j, "cards_from_sha256");
+        const Value& program = Member(j, "program");
+        if (!program.IsString()) throw Refusal{"program: expected a name"};
+        info.program = std::string(engine::json::Text(program));
         info.shards.clear();
-        if (!j.at("shards").is_array() || j.at("shards").empty())
-            throw Refusal{"shards: expected a list of I/M"};
-        for (const auto& s : j.at("shards")) {
+        const Value& shards = Member(j, "shards");
+        if (!shards.IsArray() || shards.Empty()) throw Refusal{"shards: expected a list of I/M"};
+        for (const Value& s : shards.GetArray()) {
             std::string why;
-            auto shard = ParseShard(s.is_string() ? s.get<std::string>() : s.dump(), why);
+            auto shard =
+                ParseShard(s.IsString() ? std::string(engine::json::Text(s)) : Shown(s), why);
             if (!shard) throw Refusal{"shards: " + why};
             info.shards.push_back(*shard);
         }
         return info;
     } catch (const Refusal& r) {
         error = path + ": " + r.why;
-    } catch (const nlohmann::json::exception& e) {
-        error = path + ": " + e.what();
     }
     return std::nullopt;
 }

@@ -1,9 +1,9 @@
 #include "app/web/screen_mirror.h"
 
-#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "app/scenario/scene_queries.h"
+#include "engine/base/json.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "engine/ui/text.h"
@@ -67,7 +67,7 @@ std::string PictureOf(const Swipeable& card) {
 }  // namespace
 
 std::string ScreenMirror::NameOf(const engine::Button& button) {
-    const std::string caption = CaptionOf(button);
+    std::string caption = CaptionOf(button);
     const std::string& name = button.accessibleName;
     if (!name.empty() && !caption.empty() && caption != name) return name + ": " + caption;
     if (!name.empty()) return name;
@@ -77,7 +77,10 @@ std::string ScreenMirror::NameOf(const engine::Button& button) {
 
 bool ScreenMirror::Build(engine::World& world) {
     buttons_.clear();
-    nlohmann::json names = nlohmann::json::array();
+    engine::json::Document mirror;
+    mirror.SetObject();
+    auto& a = mirror.GetAllocator();
+    engine::json::Value names(rapidjson::kArrayType);
     std::vector<engine::Button*> all;
     if (const engine::Scene* scene = world.activeScene())
         all = scene->FindComponents<engine::Button>();
@@ -88,15 +91,17 @@ bool ScreenMirror::Build(engine::World& world) {
         // dimming or off the screen is not offered.
         if (!button->IsInteractable() || !scenario::ReceivesPressAtCentre(world, *button)) continue;
         buttons_.emplace_back(button);
-        names.push_back(NameOf(*button));
+        names.PushBack(engine::json::String(NameOf(*button), mirror), a);
     }
     const Swipeable* card = objects_ ? scenario::TouchableCard(*objects_) : nullptr;
-    const nlohmann::json mirror = {{"buttons", names},
-                                   {"answer", card != nullptr},
-                                   {"card", card ? PictureOf(*card) : std::string()},
-                                   {"question", LabelNamed(world, "Question")},
-                                   {"result", LabelNamed(world, "Result")}};
-    std::string now = mirror.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    mirror.AddMember("buttons", names, a);
+    mirror.AddMember("answer", card != nullptr, a);
+    mirror.AddMember("card", engine::json::String(card ? PictureOf(*card) : std::string(), mirror),
+                     a);
+    mirror.AddMember("question", engine::json::String(LabelNamed(world, "Question"), mirror), a);
+    mirror.AddMember("result", engine::json::String(LabelNamed(world, "Result"), mirror), a);
+    // Compact, keys sorted; a byte that is not UTF-8 is written as U+FFFD.
+    std::string now = engine::json::Write(mirror, {engine::json::KeyOrder::Sorted, 0});
     if (now == json_) return false;
     json_ = std::move(now);
     return true;

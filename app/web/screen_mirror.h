@@ -23,8 +23,8 @@ class ScreenMirror {
     /// from the last Build (the page then rebuilds its elements).
     bool Build(engine::World& world);
 
-    /// One line of JSON: {"buttons":["PLAY",..],"answer":false,"card":"",
-    /// "question":"..","result":".."}; "answer" is true while a card waits
+    /// One line of JSON, keys sorted: {"answer":false,"buttons":["PLAY",..],
+    /// "card":"","question":"..","result":".."}; "answer" is true while a card waits
     /// to be answered (the page offers YES and NO, the keyboard's answers)
     /// and "card" is its picture (an emoji as itself).
     const std::string& json() const { return json_; }

@@ -104,13 +104,16 @@ TEST(ReportTest, AnalyticsRefuseLevelsOutOfRangeAndSkipLinesPastTheBounds) {
     const std::string path = folder.Write(
         "analytics.jsonl", Progression(1, 1) + deep + huge +
                                Coins(1, 0).replace(Coins(1, 0).find("0.0}"), 4, "1e308}") +
-                               Progression(1, 2) +
+                               // A key twice: not the game's line, so no fail either.
+                               Progression(1, 3).insert(1, R"("status":2,)") + Progression(1, 2) +
                                // An end without its start (dropped with an older generation).
                                Progression(2, 2));
     const report::ReportData data = report::ReadAnalytics({path});
-    EXPECT_EQ(data.foreignLines, 4u);
+    EXPECT_EQ(data.foreignLines, 5u);
+    EXPECT_EQ(data.tornLines, 0u);
     ASSERT_EQ(data.levels.size(), 1u);
     EXPECT_EQ(data.levels[0].wins, 1u);
+    EXPECT_EQ(data.levels[0].fails, 0u);
     EXPECT_FALSE(data.levels[0].hasMoney) << "1e308 coins are not read as money";
 }
 

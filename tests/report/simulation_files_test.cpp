@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/report/input_file.h"
 #include "app/report/report_data.h"
 #include "app/report/statistics.h"
@@ -19,12 +21,28 @@ const std::string kHeader =
     "level,reached,attempts,wins,fails,win_rate,money_mean,money_q1,money_median,money_q3,"
     "gave_up,seconds_mean,minutes_to_reach_median,coins_won_mean,coins_lost_mean,broke_share\n";
 
-std::string RunJson(const std::string& changes = "") {
-    return R"({"accuracy_mean":0.75,"accuracy_sd":0.1,"complete":true,)"
-           R"("content_sha256":"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef",)"
-           R"("format":"quizduel-sim 1","levels_max":30,"players":20,"players_done":20,)"
-           R"("program":"quizduel-sim 1.4","quit_after_fails":3,"seed":7,"shards":["0/1"])" +
-           changes + "}";
+// A run.json as the simulator writes it, with `changes` (each a key and
+// its value as JSON text) in place of its members or beside them.
+std::string RunJson(const std::map<std::string, std::string>& changes = {}) {
+    std::map<std::string, std::string> members = {
+        {"accuracy_mean", "0.75"},
+        {"accuracy_sd", "0.1"},
+        {"complete", "true"},
+        {"content_sha256", "\"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef\""},
+        {"format", "\"quizduel-sim 1\""},
+        {"levels_max", "30"},
+        {"players", "20"},
+        {"players_done", "20"},
+        {"program", "\"quizduel-sim 1.4\""},
+        {"quit_after_fails", "3"},
+        {"seed", "7"},
+        {"shards", "[\"0/1\"]"},
+    };
+    for (const auto& [key, value] : changes) members[key] = value;
+    std::string text;
+    for (const auto& [key, value] : members)
+        text += (text.empty() ? "{\"" : ",\"") + key + "\":" + value;
+    return text + "}";
 }
 
 // Expects `read` to throw with every one of `says` in its message.
@@ -141,8 +159,7 @@ TEST(SimulationFilesTest, AFolderBringsItsRunJsonAndCardsAndSaysWhenItIsUnfinish
     EXPECT_FALSE(whole.cards[1].answerYes);
     EXPECT_EQ(whole.inputs.size(), 3u);
 
-    folder.Write("run.json",
-                 RunJson().replace(RunJson().find("\"complete\":true"), 15, "\"complete\":false"));
+    folder.Write("run.json", RunJson({{"complete", "false"}}));
     EXPECT_NE(report::ReadSimulation(folder.Path("levels.csv")).interrupted.find("not complete"),
               std::string::npos);
     std::filesystem::remove(folder.Path("run.json"));
@@ -161,23 +178,30 @@ TEST(SimulationFilesTest, RunJsonValuesOutsideTheCommandLinesRangesAreRefused) {
         std::string json, says;
     } cases[] = {
         {R"({"format":"quizduel-sim 1","players":-1})", "\"players\""},
-        {RunJson(R"(,"players":1e308)"), "\"players\""},
-        {RunJson(R"(,"levels_max":1e308)"), "\"levels_max\""},
-        {RunJson(R"(,"seed":18446744073709551616)"), "\"seed\""},
-        {RunJson(R"(,"players_done":21)"), "\"players_done\""},
-        {RunJson(R"(,"accuracy_mean":2)"), "\"accuracy_mean\""},
-        {RunJson(R"(,"content_sha256":"XYZ")"), "content_sha256"},
-        {RunJson(R"(,"complete":"yes")"), "\"complete\""},
-        {R"({"format":"quizduel-sim 1","x":)" + std::string(100, '[') + std::string(100, ']') + "}",
-         "nested deeper than 64"},
-        {RunJson(R"(,"pad":")" + std::string(70000, ' ') + "\""), "larger than 65536 bytes"},
+        {RunJson({{"players", "1e308"}}), "\"players\""},
+        {RunJson({{"players", "20.0"}}), "\"players\""},
+        {RunJson({{"levels_max", "1e308"}}), "\"levels_max\""},
+        {RunJson({{"seed", "18446744073709551616"}}), "\"seed\""},
+        {RunJson({{"players_done", "21"}}), "\"players_done\""},
+        {RunJson({{"accuracy_mean", "2"}}), "\"accuracy_mean\""},
+        {RunJson({{"content_sha256", "\"XYZ\""}}), "content_sha256"},
+        {RunJson({{"complete", "\"yes\""}}), "\"complete\""},
+        {RunJson({{"program", "\"" + std::string(201, 'p') + "\""}}), "\"program\""},
+        {RunJson({{"x", std::string(100, '[') + std::string(100, ']')}}), "nested deeper than 64"},
+        {RunJson({{"pad", "\"" + std::string(70000, ' ') + "\""}}), "larger than 65536 bytes"},
         {"{", "not a simulation's run.json"},
+        {RunJson({{"format", "1"}}), "not a simulation's run.json"},
+        // A key twice is refused, not read as either of its values.
+        {RunJson().insert(1, R"("players":5,)"), "key \"players\" appears twice in one object"},
     };
     for (const auto& c : cases) {
-        // nlohmann keeps the last of a repeated key: the change wins.
         const std::string path = folder.Write("run.json", c.json);
         ExpectRefused([&] { report::ReadRunJson(path); }, {path, c.says}, c.says);
     }
+    // Shards past their bound are left out, not refused.
+    const std::string path = folder.Write(
+        "run.json", RunJson({{"shards", R"(["0/2",3,")" + std::string(42, '1') + R"(","1/2"])"}}));
+    EXPECT_EQ(report::ReadRunJson(path).shards, (std::vector<std::string>{"0/2", "1/2"}));
 }
 
 TEST(SimulationFilesTest, AnOutputThatIsAnInputIsRefusedByDeviceAndInode) {

@@ -153,10 +153,21 @@ TEST(SimOutputTest, MergeRefusesHostileShardsAndLeavesTheEarlierOutputAsItWas) {
          [](const TempFolder& f) {
              Replace(f, "h/run.json", "\"levels_max\": 3", "\"levels_max\": 1e308");
          },
-         {"levels_max: expected a whole number 1 to 100000, found 1e+308"}},
+         {"levels_max: expected a whole number 1 to 100000, found 1e308"}},
         {"players -1",
          [](const TempFolder& f) { Replace(f, "h/run.json", "\"players\": 8", "\"players\": -1"); },
          {"players: expected a whole number 1 to 1000000000, found -1"}},
+        {"a key twice",
+         [](const TempFolder& f) {
+             Replace(f, "h/run.json", "\"players\": 8", "\"players\": 8, \"players\": 4");
+         },
+         {"run.json: key \"players\" appears twice in one object"}},
+        {"a member left out",
+         [](const TempFolder& f) { Replace(f, "h/run.json", "\"seed\": 5,", ""); },
+         {"run.json: seed: missing"}},
+        {"run.json not JSON",
+         [](const TempFolder& f) { Replace(f, "h/run.json", "{", "{\"x\":"); },
+         {"run.json: parse error at line 2, column 18: Missing a comma or '}'"}},
         {"a shard of 2^64-1 holding four players",
          [](const TempFolder& f) {
              Replace(f, "h/run.json", "\"0/2\"", "\"0/18446744073709551615\"");

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "engine/base/json.h"
 #include "engine/render/camera.h"
 #include "scenes/game_scene.h"
 #include "tests/support/fixture_world.h"
@@ -45,22 +45,29 @@ TEST(InstalledApp, ThemeAndBackgroundAreTheMenusColourAndEveryIconIsNamed) {
     ASSERT_NE(camera, nullptr);
     const std::string navy = Css(camera->backgroundColor);
 
-    const auto manifest = nlohmann::json::parse(ReadText(kWebFolder / "manifest.webmanifest"));
-    EXPECT_EQ(manifest["theme_color"], navy);
-    EXPECT_EQ(manifest["background_color"], navy);
+    engine::json::Document manifest;
+    ASSERT_EQ(engine::json::Parse(ReadText(kWebFolder / "manifest.webmanifest"), manifest), "");
+    const auto text = [](const engine::json::Value& object, const char* key) {
+        const engine::json::Value* v = engine::json::Find(object, key);
+        return v ? std::string(engine::json::Text(*v)) : std::string("(none)");
+    };
+    EXPECT_EQ(text(manifest, "theme_color"), navy);
+    EXPECT_EQ(text(manifest, "background_color"), navy);
     const std::string page = ReadText(kWebFolder / "index.html");
     EXPECT_NE(page.find("<meta name=\"theme-color\" content=\"" + navy + "\">"), std::string::npos);
 
     // The icons the browser may pick: 192 and 512, one maskable, as the
     // build draws them (icons.sh writes each of these names).
+    const engine::json::Value* iconList = engine::json::Find(manifest, "icons");
+    ASSERT_TRUE(iconList && iconList->IsArray());
     std::set<std::string> icons;
-    for (const auto& icon : manifest["icons"])
-        icons.insert(icon["sizes"].get<std::string>() + " " + icon["purpose"].get<std::string>());
+    for (const auto& icon : iconList->GetArray())
+        icons.insert(text(icon, "sizes") + " " + text(icon, "purpose"));
     for (const char* wanted : {"192x192 any", "512x512 any", "512x512 maskable"})
         EXPECT_TRUE(icons.contains(wanted)) << wanted;
     const std::string script = ReadText(kWebFolder / "icons.sh");
-    for (const auto& icon : manifest["icons"]) {
-        const std::string src = icon["src"];
+    for (const auto& icon : iconList->GetArray()) {
+        const std::string src = text(icon, "src");
         if (src.ends_with(".png")) {
             EXPECT_NE(script.find(src), std::string::npos) << src;
         }

@@ -3,7 +3,6 @@
 // when the screen has moved on, is a game that cannot be played.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/web/screen_mirror.h"
@@ -62,9 +61,9 @@ TEST(ScreenMirror, OffersOnlyWhatAPressWouldReachAndPressesIt) {
 
     app_web::ScreenMirror mirror;
     EXPECT_TRUE(mirror.Build(w.world));
-    const nlohmann::json m = nlohmann::json::parse(mirror.json());
-    EXPECT_EQ(m["buttons"], nlohmann::json::array({"PLAY"}));
-    EXPECT_EQ(m["answer"], false);
+    // One line, keys sorted: the page reads it as it is.
+    EXPECT_EQ(mirror.json(),
+              R"({"answer":false,"buttons":["PLAY"],"card":"","question":"","result":""})");
     EXPECT_FALSE(mirror.Build(w.world)) << "the same screen reads the same";
 
     EXPECT_TRUE(mirror.Press(0));
@@ -75,6 +74,24 @@ TEST(ScreenMirror, OffersOnlyWhatAPressWouldReachAndPressesIt) {
     play.object().SetActive(false);
     EXPECT_FALSE(mirror.Press(0));
     EXPECT_EQ(clicks, 1);
+}
+
+// The labels go to the page as they are, escaped as JSON needs; a byte
+// that is not UTF-8 becomes U+FFFD instead of breaking the page's parse.
+TEST(ScreenMirror, WritesTheLabelsAsOneLineOfValidJson) {
+    testing_support::FixtureWorld w;
+    engine::Object& screen = scenes::ui::Screen(w.world.DefaultScene(), "Screen", 0);
+    scenes::ui::Label(screen, "Question", "Is \"caf\xC3\xA9\" a\\b?\n\x01", 40, scenes::ui::kCentre,
+                      {0, 0}, {300, 120});
+    scenes::ui::Label(screen, "Result", "bad \xFF\xC3 end", 40, scenes::ui::kCentre, {0, 200},
+                      {300, 120});
+    w.Frame();
+    app_web::ScreenMirror mirror;
+    EXPECT_TRUE(mirror.Build(w.world));
+    EXPECT_EQ(mirror.json(),
+              "{\"answer\":false,\"buttons\":[],\"card\":\"\",\"question\":"
+              "\"Is \\\"caf\xC3\xA9\\\" a\\\\b?\\n\\u0001\",\"result\":"
+              "\"bad \xEF\xBF\xBD\xEF\xBF\xBD end\"}");
 }
 
 }  // namespace
