@@ -85,4 +85,26 @@ TEST(JsonTest, WritingKeepsOrderOrSortsAndAlwaysReadsBack) {
     EXPECT_EQ(engine::json::Write(n), "[1,-2,1.0,0.1,18446744073709551615]");
 }
 
+// Doubles keep the digits and the form the files have always had: a float
+// widened to a double ends on the digit nearest its exact value (a tie
+// upward), and past 15 integral digits or below 1e-4 the exponent is
+// signed and at least two digits long.
+TEST(JsonTest, DoublesAreWrittenInTheFilesOwnDigits) {
+    Document d;
+    d.SetArray();
+    auto& a = d.GetAllocator();
+    for (const double x :
+         {double(279.07f), double(555.68f), double(0.1f), 1e15, 1.5e-5, 0.0001, 123456789012345.0,
+          5e-324, 1.7976931348623157e308, -0.0, 1.0 / 3, -2.5e100})
+        d.PushBack(x, a);
+    EXPECT_EQ(engine::json::Write(d),
+              "[279.07000732421875,555.6799926757813,0.10000000149011612,1e+15,1.5e-05,0.0001,"
+              "123456789012345.0,5e-324,1.7976931348623157e+308,-0.0,0.3333333333333333,"
+              "-2.5e+100]");
+    Document back;
+    ASSERT_EQ(engine::json::Parse(engine::json::Write(d), back), "");
+    for (rapidjson::SizeType i = 0; i < d.Size(); ++i)
+        EXPECT_EQ(back[i].GetDouble(), d[i].GetDouble()) << i;
+}
+
 }  // namespace
