@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/base/log_text.h"
@@ -135,6 +136,64 @@ std::string Read(std::string_view text, Stream& stream, Document& into, int maxD
         return "key " + Quoted(Text(*twice)) + " appears twice in one object";
     return {};
 }
+
+using TextStream = rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream>;
+
+/// A reader's events handed to a json::Handler, counting how deep they
+/// are: past the bound the read stops (nor does the reader recurse deeper).
+class HandlerFeed {
+  public:
+    HandlerFeed(Handler& handler, int maxDepth, std::string_view text, const TextStream& stream)
+        : handler_(handler), most_(maxDepth), text_(text), stream_(stream) {}
+
+    bool Null() { return handler_.Null(); }
+    bool Bool(bool b) { return handler_.Bool(b); }
+    bool Int(int i) { return handler_.Int64(i); }
+    bool Uint(unsigned u) { return handler_.Int64(u); }
+    bool Int64(std::int64_t i) { return handler_.Int64(i); }
+    bool Uint64(std::uint64_t u) {
+        constexpr auto kMostInt64 =
+            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+        return u <= kMostInt64 ? handler_.Int64(static_cast<std::int64_t>(u)) : handler_.Uint64(u);
+    }
+    bool Double(double d) {
+        // The reader stands just past the number, whose characters none of
+        // the ones before it (a bracket, a comma, a colon or a space) is.
+        const std::size_t end = std::min<std::size_t>(stream_.Tell(), text_.size());
+        std::size_t start = end;
+        while (start > 0 &&
+               std::string_view("0123456789+-.eE").find(text_[start - 1]) != std::string_view::npos)
+            --start;
+        return handler_.Double(d, text_.substr(start, end - start));
+    }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }  // not asked for
+    bool String(const char* s, rapidjson::SizeType n, bool) { return handler_.String({s, n}); }
+    bool Key(const char* s, rapidjson::SizeType n, bool) { return handler_.Key({s, n}); }
+    bool StartObject() { return Deeper() && handler_.StartObject(); }
+    bool EndObject(rapidjson::SizeType) {
+        --depth_;
+        return handler_.EndObject();
+    }
+    bool StartArray() { return Deeper() && handler_.StartArray(); }
+    bool EndArray(rapidjson::SizeType) {
+        --depth_;
+        return handler_.EndArray();
+    }
+
+    bool tooDeep() const { return tooDeep_; }
+
+  private:
+    bool Deeper() {
+        tooDeep_ = ++depth_ > most_;
+        return !tooDeep_;
+    }
+    Handler& handler_;
+    int most_;
+    std::string_view text_;
+    const TextStream& stream_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
+};
 
 /// True when some byte of `text` is not part of a UTF-8 sequence.
 bool NeedsReplacing(std::string_view text) {
@@ -438,6 +497,25 @@ std::string Parse(std::string_view text, TextTree& into, int maxDepth) {
     into.text_.assign(text);
     rapidjson::InsituStringStream stream(into.text_.data());
     return Read<rapidjson::kParseInsituFlag>(text, stream, into.document_, maxDepth);
+}
+
+std::string Walk(std::string_view text, Handler& handler, int maxDepth) {
+    if (const void* nul = std::memchr(text.data(), '\0', text.size()))
+        return "parse error " +
+               AtLineAndColumn(
+                   text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())) +
+               ": a NUL byte";
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    TextStream stream(bytes);
+    HandlerFeed feed(handler, maxDepth, text, stream);
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult result =
+        reader.Parse<rapidjson::kParseValidateEncodingFlag>(stream, feed);
+    if (feed.tooDeep()) return "nested deeper than " + std::to_string(maxDepth);
+    if (result.IsError())
+        return "parse error " + AtLineAndColumn(text, result.Offset()) + ": " +
+               rapidjson::GetParseError_En(result.Code());
+    return {};
 }
 
 const Value* Find(const Value& object, std::string_view key) {

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace {
 
 using engine::json::Document;
 using engine::json::KeyOrder;
 using engine::json::TextTree;
+using engine::json::Value;
 
 // Both readers refuse the same texts, each with a reason that says where.
 TEST(JsonTest, BothReadersRefuseWhatIsNotOneWholeJsonValue) {
@@ -18,10 +21,12 @@ TEST(JsonTest, BothReadersRefuseWhatIsNotOneWholeJsonValue) {
         std::string text, reason;
     } cases[] = {
         {"{\"a\": 1,}", "parse error at line 1, column 9: Missing a name for object member."},
-        {"{\n  \"a\": 1\n  \"b\": 2\n}", "parse error at line 3, column 3: Missing a comma or '}' "
-                                        "after an object member."},
-        {"[1] [2]", "parse error at line 1, column 5: The document root must not be followed by "
-                    "other values."},
+        {"{\n  \"a\": 1\n  \"b\": 2\n}",
+         "parse error at line 3, column 3: Missing a comma or '}' "
+         "after an object member."},
+        {"[1] [2]",
+         "parse error at line 1, column 5: The document root must not be followed by "
+         "other values."},
         {"", "parse error at line 1, column 1: The document is empty."},
         {std::string("[\"a\0b\"]", 7), "parse error at line 1, column 4: a NUL byte"},
         {"[\"\xC3\x28\"]", "parse error at line 1, column 3: Invalid encoding in string."},
@@ -43,6 +48,59 @@ TEST(JsonTest, BothReadersRefuseWhatIsNotOneWholeJsonValue) {
     EXPECT_EQ(engine::json::Parse(many, document), "key \"k7\" appears twice in one object");
     Document deep;
     EXPECT_EQ(engine::json::Parse(std::string(64, '[') + std::string(64, ']'), deep), "");
+}
+
+/// Writes down what a walk hands it, and stops at the key "stop".
+class Transcript : public engine::json::Handler {
+  public:
+    bool Null() override { return Add("null"); }
+    bool Bool(bool value) override { return Add(value ? "true" : "false"); }
+    bool Int64(std::int64_t value) override { return Add("i" + std::to_string(value)); }
+    bool Uint64(std::uint64_t value) override { return Add("u" + std::to_string(value)); }
+    bool Double(double value, std::string_view text) override {
+        return Add("d" + engine::json::Write(Value(value)) + "=" + std::string(text));
+    }
+    bool String(std::string_view text) override { return Add("'" + std::string(text) + "'"); }
+    bool Key(std::string_view name) override {
+        return name != "stop" && Add(std::string(name) + ":");
+    }
+    bool StartObject() override { return Add("{"); }
+    bool EndObject() override { return Add("}"); }
+    bool StartArray() override { return Add("["); }
+    bool EndArray() override { return Add("]"); }
+
+    std::string parts;
+
+  private:
+    bool Add(const std::string& part) {
+        parts += part + " ";
+        return true;
+    }
+};
+
+// A walk refuses what Parse refuses, for the same reasons, a key twice
+// aside; it hands on every part in order, and a handler's false stops it.
+TEST(JsonTest, AWalkReadsAsParseDoesWithoutATree) {
+    for (const std::string& bad :
+         {std::string("{\"a\": 1,}"), std::string("[1] [2]"), std::string(""),
+          std::string("[\"a\0b\"]", 7), std::string("[\"\xC3\x28\"]"), std::string("[1e400]"),
+          std::string(65, '[') + std::string(65, ']')}) {
+        Document document;
+        Transcript walked;
+        EXPECT_EQ(engine::json::Walk(bad, walked), engine::json::Parse(bad, document)) << bad;
+    }
+    Transcript walked;
+    EXPECT_EQ(engine::json::Walk(R"({"a": [null, true, -3, 4000000000, 18446744073709551615,)"
+                                 R"( 1.50, -2E+3, "x\u00e9"], "b": {}, "a": 1})",
+                                 walked),
+              "");
+    EXPECT_EQ(walked.parts,
+              "{ a: [ null true i-3 i4000000000 u18446744073709551615 d1.5=1.50 d-2000.0=-2E+3 "
+              "'x\xC3\xA9' ] b: { } "
+              "a: i1 } ");
+    Transcript stopped;
+    EXPECT_NE(engine::json::Walk(R"({"a": 1, "stop": 2, "c": 3})", stopped), "");
+    EXPECT_EQ(stopped.parts, "{ a: i1 ");
 }
 
 // A tree read in place holds the text's strings unescaped, independent of
