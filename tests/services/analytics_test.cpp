@@ -123,18 +123,16 @@ TEST(AnalyticsLogTest, LocalBackendsAppendWholeLinesOnlyWhenFlushed) {
     second.NewCustomEvent("Volume", 279.07f, 4);  // a float, as the double it is
     log->Flush();
     EXPECT_EQ(ReadAnalyticsLog(path).Size(), 5u);
-    EXPECT_EQ(LinesWithoutTime(path),
-              (std::vector<std::string>{
-                  R"({"kind":"progression","level":4,"name":"Level 4","service":"GameAnalytics",)"
-                  R"("status":1})",
-                  R"({"environment":"Level","kind":"progression","level":4,"service":"ByteBrew",)"
-                  R"("stage":"Level 4","type":0})",
-                  R"({"kind":"custom","level":4,"name":"Coins - Level 4","service":"ByteBrew",)"
-                  R"("value":140.0})",
-                  R"({"kind":"design","level":4,"name":"Coins - Level 4",)"
-                  R"("service":"GameAnalytics","value":140.0})",
-                  R"({"kind":"custom","level":4,"name":"Volume","service":"ByteBrew",)"
-                  R"("value":279.07000732421875})"}));
+    std::string lines;
+    for (const std::string& line : LinesWithoutTime(path)) lines += line + "\n";
+    EXPECT_EQ(
+        lines,
+        R"({"kind":"progression","level":4,"name":"Level 4","service":"GameAnalytics","status":1}
+{"environment":"Level","kind":"progression","level":4,"service":"ByteBrew","stage":"Level 4","type":0}
+{"kind":"custom","level":4,"name":"Coins - Level 4","service":"ByteBrew","value":140.0}
+{"kind":"design","level":4,"name":"Coins - Level 4","service":"GameAnalytics","value":140.0}
+{"kind":"custom","level":4,"name":"Volume","service":"ByteBrew","value":279.07000732421875}
+)");
     EXPECT_EQ(log->Buffered(), 0u);
 }
 
