@@ -82,8 +82,7 @@ std::string AtLineAndColumn(std::string_view text, std::size_t offset) {
     std::size_t line = 1, lineStart = 0;
     for (std::size_t i = 0; i < offset; ++i)
         if (text[i] == '\n') ++line, lineStart = i + 1;
-    return "at line " + std::to_string(line) + ", column " +
-           std::to_string(offset - lineStart + 1);
+    return "at line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
 }
 
 /// The first key that one object of the tree holds twice, or null. (The
@@ -107,10 +106,9 @@ const Value* TwiceHeldKey(const Value& value) {
         for (const auto& m : members) names.push_back(&m.name);
         std::sort(names.begin(), names.end(),
                   [](const Value* x, const Value* y) { return Text(*x) < Text(*y); });
-        const auto twice = std::adjacent_find(names.begin(), names.end(),
-                                              [](const Value* x, const Value* y) {
-                                                  return Text(*x) == Text(*y);
-                                              });
+        const auto twice =
+            std::adjacent_find(names.begin(), names.end(),
+                               [](const Value* x, const Value* y) { return Text(*x) == Text(*y); });
         if (twice != names.end()) return *twice;
     }
     for (const auto& m : members)
@@ -122,8 +120,8 @@ template <unsigned Flags, class Stream>
 std::string Read(std::string_view text, Stream& stream, Document& into, int maxDepth) {
     if (const void* nul = std::memchr(text.data(), '\0', text.size()))
         return "parse error " +
-               AtLineAndColumn(text, static_cast<std::size_t>(static_cast<const char*>(nul) -
-                                                              text.data())) +
+               AtLineAndColumn(
+                   text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())) +
                ": a NUL byte";
     BoundedBuilder builder(into, maxDepth);
     Feed<Flags | rapidjson::kParseValidateEncodingFlag, Stream> feed{stream, builder, {}};

@@ -131,9 +131,10 @@ TEST(JsonTest, WritingKeepsOrderOrSortsAndAlwaysReadsBack) {
     d.AddMember("e", rapidjson::Value(rapidjson::kObjectType), a);
     EXPECT_EQ(engine::json::Write(d),
               "{\"b\":1,\"a\":[0.5,2],\"c\":\"x\\u0001\xEF\xBF\xBDy\",\"n\":null,\"e\":{}}");
-    EXPECT_EQ(engine::json::Write(d, {KeyOrder::Sorted, 2}),
-              "{\n  \"a\": [\n    0.5,\n    2\n  ],\n  \"b\": 1,\n  \"c\": \"x\\u0001\xEF\xBF\xBDy\",\n"
-              "  \"e\": {},\n  \"n\": null\n}");
+    EXPECT_EQ(
+        engine::json::Write(d, {KeyOrder::Sorted, 2}),
+        "{\n  \"a\": [\n    0.5,\n    2\n  ],\n  \"b\": 1,\n  \"c\": \"x\\u0001\xEF\xBF\xBDy\",\n"
+        "  \"e\": {},\n  \"n\": null\n}");
     Document back;
     EXPECT_EQ(engine::json::Parse(engine::json::Write(d), back), "");
     EXPECT_EQ(engine::json::Quote("say \"hi\"\\"), "\"say \\\"hi\\\"\\\\\"");
