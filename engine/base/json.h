@@ -4,6 +4,7 @@
 // writes the same way.
 #include <rapidjson/document.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,35 @@ class TextTree {
 
 /// Parse, for a TextTree.
 std::string Parse(std::string_view text, TextTree& into, int maxDepth = kMaxDepth);
+
+/// What Walk hands each part of a text to, in the text's order. Each
+/// returns false to stop the read there.
+class Handler {
+  public:
+    virtual ~Handler() = default;
+    virtual bool Null() = 0;
+    virtual bool Bool(bool value) = 0;
+    virtual bool Int64(std::int64_t value) = 0;
+    /// Only for a whole number past the range of Int64.
+    virtual bool Uint64(std::uint64_t value) = 0;
+    /// A number with a fraction or an exponent (or past the range of
+    /// Uint64), and its text as written ("1.50", "2e3").
+    virtual bool Double(double value, std::string_view text) = 0;
+    /// Texts are valid for the call only.
+    virtual bool String(std::string_view text) = 0;
+    virtual bool Key(std::string_view name) = 0;
+    virtual bool StartObject() = 0;
+    virtual bool EndObject() = 0;
+    virtual bool StartArray() = 0;
+    virtual bool EndArray() = 0;
+};
+
+/// Reads `text` as Parse does, with the same refusals and reasons, but
+/// builds no tree: each part goes to `handler` as it is read, for a reader
+/// that keeps little of a large text or refuses it early. (A key twice is
+/// the handler's to notice.) Returns an empty string when the whole text
+/// was read; when the handler stopped it, a reason that says so.
+std::string Walk(std::string_view text, Handler& handler, int maxDepth = kMaxDepth);
 
 /// A string value's text (valid while the tree is); empty for any other
 /// value.

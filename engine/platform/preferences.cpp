@@ -1,9 +1,12 @@
 #include "engine/platform/preferences.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <variant>
 
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/log_text.h"
 #include "engine/platform/data_folder.h"
@@ -29,6 +32,52 @@ std::string PathIn(const std::string& folder) {
     return folder + "/preferences.json";
 }
 
+/// A number as the file's reader always took it: a whole number, a
+/// fraction (cut toward zero) or true and false (1 and 0).
+std::optional<double> NumberOf(const json::Value& value) {
+    if (value.IsNumber()) return value.GetDouble();
+    if (value.IsBool()) return value.GetBool() ? 1.0 : 0.0;
+    return std::nullopt;
+}
+
+/// The value an entry {"type": "int"|"float"|"string", "value": ...} holds,
+/// or nothing and why not.
+std::optional<Value> EntryValue(const json::Value& entry, std::string& why) {
+    const json::Value* type = json::Find(entry, "type");
+    const json::Value* value = json::Find(entry, "value");
+    if (!entry.IsObject()) {
+        why = "not an object";
+    } else if (!type || !type->IsString()) {
+        why = type ? "its \"type\" is not a text" : "no \"type\"";
+    } else if (!value) {
+        why = "no \"value\"";
+    } else if (json::Text(*type) == "int") {
+        if (value->IsInt()) return Value(value->GetInt());
+        const std::optional<double> number = NumberOf(*value);
+        if (!number)
+            why = "its \"value\" is not a number";
+        else if (std::trunc(*number) < std::numeric_limits<int>::min() ||
+                 std::trunc(*number) > std::numeric_limits<int>::max())
+            why = "its \"value\" is past the range of an int";
+        else
+            return Value(static_cast<int>(*number));
+    } else if (json::Text(*type) == "float") {
+        const std::optional<double> number = NumberOf(*value);
+        if (!number)
+            why = "its \"value\" is not a number";
+        else if (std::fabs(*number) > std::numeric_limits<float>::max())
+            why = "its \"value\" is past the range of a float";
+        else
+            return Value(static_cast<float>(*number));
+    } else if (json::Text(*type) == "string") {
+        if (value->IsString()) return Value(std::string(json::Text(*value)));
+        why = "its \"value\" is not a text";
+    } else {
+        why = "unknown type " + Quoted(json::Text(*type));
+    }
+    return std::nullopt;
+}
+
 Store& Current() {
     static Store store;
     const std::string& folder = PersistentDataFolder();
@@ -42,51 +91,53 @@ Store& Current() {
         Log::Error("Preferences file " + file.error + "; starting empty");
         return store;
     }
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(file.bytes);
-    } catch (const std::exception& e) {
-        Log::Error("Preferences file " + path + " is unreadable (" + LogSafe(e.what()) +
-                   "); starting empty");
+    json::TextTree tree;
+    if (const std::string reason = json::Parse(file.bytes, tree); !reason.empty()) {
+        // The reason quotes what it names from the file log-safe already.
+        Log::Error("Preferences file " + path + " is unreadable (" + reason + "); starting empty");
         return store;
     }
-    if (!j.is_object()) {
+    if (!tree.root().IsObject()) {
         Log::Error("Preferences file " + path + " is not a JSON object; starting empty");
         return store;
     }
     // One bad entry costs that entry only: the others are kept, and written
     // back with the next change.
-    for (auto& [key, entry] : j.items()) {
-        try {
-            const std::string type = entry.at("type").get<std::string>();
-            if (type == "int")
-                store.values[key] = entry.at("value").get<int>();
-            else if (type == "float")
-                store.values[key] = entry.at("value").get<float>();
-            else if (type == "string")
-                store.values[key] = entry.at("value").get<std::string>();
-            else
-                throw std::runtime_error("unknown type \"" + type + "\"");
-        } catch (const std::exception& e) {
+    for (const auto& member : tree.root().GetObject()) {
+        const std::string key(json::Text(member.name));
+        std::string why;
+        if (std::optional<Value> value = EntryValue(member.value, why))
+            store.values[key] = std::move(*value);
+        else
             Log::Error("Preferences file " + path + ": entry " + Quoted(key) + " is dropped (" +
-                       LogSafe(e.what()) + ")");
-        }
+                       why + ")");
     }
     return store;
 }
 
 void Persist(const Store& store) {
-    nlohmann::json j = nlohmann::json::object();
+    json::Document document;
+    document.SetObject();
+    auto& allocator = document.GetAllocator();
     for (const auto& [key, value] : store.values) {
-        if (auto* i = std::get_if<int>(&value))
-            j[key] = {{"type", "int"}, {"value", *i}};
-        else if (auto* f = std::get_if<float>(&value))
-            j[key] = {{"type", "float"}, {"value", *f}};
-        else
-            j[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+        json::Value entry(rapidjson::kObjectType);
+        if (auto* i = std::get_if<int>(&value)) {
+            entry.AddMember("type", "int", allocator);
+            entry.AddMember("value", *i, allocator);
+        } else if (auto* f = std::get_if<float>(&value)) {
+            // Written as the double the float is, as the file always had it.
+            entry.AddMember("type", "float", allocator);
+            entry.AddMember("value", static_cast<double>(*f), allocator);
+        } else {
+            entry.AddMember("type", "string", allocator);
+            entry.AddMember("value", json::String(std::get<std::string>(value), document),
+                            allocator);
+        }
+        document.AddMember(json::String(key, document), entry, allocator);
     }
     try {
-        ReplaceFile(PathIn(store.folder), j.dump(2) + '\n');
+        ReplaceFile(PathIn(store.folder),
+                    json::Write(document, {json::KeyOrder::Sorted, 2}) + '\n');
     } catch (const FileError& e) {
         Log::Error(std::string("Could not write preferences: ") + e.what());
     }

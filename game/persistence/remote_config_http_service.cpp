@@ -1,7 +1,6 @@
 #include "game/persistence/remote_config_http_service.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/log_text.h"
 #include "engine/platform/data_folder.h"
@@ -87,12 +86,14 @@ void HttpRemoteConfigService::Finish() {
 
 std::optional<std::map<std::string, std::string>> HttpRemoteConfigService::ParseDocument(
     const std::string& document) {
-    const nlohmann::json parsed =
-        nlohmann::json::parse(document, nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_object()) return std::nullopt;
+    // Unreadable counts as no object (a key twice included).
+    engine::json::TextTree parsed;
+    if (!engine::json::Parse(document, parsed).empty() || !parsed.root().IsObject())
+        return std::nullopt;
     std::map<std::string, std::string> values;
-    for (const auto& [key, value] : parsed.items())
-        if (value.is_string()) values[key] = value.get<std::string>();
+    for (const auto& member : parsed.root().GetObject())
+        if (member.value.IsString())
+            values[std::string(engine::json::Text(member.name))] = engine::json::Text(member.value);
     return values;
 }
 

@@ -1,7 +1,6 @@
 #include "game/persistence/remote_config_local_service.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_read.h"
@@ -32,15 +31,17 @@ const std::map<std::string, std::string>& LocalRemoteConfigService::Values() {
         engine::Log::Info("Remote config file " + file.error + "; ignoring it");
         return *values_;
     }
-    nlohmann::json document =
-        nlohmann::json::parse(file.bytes, nullptr, /*allow_exceptions=*/false);
-    if (!document.is_object()) {
+    // Unreadable counts as no object (a key twice included).
+    engine::json::TextTree document;
+    if (!engine::json::Parse(file.bytes, document).empty() || !document.root().IsObject()) {
         engine::Log::Info("Remote config file " + path + " is not a JSON object; ignoring it");
         return *values_;
     }
-    for (const auto& [key, value] : document.items()) {
+    for (const auto& member : document.root().GetObject()) {
         // Only text values count: the game reads every key as text.
-        if (value.is_string()) (*values_)[key] = value.get<std::string>();
+        if (member.value.IsString())
+            (*values_)[std::string(engine::json::Text(member.name))] =
+                engine::json::Text(member.value);
     }
     return *values_;
 }

@@ -1,6 +1,8 @@
 #include "game/services/analytics_log.h"
 
 #include <chrono>
+#include <type_traits>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
@@ -32,15 +34,38 @@ std::string RolledPathOf(const std::string& path) {
     return path + ".1";
 }
 
+/// The event's line: its members and the time, keys sorted byte by byte,
+/// compact.
+std::string LineOf(std::initializer_list<AnalyticsField> fields) {
+    namespace json = engine::json;
+    json::Document event;
+    event.SetObject();
+    auto& allocator = event.GetAllocator();
+    for (const AnalyticsField& field : fields) {
+        if (field.key == "time" || json::Find(event, field.key)) continue;
+        json::Value value = std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string_view>)
+                    return json::String(v, event);
+                else
+                    return json::Value(v);
+            },
+            field.value);
+        event.AddMember(json::String(field.key, event), value, allocator);
+    }
+    event.AddMember("time", Now(), allocator);
+    return json::Write(event, {json::KeyOrder::Sorted, 0});
+}
+
 }  // namespace
 
-void AnalyticsLog::Append(nlohmann::json event) {
-    event["time"] = Now();
+void AnalyticsLog::Append(std::initializer_list<AnalyticsField> event) {
     if (buffered_.size() >= kMaxBuffered) {
         buffered_.pop_front();
         ++dropped_;
     }
-    buffered_.push_back(event.dump());
+    buffered_.push_back(LineOf(event));
 }
 
 void AnalyticsLog::Flush() {
@@ -48,11 +73,9 @@ void AnalyticsLog::Flush() {
     std::vector<std::string> lines;
     lines.reserve(buffered_.size() + 1);
     if (dropped_ > 0)
-        lines.push_back(nlohmann::json{
-            {"service", "AnalyticsLog"},
-            {"kind", "dropped"},
-            {"count", dropped_},
-            {"time", Now()}}.dump());
+        lines.push_back(LineOf({{"service", "AnalyticsLog"},
+                                {"kind", "dropped"},
+                                {"count", std::uint64_t{dropped_}}}));
     lines.insert(lines.end(), buffered_.begin(), buffered_.end());
     const std::string path = Path();
     const engine::RollOver rollOver{kRollOverBytes, RolledPathOf(path)};
@@ -72,8 +95,9 @@ void AnalyticsLog::Flush() {
     }
 }
 
-std::vector<nlohmann::json> ReadAnalyticsLog(const std::string& path) {
-    std::vector<nlohmann::json> events;
+engine::json::Document ReadAnalyticsLog(const std::string& path) {
+    engine::json::Document events;
+    events.SetArray();
     const engine::FileRead file = engine::ReadSmallFile(path, AnalyticsLog::kMaxReadBytes);
     if (file.status == engine::FileRead::Status::Missing) return events;
     if (!file.ok()) {
@@ -81,18 +105,21 @@ std::vector<nlohmann::json> ReadAnalyticsLog(const std::string& path) {
         return events;
     }
     const std::string& text = file.bytes;
+    // Each line is read with the array's allocator, so a whole event moves
+    // into the array as it is, without a copy.
+    engine::json::Document event(&events.GetAllocator());
     std::size_t from = 0;
     int lineNumber = 0;
     while (from < text.size()) {
         ++lineNumber;
         const std::size_t end = text.find('\n', from);
         const bool whole = end != std::string::npos;
-        const std::string line = text.substr(from, whole ? end - from : std::string::npos);
+        const std::string_view line =
+            std::string_view(text).substr(from, whole ? end - from : std::string_view::npos);
         from = whole ? end + 1 : text.size();
         const bool last = from >= text.size();
-        nlohmann::json event = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
-        if (whole && event.is_object()) {
-            events.push_back(std::move(event));
+        if (engine::json::Parse(line, event).empty() && whole && event.IsObject()) {
+            events.PushBack(event.Move(), events.GetAllocator());
             continue;
         }
         if (last)

@@ -1,10 +1,19 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <string>
-#include <vector>
+#include <string_view>
+#include <variant>
 
-#include <nlohmann/json.hpp>
+#include "engine/base/json.h"
+
+/// One member of an analytics event: its key, and a text, a truth value or a
+/// number (an integer, or a double; a float is written as the double it is).
+struct AnalyticsField {
+    std::string_view key;
+    std::variant<std::string_view, bool, std::int64_t, std::uint64_t, double> value;
+};
 
 /// The analytics record of the local backends: one JSON object a line in
 /// "analytics.jsonl" of the data folder. Lines are buffered in memory and
@@ -36,8 +45,10 @@ class AnalyticsLog {
     AnalyticsLog(const AnalyticsLog&) = delete;
     AnalyticsLog& operator=(const AnalyticsLog&) = delete;
 
-    /// Buffers one event; "time" (seconds since the epoch) is added.
-    void Append(nlohmann::json event);
+    /// Buffers one event, written as one line of JSON with its keys sorted;
+    /// "time" (seconds since the epoch) is added. A key given twice counts
+    /// once, the first time.
+    void Append(std::initializer_list<AnalyticsField> event);
     /// Appends the buffered lines to the file. A failed write is logged with
     /// the file's path (once, until a flush succeeds again) and the lines
     /// stay buffered for the next flush.
@@ -55,10 +66,12 @@ class AnalyticsLog {
     bool failing_ = false;
 };
 
-/// Every whole event of the file at `path`, in order. A last line without its
+/// Every whole event of the file at `path`, in order: an array of objects.
+/// A last line without its
 /// newline, or one that is not a JSON object, is what a crash during a flush
 /// leaves: it is skipped with a log line naming the file. An unreadable line
 /// before the last is skipped with a log line naming its number. A missing
 /// file gives no events; one that is not a regular file or is larger than
-/// AnalyticsLog::kMaxReadBytes gives none, with a log line.
-std::vector<nlohmann::json> ReadAnalyticsLog(const std::string& path);
+/// AnalyticsLog::kMaxReadBytes gives none, with a log line. (A line with a
+/// key twice is unreadable too.)
+engine::json::Document ReadAnalyticsLog(const std::string& path);

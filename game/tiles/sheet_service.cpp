@@ -6,8 +6,7 @@
 #include <string_view>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/base/json.h"
 #include "engine/base/log_text.h"
 #include "engine/platform/file_read.h"
 #include "game/tiles/tile_code_names.h"
@@ -23,7 +22,7 @@ std::string Trimmed(std::string text) {
     return text.substr(start);
 }
 
-using Json = nlohmann::json;
+namespace json = engine::json;
 
 /// The cells as the service sent them, joined with "/", bounded as a tile
 /// grid is; the same calls as tile_code_names::TileGridReader's.
@@ -101,38 +100,25 @@ class TableCells {
 /// unread. Each cell goes straight to `Grid` (the tile grid reader, or the
 /// raw cells), which may refuse it.
 template <class Grid>
-class SheetSax : public nlohmann::json_sax<Json> {
-    using typename nlohmann::json_sax<Json>::number_integer_t;
-    using typename nlohmann::json_sax<Json>::number_unsigned_t;
-    using typename nlohmann::json_sax<Json>::number_float_t;
-    using typename nlohmann::json_sax<Json>::string_t;
-    using typename nlohmann::json_sax<Json>::binary_t;
-
+class SheetSax : public json::Handler {
   public:
-  public:
-    bool null() override { return Scalar("null"); }
-    bool boolean(bool value) override { return Scalar(value ? "true" : "false"); }
-    bool number_integer(number_integer_t value) override { return Scalar(std::to_string(value)); }
-    bool number_unsigned(number_unsigned_t value) override { return Scalar(std::to_string(value)); }
-    bool number_float(number_float_t, const string_t& text) override { return Scalar(text); }
-    bool string(string_t& text) override { return Scalar(text); }
-    bool binary(binary_t&) override { return Scalar(""); }
-    bool start_object(std::size_t) override { return Open(false); }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(true); }
-    bool end_array() override { return Close(); }
-    bool key(string_t& name) override {
+    bool Null() override { return Scalar("null"); }
+    bool Bool(bool value) override { return Scalar(value ? "true" : "false"); }
+    bool Int64(std::int64_t value) override { return Scalar(std::to_string(value)); }
+    bool Uint64(std::uint64_t value) override { return Scalar(std::to_string(value)); }
+    bool Double(double, std::string_view text) override { return Scalar(text); }
+    bool String(std::string_view text) override { return Scalar(text); }
+    bool StartObject() override { return Open(false); }
+    bool EndObject() override { return Close(); }
+    bool StartArray() override { return Open(true); }
+    bool EndArray() override { return Close(); }
+    bool Key(std::string_view name) override {
         if (skipping_ == 0 && depth_ == 1) {
             valuesNext_ = name == "values";
             if (valuesNext_ && sawValues_)
                 return Refuse("the sheet's answer holds \"values\" twice");
         }
         return true;
-    }
-    bool parse_error(std::size_t, const std::string&,
-                     const nlohmann::detail::exception& e) override {
-        const std::string reason = engine::JsonErrorReason(e.what());
-        return Refuse("the sheet's answer is not JSON: " + tile_code_names::Escaped(reason, 200));
     }
 
     Grid grid;
@@ -228,15 +214,12 @@ std::string ServiceReason(const std::string& body) {
     // An error answer is small; a large one is not parsed, only shown in part.
     constexpr std::size_t kParsed = 64 * 1024;
     if (body.size() <= kParsed) {
-        const Json answer = Json::parse(body, nullptr, false);
-        if (answer.is_object()) {
-            const auto error = answer.find("error");
-            if (error != answer.end() && error->is_string()) return error->get<std::string>();
-            if (error != answer.end() && error->is_object()) {
-                const auto message = error->find("message");
-                if (message != error->end() && message->is_string())
-                    return message->get<std::string>();
-            }
+        json::TextTree answer;
+        if (json::Parse(body, answer).empty()) {
+            const json::Value* error = json::Find(answer.root(), "error");
+            if (error && error->IsString()) return std::string(json::Text(*error));
+            const json::Value* message = error ? json::Find(*error, "message") : nullptr;
+            if (message && message->IsString()) return std::string(json::Text(*message));
         }
     }
     return body.substr(0, kParsed);
@@ -245,9 +228,13 @@ std::string ServiceReason(const std::string& body) {
 template <class Grid>
 std::optional<Grid> WalkSheet(std::string_view body, std::string& error) {
     SheetSax<Grid> sax;
-    const bool whole = Json::sax_parse(body.begin(), body.end(), &sax);
-    if (!whole || !sax.error.empty()) {
-        error = sax.error.empty() ? "the sheet's answer is not JSON" : sax.error;
+    const std::string reason = json::Walk(body, sax);
+    if (!sax.error.empty()) {
+        error = sax.error;
+        return std::nullopt;
+    }
+    if (!reason.empty()) {
+        error = "the sheet's answer is not JSON: " + tile_code_names::Escaped(reason, 200);
         return std::nullopt;
     }
     return std::move(sax.grid);

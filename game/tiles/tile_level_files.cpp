@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/base/log_text.h"
+#include "engine/base/json.h"
 #include "engine/platform/file_read.h"
 
 namespace tile_level_files {
 namespace {
 
-using Json = nlohmann::ordered_json;
+namespace json = engine::json;
 using tile_code_names::kMaxTileCount;
 
 constexpr std::string_view kLevelPrefix = "Level-";
@@ -34,15 +32,16 @@ bool IsPlain(std::string_view name) {
     });
 }
 
-int Count(const Json& document, const std::string& file, const char* key) {
-    const auto it = document.find(key);
-    if (it == document.end()) Fail(file, key, "is missing");
-    if (!it->is_number_integer()) Fail(file, key, "must be a whole number");
-    const auto value = it->get<long long>();
-    if (value < 1 || value > kMaxTileCount)
+int Count(const json::Value& document, const std::string& file, const char* key) {
+    const json::Value* value = json::Find(document, key);
+    if (!value) Fail(file, key, "is missing");
+    if (!value->IsInt64() && !value->IsUint64()) Fail(file, key, "must be a whole number");
+    if (!value->IsInt64() || value->GetInt64() < 1 || value->GetInt64() > kMaxTileCount)
         Fail(file, key,
-             "must be 1 to " + std::to_string(kMaxTileCount) + ", not " + std::to_string(value));
-    return static_cast<int>(value);
+             "must be 1 to " + std::to_string(kMaxTileCount) + ", not " +
+                 (value->IsInt64() ? std::to_string(value->GetInt64())
+                                   : std::to_string(value->GetUint64())));
+    return static_cast<int>(value->GetInt64());
 }
 
 }  // namespace
@@ -55,18 +54,17 @@ bool IsTileLevelFileName(std::string_view fileName) {
     return IsPlain(name);
 }
 
-LevelData ParseTileLevel(std::string_view json, const std::string& fileName) {
-    Json document;
-    try {
-        document = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& e) {
-        const std::string reason = engine::JsonErrorReason(e.what());
+LevelData ParseTileLevel(std::string_view fileText, const std::string& fileName) {
+    json::TextTree tree;
+    if (const std::string reason = json::Parse(fileText, tree); !reason.empty())
         Fail(fileName, "", "not valid JSON: " + reason);
-    }
-    if (!document.is_object()) Fail(fileName, "", "the file must hold one JSON object");
-    for (const auto& [key, value] : document.items())
+    const json::Value& document = tree.root();
+    if (!document.IsObject()) Fail(fileName, "", "the file must hold one JSON object");
+    for (const auto& member : document.GetObject()) {
+        const std::string_view key = json::Text(member.name);
         if (key != "HorizontalTileCount" && key != "VerticalTileCount" && key != "LevelCodeNames")
-            Fail(fileName, "", "unknown key \"" + key + "\"");
+            Fail(fileName, "", "unknown key \"" + std::string(key) + "\"");
+    }
 
     LevelData level;
     std::string base = BaseName(fileName);
@@ -75,10 +73,10 @@ LevelData ParseTileLevel(std::string_view json, const std::string& fileName) {
     level.HorizontalTileCount = Count(document, fileName, "HorizontalTileCount");
     level.VerticalTileCount = Count(document, fileName, "VerticalTileCount");
 
-    const auto codes = document.find("LevelCodeNames");
-    if (codes == document.end()) Fail(fileName, "LevelCodeNames", "is missing");
-    if (!codes->is_string()) Fail(fileName, "LevelCodeNames", "must be a text");
-    level.LevelCodeNames = codes->get<std::string>();
+    const json::Value* codes = json::Find(document, "LevelCodeNames");
+    if (!codes) Fail(fileName, "LevelCodeNames", "is missing");
+    if (!codes->IsString()) Fail(fileName, "LevelCodeNames", "must be a text");
+    level.LevelCodeNames = json::Text(*codes);
 
     // The same rules as a sheet's cells, cut into rows by the counts.
     tile_code_names::TileGridReader grid(level.HorizontalTileCount, level.VerticalTileCount);
@@ -137,7 +135,7 @@ std::string TileLevelToJson(const LevelData& level) {
     const TileLevelJsonFrame frame =
         TileLevelJsonAround(level.HorizontalTileCount, level.VerticalTileCount);
     // The frame's quotes belong to the text, which is escaped as JSON.
-    const std::string quoted = Json(level.LevelCodeNames).dump();
+    const std::string quoted = json::Quote(level.LevelCodeNames);
     return frame.before + quoted.substr(1, quoted.size() - 2) + frame.after;
 }
 

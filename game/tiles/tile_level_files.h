@@ -39,7 +39,7 @@ class LevelFileError : public std::runtime_error {
 /// the TileGridReader's rules: one known code name per tile, no more, no
 /// fewer. The first fault throws LevelFileError naming the file and the
 /// entry, cells as the sheet names them.
-LevelData ParseTileLevel(std::string_view json, const std::string& fileName);
+LevelData ParseTileLevel(std::string_view fileText, const std::string& fileName);
 
 /// Reads and checks the level file `file` (ParseTileLevel): a regular file
 /// (a link at the name is not followed) of at most kMaxLevelFileBytes, never

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace {
 
 using engine::json::Document;
 using engine::json::KeyOrder;
 using engine::json::TextTree;
+using engine::json::Value;
 
 // Both readers refuse the same texts, each with a reason that says where.
 TEST(JsonTest, BothReadersRefuseWhatIsNotOneWholeJsonValue) {
@@ -45,6 +48,59 @@ TEST(JsonTest, BothReadersRefuseWhatIsNotOneWholeJsonValue) {
     EXPECT_EQ(engine::json::Parse(many, document), "key \"k7\" appears twice in one object");
     Document deep;
     EXPECT_EQ(engine::json::Parse(std::string(64, '[') + std::string(64, ']'), deep), "");
+}
+
+/// Writes down what a walk hands it, and stops at the key "stop".
+class Transcript : public engine::json::Handler {
+  public:
+    bool Null() override { return Add("null"); }
+    bool Bool(bool value) override { return Add(value ? "true" : "false"); }
+    bool Int64(std::int64_t value) override { return Add("i" + std::to_string(value)); }
+    bool Uint64(std::uint64_t value) override { return Add("u" + std::to_string(value)); }
+    bool Double(double value, std::string_view text) override {
+        return Add("d" + engine::json::Write(Value(value)) + "=" + std::string(text));
+    }
+    bool String(std::string_view text) override { return Add("'" + std::string(text) + "'"); }
+    bool Key(std::string_view name) override {
+        return name != "stop" && Add(std::string(name) + ":");
+    }
+    bool StartObject() override { return Add("{"); }
+    bool EndObject() override { return Add("}"); }
+    bool StartArray() override { return Add("["); }
+    bool EndArray() override { return Add("]"); }
+
+    std::string parts;
+
+  private:
+    bool Add(const std::string& part) {
+        parts += part + " ";
+        return true;
+    }
+};
+
+// A walk refuses what Parse refuses, for the same reasons, a key twice
+// aside; it hands on every part in order, and a handler's false stops it.
+TEST(JsonTest, AWalkReadsAsParseDoesWithoutATree) {
+    for (const std::string& bad :
+         {std::string("{\"a\": 1,}"), std::string("[1] [2]"), std::string(""),
+          std::string("[\"a\0b\"]", 7), std::string("[\"\xC3\x28\"]"), std::string("[1e400]"),
+          std::string(65, '[') + std::string(65, ']')}) {
+        Document document;
+        Transcript walked;
+        EXPECT_EQ(engine::json::Walk(bad, walked), engine::json::Parse(bad, document)) << bad;
+    }
+    Transcript walked;
+    EXPECT_EQ(engine::json::Walk(R"({"a": [null, true, -3, 4000000000, 18446744073709551615,)"
+                                 R"( 1.50, -2E+3, "x\u00e9"], "b": {}, "a": 1})",
+                                 walked),
+              "");
+    EXPECT_EQ(walked.parts,
+              "{ a: [ null true i-3 i4000000000 u18446744073709551615 d1.5=1.50 d-2000.0=-2E+3 "
+              "'x\xC3\xA9' ] b: { } "
+              "a: i1 } ");
+    Transcript stopped;
+    EXPECT_NE(engine::json::Walk(R"({"a": 1, "stop": 2, "c": 3})", stopped), "");
+    EXPECT_EQ(stopped.parts, "{ a: i1 ");
 }
 
 // A tree read in place holds the text's strings unescaped, independent of
@@ -86,6 +142,28 @@ TEST(JsonTest, WritingKeepsOrderOrSortsAndAlwaysReadsBack) {
     Document n;
     ASSERT_EQ(engine::json::Parse("[1, -2, 1.0, 0.1, 18446744073709551615]", n), "");
     EXPECT_EQ(engine::json::Write(n), "[1,-2,1.0,0.1,18446744073709551615]");
+}
+
+// Doubles keep the digits and the form the files have always had: a float
+// widened to a double ends on the digit nearest its exact value (a tie
+// upward), and past 15 integral digits or below 1e-4 the exponent is
+// signed and at least two digits long.
+TEST(JsonTest, DoublesAreWrittenInTheFilesOwnDigits) {
+    Document d;
+    d.SetArray();
+    auto& a = d.GetAllocator();
+    for (const double x :
+         {double(279.07f), double(555.68f), double(0.1f), 1e15, 1.5e-5, 0.0001, 123456789012345.0,
+          5e-324, 1.7976931348623157e308, -0.0, 1.0 / 3, -2.5e100})
+        d.PushBack(x, a);
+    EXPECT_EQ(engine::json::Write(d),
+              "[279.07000732421875,555.6799926757813,0.10000000149011612,1e+15,1.5e-05,0.0001,"
+              "123456789012345.0,5e-324,1.7976931348623157e+308,-0.0,0.3333333333333333,"
+              "-2.5e+100]");
+    Document back;
+    ASSERT_EQ(engine::json::Parse(engine::json::Write(d), back), "");
+    for (rapidjson::SizeType i = 0; i < d.Size(); ++i)
+        EXPECT_EQ(back[i].GetDouble(), d[i].GetDouble()) << i;
 }
 
 }  // namespace

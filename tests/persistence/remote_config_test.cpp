@@ -144,6 +144,8 @@ TEST(RemoteConfigTest, LocalBackendReadsTextValuesFromTheDataFolder) {
         {"number value", R"({"level_order": 312})", "fallback", 0},
         {"not JSON", "level_order=3/1/2", "fallback", 1},
         {"not an object", R"(["3/1/2"])", "fallback", 1},
+        // Once the last of the two won; now the file is refused whole.
+        {"a key twice", R"({"level_order": "3/1/2", "level_order": "2/1"})", "fallback", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

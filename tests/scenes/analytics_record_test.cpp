@@ -39,22 +39,29 @@ TEST_F(GameSceneTest, ThreeLevelsLeaveTheirEventsInTheAnalyticsRecord) {
     const std::string path = (w.dataFolder() / AnalyticsLog::kFileName).string();
     std::vector<std::string> seen;
     int answers = 0;
-    for (const nlohmann::json& e : ReadAnalyticsLog(path)) {
-        const std::string service = e["service"];
-        const std::string kind = e["kind"];
+    const engine::json::Document events = ReadAnalyticsLog(path);
+    const auto text = [](const engine::json::Value& e, const char* key) {
+        const engine::json::Value* value = engine::json::Find(e, key);
+        return std::string(value ? engine::json::Text(*value) : "(none)");
+    };
+    const auto number = [](const engine::json::Value& e, const char* key) {
+        const engine::json::Value* value = engine::json::Find(e, key);
+        return value && value->IsInt64() ? std::to_string(value->GetInt64()) : "(none)";
+    };
+    for (const engine::json::Value& e : events.GetArray()) {
+        const std::string service = text(e, "service");
+        const std::string kind = text(e, "kind");
         if (kind == "answer") {
             ++answers;
             continue;
         }
         std::string what = service + " " + kind + " ";
         if (kind == "progression")
-            what +=
-                service == "ByteBrew"
-                    ? std::to_string(e["type"].get<int>()) + " " +
-                          e["environment"].get<std::string>() + "|" + e["stage"].get<std::string>()
-                    : std::to_string(e["status"].get<int>()) + " " + e["name"].get<std::string>();
+            what += service == "ByteBrew"
+                        ? number(e, "type") + " " + text(e, "environment") + "|" + text(e, "stage")
+                        : number(e, "status") + " " + text(e, "name");
         else
-            what += e["name"].get<std::string>();
+            what += text(e, "name");
         seen.push_back(what);
     }
     EXPECT_EQ(answers, cards);

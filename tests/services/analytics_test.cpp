@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,31 @@
 namespace {
 
 using Type = EventManager::ProgressionTypes;
+namespace json = engine::json;
+
+/// The file's lines as written, each without its "time" member.
+std::vector<std::string> LinesWithoutTime(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    const std::regex time(R"(,?"time":[0-9.]+)");
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_TRUE(std::regex_search(line, time)) << line;
+        lines.push_back(std::regex_replace(line, time, ""));
+    }
+    return lines;
+}
+
+/// The text of `key` in an event read back.
+std::string_view TextOf(const json::Value& event, std::string_view key) {
+    const json::Value* value = json::Find(event, key);
+    return value ? json::Text(*value) : "(none)";
+}
+
+/// The integer `key` of an event read back.
+std::int64_t IntOf(const json::Value& event, std::string_view key) {
+    const json::Value* value = json::Find(event, key);
+    return value && value->IsInt64() ? value->GetInt64() : -1;
+}
 
 struct Sent {
     bool gameAnalytics, byteBrew;
@@ -90,26 +116,23 @@ TEST(AnalyticsLogTest, LocalBackendsAppendWholeLinesOnlyWhenFlushed) {
     first.NewProgressionEvent(1, "Level 4", 4);
     second.NewProgressionEvent(0, "Level", "Level 4", 4);
     second.NewCustomEvent("Coins - Level 4", 140, 4);
-    EXPECT_TRUE(ReadAnalyticsLog(path).empty());  // buffered, nothing on disk yet
+    EXPECT_TRUE(ReadAnalyticsLog(path).Empty());  // buffered, nothing on disk yet
 
     first.Flush();
     first.NewDesignEvent("Coins - Level 4", 140, 4);
+    second.NewCustomEvent("Volume", 279.07f, 4);  // a float, as the double it is
     log->Flush();
-    const std::vector<nlohmann::json> events = ReadAnalyticsLog(path);
-    ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[0]["service"], "GameAnalytics");
-    EXPECT_EQ(events[0]["kind"], "progression");
-    EXPECT_EQ(events[0]["status"], 1);
-    EXPECT_EQ(events[0]["name"], "Level 4");
-    EXPECT_EQ(events[0]["level"], 4);
-    EXPECT_TRUE(events[0]["time"].is_number());
-    EXPECT_EQ(events[1]["service"], "ByteBrew");
-    EXPECT_EQ(events[1]["type"], 0);
-    EXPECT_EQ(events[1]["environment"], "Level");
-    EXPECT_EQ(events[1]["stage"], "Level 4");
-    EXPECT_EQ(events[2]["kind"], "custom");
-    EXPECT_EQ(events[2]["value"], 140.0);
-    EXPECT_EQ(events[3]["kind"], "design");
+    EXPECT_EQ(ReadAnalyticsLog(path).Size(), 5u);
+    std::string lines;
+    for (const std::string& line : LinesWithoutTime(path)) lines += line + "\n";
+    EXPECT_EQ(
+        lines,
+        R"({"kind":"progression","level":4,"name":"Level 4","service":"GameAnalytics","status":1}
+{"environment":"Level","kind":"progression","level":4,"service":"ByteBrew","stage":"Level 4","type":0}
+{"kind":"custom","level":4,"name":"Coins - Level 4","service":"ByteBrew","value":140.0}
+{"kind":"design","level":4,"name":"Coins - Level 4","service":"GameAnalytics","value":140.0}
+{"kind":"custom","level":4,"name":"Volume","service":"ByteBrew","value":279.07000732421875}
+)");
     EXPECT_EQ(log->Buffered(), 0u);
 }
 
@@ -136,18 +159,13 @@ TEST(AnalyticsLogTest, EveryAnsweredCardIsOneAnswerLine) {
     CardAnswers::OnCardAnswered.Raise({6, "disabled", "x", true, true, 1});
     log->Flush();
 
-    std::vector<std::string> lines;
-    for (nlohmann::json event : ReadAnalyticsLog(path)) {
-        EXPECT_TRUE(event["time"].is_number());
-        event.erase("time");
-        lines.push_back(event.dump());
-    }
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         R"({"answer":"yes","kind":"answer","level":3,"ms":812,"picture":"🚀",)"
-                         R"("question":"Can it fly?","result":"right","service":"QuizDuel"})",
-                         R"({"answer":"no","kind":"answer","level":4,"ms":0,)"
-                         R"("picture":"Pictures/a.png","question":"Is it \"big\", really?",)"
-                         R"("result":"wrong","service":"QuizDuel"})"}));
+    EXPECT_EQ(LinesWithoutTime(path),
+              (std::vector<std::string>{
+                  R"({"answer":"yes","kind":"answer","level":3,"ms":812,"picture":"🚀",)"
+                  R"("question":"Can it fly?","result":"right","service":"QuizDuel"})",
+                  R"({"answer":"no","kind":"answer","level":4,"ms":0,)"
+                  R"("picture":"Pictures/a.png","question":"Is it \"big\", really?",)"
+                  R"("result":"wrong","service":"QuizDuel"})"}));
 }
 
 TEST(AnalyticsLogTest, ReadersSkipATornLastLineAndGarbleWithANote) {
@@ -162,6 +180,8 @@ TEST(AnalyticsLogTest, ReadersSkipATornLastLineAndGarbleWithANote) {
         {"torn last line", "{\"a\":1}\n{\"a\":2}\n{\"a\":", 2, "torn last line (line 3)"},
         {"last line without its newline", "{\"a\":1}\n{\"a\":2}", 1, "torn last line (line 2)"},
         {"garbled middle line", "{\"a\":1}\nxx\n{\"a\":3}\n", 2, "unreadable line 2"},
+        {"a key twice", "{\"a\":1,\"a\":2}\n{\"a\":3}\n", 1, "unreadable line 1"},
+        {"not an object", "[1]\n{\"a\":3}\n", 1, "unreadable line 1"},
         {"empty", "", 0, nullptr},
     };
     for (const Case& c : cases) {
@@ -169,7 +189,7 @@ TEST(AnalyticsLogTest, ReadersSkipATornLastLineAndGarbleWithANote) {
         testing_support::FixtureWorld w;
         const std::string path = (w.dataFolder() / "analytics.jsonl").string();
         std::ofstream(path, std::ios::binary) << c.text;
-        EXPECT_EQ(ReadAnalyticsLog(path).size(), c.events);
+        EXPECT_EQ(ReadAnalyticsLog(path).Size(), c.events);
         if (c.note) {
             EXPECT_EQ(w.log.Count(c.note), 1);
             EXPECT_TRUE(w.log.Contains(path));
@@ -189,7 +209,7 @@ TEST(AnalyticsLogTest, AFolderThatCannotBeWrittenKeepsTheLinesAndNamesTheFile) {
     EXPECT_TRUE(w.log.Contains(path));
     std::filesystem::create_directory(w.dataFolder() / "missing");
     log.Flush();
-    EXPECT_EQ(ReadAnalyticsLog(path).size(), 1u);
+    EXPECT_EQ(ReadAnalyticsLog(path).Size(), 1u);
 }
 
 // A crash mid-line last run must not glue the next event to the torn one.
@@ -200,9 +220,9 @@ TEST(AnalyticsLogTest, TheNextRunCutsATornLineBeforeItsFirstEvent) {
     AnalyticsLog log(path);
     log.Append({{"kind", "custom"}});
     log.Flush();
-    const std::vector<nlohmann::json> events = ReadAnalyticsLog(path);
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[1]["kind"], "custom");
+    const json::Document events = ReadAnalyticsLog(path);
+    ASSERT_EQ(events.Size(), 2u);
+    EXPECT_EQ(TextOf(events[1], "kind"), "custom");
     EXPECT_EQ(w.log.Count("torn last line"), 1);
 }
 
@@ -223,7 +243,7 @@ TEST(AnalyticsLogTest, TheFileRollsOverAtItsLimitKeepingOneOlderGeneration) {
     EXPECT_LE(size(AnalyticsLog::kRolledFileName), AnalyticsLog::kRollOverBytes);
     EXPECT_GT(size(AnalyticsLog::kRolledFileName), AnalyticsLog::kRollOverBytes / 2);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
-    EXPECT_FALSE(ReadAnalyticsLog((folder / AnalyticsLog::kRolledFileName).string()).empty());
+    EXPECT_FALSE(ReadAnalyticsLog((folder / AnalyticsLog::kRolledFileName).string()).Empty());
     EXPECT_TRUE(w.log.lines().empty());
 }
 
@@ -260,11 +280,11 @@ TEST(AnalyticsLogTest, AnUnwritableFileIsLoggedOnceAndTheEventsWaitingAreCapped)
         // Once the file can be written, the count comes first, then the newest events.
         std::filesystem::remove(path);
         log.Flush();
-        const std::vector<nlohmann::json> events = ReadAnalyticsLog(path.string());
-        ASSERT_EQ(events.size(), AnalyticsLog::kMaxBuffered + 1);
-        EXPECT_EQ(events[0]["kind"], "dropped");
-        EXPECT_EQ(events[0]["count"], 250);
-        EXPECT_EQ(events[1]["value"], 250);
+        const json::Document events = ReadAnalyticsLog(path.string());
+        ASSERT_EQ(events.Size(), AnalyticsLog::kMaxBuffered + 1);
+        EXPECT_EQ(LinesWithoutTime(path.string())[0],
+                  R"({"count":250,"kind":"dropped","service":"AnalyticsLog"})");
+        EXPECT_EQ(IntOf(events[1], "value"), 250);
         EXPECT_EQ(log.Dropped(), 0u);
     }
 }

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/base/json.h"
 #include "game/tiles/level_editor.h"
 #include "game/tiles/tile_template.h"
 #include "game/tiles/tiles.h"
@@ -21,7 +21,6 @@ namespace {
 
 using testing_support::HttpAnswer;
 using testing_support::HttpRequest;
-using Json = nlohmann::json;
 
 /// A key with characters that would change a URL if they were not encoded.
 constexpr const char* kKey = "sk-T3st&key=x/y?z#1";
@@ -29,8 +28,20 @@ constexpr const char* kEncodedKey = "sk-T3st%26key%3Dx%2Fy%3Fz%231";
 
 /// A values answer; rows as the service sends them (row by row).
 HttpAnswer Sheet(const std::vector<std::vector<std::string>>& values) {
-    return {200,
-            Json{{"range", "Sheet1!A1:C2"}, {"majorDimension", "ROWS"}, {"values", values}}.dump()};
+    namespace json = engine::json;
+    json::Document answer;
+    answer.SetObject();
+    auto& allocator = answer.GetAllocator();
+    json::Value rows(rapidjson::kArrayType);
+    for (const auto& row : values) {
+        json::Value cells(rapidjson::kArrayType);
+        for (const std::string& cell : row) cells.PushBack(json::String(cell, answer), allocator);
+        rows.PushBack(cells, allocator);
+    }
+    answer.AddMember("range", "Sheet1!A1:C2", allocator);
+    answer.AddMember("majorDimension", "ROWS", allocator);
+    answer.AddMember("values", rows, allocator);
+    return {200, json::Write(answer, {json::KeyOrder::Sorted, 0})};
 }
 
 class ReadGoogleSheetTest : public ::testing::Test {

@@ -52,9 +52,10 @@ TEST(TileLevelsTest, FaultsNameTheFileAndTheEntry) {
     const Case cases[] = {
         {"[1]", "Level-2.json: the file must hold one JSON object"},
         {"{",
-         "Level-2.json: not valid JSON: parse error at line 1, column 2: syntax error while "
-         "parsing object key - unexpected "
-         "end of input; expected string literal"},
+         "Level-2.json: not valid JSON: parse error at line 1, column 2: Missing a name for "
+         "object member."},
+        {file(twoByOne + R"(, "VerticalTileCount": 2)", "0,0,0/0,0,0"),
+         "Level-2.json: not valid JSON: key \"VerticalTileCount\" appears twice in one object"},
         {file(twoByOne + R"(, "Colour": 1)", "0,0,0/0,0,0"),
          "Level-2.json: unknown key \"Colour\""},
         {R"({"VerticalTileCount": 1, "LevelCodeNames": "0,0,0"})",
@@ -65,6 +66,8 @@ TEST(TileLevelsTest, FaultsNameTheFileAndTheEntry) {
          "Level-2.json: VerticalTileCount: must be 1 to 1000, not 0"},
         {file(R"("HorizontalTileCount": 1001, "VerticalTileCount": 1)", ""),
          "Level-2.json: HorizontalTileCount: must be 1 to 1000, not 1001"},
+        {file(R"("HorizontalTileCount": 18446744073709551615, "VerticalTileCount": 1)", ""),
+         "Level-2.json: HorizontalTileCount: must be 1 to 1000, not 18446744073709551615"},
         {"{" + twoByOne + R"(, "LevelCodeNames": 5})",
          "Level-2.json: LevelCodeNames: must be a text"},
         {file(twoByOne, "0,0,0"),

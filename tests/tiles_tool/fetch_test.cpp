@@ -96,12 +96,17 @@ TEST_F(FetchTest, EveryFailureExitsWithTheErrorAndWritesNothing) {
          "more text that r...\""},
         {"a cell not a text", Rows(R"([["0,0,0", ["1,0,0"]]])"),
          "ERROR: B1: expected a text, found a list"},
+        {"a cell a number, as its text", Rows(R"([["0,0,0", 1.50]])"),
+         "ERROR: B1: expected a code name type,colour,locked, found \"1.50\""},
+        {"another member nested past the bound",
+         {200,
+          R"({"values": [["0,0,0"]], "x": )" + std::string(70, '[') + std::string(70, ']') + "}"},
+         "ERROR: the sheet's answer is not JSON: nested deeper than 64"},
         {"too wide", Rows("[" + wide + "]"),
          "ERROR: ALM1: expected at most 1000 columns, found \"0,0,0\""},
         {"garbage",
          {200, "not json"},
-         "ERROR: the sheet's answer is not JSON: parse error at line 1, column 2: syntax error "
-         "while parsing value - invalid literal; last read: 'no'"},
+         "ERROR: the sheet's answer is not JSON: parse error at line 1, column 2: Invalid value."},
     };
     folder.Write("Level-1.json", "the level as it was");
     for (const Case& c : cases) {

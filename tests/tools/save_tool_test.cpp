@@ -1,21 +1,34 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
+#include "engine/base/json.h"
 #include "game/persistence/data_manager.h"
 #include "game/persistence/save_tool.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-using Json = nlohmann::json;
 namespace fs = std::filesystem;
+namespace json = engine::json;
+
+/// The member at `path` ("Settings/Sounds") of a dump read back, or null.
+const json::Value* At(const json::Value& root, std::string_view path) {
+    const json::Value* at = &root;
+    for (std::size_t from = 0; at && from <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', from), path.size());
+        at = json::Find(*at, path.substr(from, slash - from));
+        from = slash + 1;
+    }
+    return at;
+}
 
 class SaveToolTest : public ::testing::Test {
   protected:
@@ -29,20 +42,25 @@ TEST_F(SaveToolTest, JsonHoldsEveryFieldInOrder) {
     g.Player.Money = 250;
     g.Settings.FreeCameraAngles = {0.1f, 90, -45};
     g.Player.PlayerSpeed = std::numeric_limits<float>::quiet_NaN();
-    Json j = Json::parse(save_tool::GameDataToJson(g));
+    json::Document j;
+    ASSERT_EQ(json::Parse(save_tool::GameDataToJson(g), j), "");
+    const auto number = [&](std::string_view path) {
+        const json::Value* v = At(j, path);
+        return v && v->IsNumber() ? v->GetDouble() : -1.0;
+    };
 
-    EXPECT_EQ(j.size(), 3u);
-    EXPECT_EQ(j["LevelNumber"], 0);
-    EXPECT_EQ(j["Settings"].size(), 23u);
-    EXPECT_TRUE(j["Settings"]["RemoteLevelOrder"].is_null());
-    EXPECT_EQ(j["Settings"]["Sounds"], true);
-    EXPECT_EQ(j["Settings"]["FreeCameraAngles"]["X"], 0.1);  // the float's short form
-    EXPECT_EQ(j["Settings"]["FreeCameraAnglesDefault"]["Z"], 0);
-    EXPECT_EQ(j["Settings"]["FreeCameraMoveFactorDefault"], 0.5);
-    EXPECT_EQ(j["Player"].size(), 5u);
-    EXPECT_EQ(j["Player"]["Money"], 250);
-    EXPECT_EQ(j["Player"]["PlayerSpeed"], "NaN");
-    EXPECT_EQ(j["Player"]["PlayerRotation"]["W"], 0);
+    EXPECT_EQ(j.MemberCount(), 3u);
+    EXPECT_EQ(number("LevelNumber"), 0);
+    EXPECT_EQ(At(j, "Settings")->MemberCount(), 23u);
+    EXPECT_TRUE(At(j, "Settings/RemoteLevelOrder")->IsNull());
+    EXPECT_TRUE(At(j, "Settings/Sounds")->IsTrue());
+    EXPECT_EQ(number("Settings/FreeCameraAngles/X"), 0.1);  // the float's short form
+    EXPECT_EQ(number("Settings/FreeCameraAnglesDefault/Z"), 0);
+    EXPECT_EQ(number("Settings/FreeCameraMoveFactorDefault"), 0.5);
+    EXPECT_EQ(At(j, "Player")->MemberCount(), 5u);
+    EXPECT_EQ(number("Player/Money"), 250);
+    EXPECT_EQ(json::Text(*At(j, "Player/PlayerSpeed")), "NaN");
+    EXPECT_EQ(number("Player/PlayerRotation/W"), 0);
 
     // Declaration order is kept in the text.
     std::string text = save_tool::GameDataToJson(g);
@@ -50,7 +68,24 @@ TEST_F(SaveToolTest, JsonHoldsEveryFieldInOrder) {
     EXPECT_LT(text.find("\"Sounds\""), text.find("\"RemoteLevelOrder\""));
 
     g.Settings.RemoteLevelOrder = "3/1/2";
-    EXPECT_EQ(Json::parse(save_tool::GameDataToJson(g))["Settings"]["RemoteLevelOrder"], "3/1/2");
+    json::Document again;
+    ASSERT_EQ(json::Parse(save_tool::GameDataToJson(g), again), "");
+    EXPECT_EQ(json::Text(*At(again, "Settings/RemoteLevelOrder")), "3/1/2");
+}
+
+// Bytes that are not UTF-8 show as U+FFFD, one for each unfinished start of
+// a sequence, one for each byte that starts none.
+TEST_F(SaveToolTest, BytesThatAreNotUtf8ShowAsReplacementCharacters) {
+    GameData g = save_tool::NewGameData();
+    g.Settings.RemoteLevelOrder =
+        "a\xE2\x82"
+        "b\xFF\xC3\xA9\xED\xA0\x80\xF0\x9F\x9A";
+    const std::string text = save_tool::GameDataToJson(g);
+    const std::string r = "\xEF\xBF\xBD";
+    EXPECT_NE(
+        text.find("\"RemoteLevelOrder\": \"a" + r + "b" + r + "\xC3\xA9" + r + r + r + r + "\""),
+        std::string::npos)
+        << text;
 }
 
 TEST_F(SaveToolTest, NewThenDump) {
@@ -63,7 +98,7 @@ TEST_F(SaveToolTest, NewThenDump) {
     EXPECT_EQ(*written, save_tool::NewGameData());
 
     EXPECT_EQ(save_tool::Dump(File("GameData.dovra"), out, err), 0);
-    EXPECT_EQ(Json::parse(out.str()), Json::parse(save_tool::GameDataToJson(*written)));
+    EXPECT_EQ(out.str(), save_tool::GameDataToJson(*written) + "\n");
     EXPECT_EQ(err.str(), "");
 }
 
