@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/base/log_text.h"
+#include "engine/base/number_text.h"
 
 namespace engine::json {
 namespace {
@@ -230,171 +231,6 @@ void WriteString(Writer& writer, std::string_view text) {
     writer.String(clean.data(), static_cast<rapidjson::SizeType>(clean.size()));
 }
 
-// Doubles are written with the digits the game's files have always had:
-// Grisu2 (Loitsch, "Printing floating-point numbers quickly and accurately
-// with integers", 2010) on 64-bit significands, each digit string rounded
-// toward the exact value within the interval that reads back as the double,
-// ties upward. RapidJSON's own Grisu2 ends some 16- and 17-digit forms on
-// another digit (a float widened to a double often), so it is not used.
-
-/// A number f * 2^e.
-struct DiyFp {
-    std::uint64_t f;
-    int e;
-};
-
-/// The product, rounded to its upper 64 bits (half up); in 32-bit halves,
-/// as no 128-bit type is on every target.
-DiyFp Times(DiyFp x, DiyFp y) {
-    const std::uint64_t xLo = x.f & 0xFFFFFFFFu, xHi = x.f >> 32;
-    const std::uint64_t yLo = y.f & 0xFFFFFFFFu, yHi = y.f >> 32;
-    const std::uint64_t lo = xLo * yLo, mid1 = xLo * yHi, mid2 = xHi * yLo, hi = xHi * yHi;
-    const std::uint64_t carry =
-        (lo >> 32) + (mid1 & 0xFFFFFFFFu) + (mid2 & 0xFFFFFFFFu) + (std::uint64_t{1} << 31);
-    return {hi + (mid1 >> 32) + (mid2 >> 32) + (carry >> 32), x.e + y.e + 64};
-}
-
-/// `x` (not zero) shifted until its top bit is set.
-DiyFp Normalized(DiyFp x) {
-    int shift = 0;
-    while ((x.f << shift) >> 63 == 0) ++shift;
-    return {x.f << shift, x.e - shift};
-}
-
-/// 10^k as f * 2^e, f rounded to 64 bits, for k = -300, -292, ..., 324.
-struct CachedPower {
-    std::uint64_t f;
-    int e;
-    int k;
-};
-constexpr CachedPower kCachedPowers[] = {
-    {0xAB70FE17C79AC6CA, -1060, -300}, {0xFF77B1FCBEBCDC4F, -1034, -292},
-    {0xBE5691EF416BD60C, -1007, -284}, {0x8DD01FAD907FFC3C, -980, -276},
-    {0xD3515C2831559A83, -954, -268},  {0x9D71AC8FADA6C9B5, -927, -260},
-    {0xEA9C227723EE8BCB, -901, -252},  {0xAECC49914078536D, -874, -244},
-    {0x823C12795DB6CE57, -847, -236},  {0xC21094364DFB5637, -821, -228},
-    {0x9096EA6F3848984F, -794, -220},  {0xD77485CB25823AC7, -768, -212},
-    {0xA086CFCD97BF97F4, -741, -204},  {0xEF340A98172AACE5, -715, -196},
-    {0xB23867FB2A35B28E, -688, -188},  {0x84C8D4DFD2C63F3B, -661, -180},
-    {0xC5DD44271AD3CDBA, -635, -172},  {0x936B9FCEBB25C996, -608, -164},
-    {0xDBAC6C247D62A584, -582, -156},  {0xA3AB66580D5FDAF6, -555, -148},
-    {0xF3E2F893DEC3F126, -529, -140},  {0xB5B5ADA8AAFF80B8, -502, -132},
-    {0x87625F056C7C4A8B, -475, -124},  {0xC9BCFF6034C13053, -449, -116},
-    {0x964E858C91BA2655, -422, -108},  {0xDFF9772470297EBD, -396, -100},
-    {0xA6DFBD9FB8E5B88F, -369, -92},   {0xF8A95FCF88747D94, -343, -84},
-    {0xB94470938FA89BCF, -316, -76},   {0x8A08F0F8BF0F156B, -289, -68},
-    {0xCDB02555653131B6, -263, -60},   {0x993FE2C6D07B7FAC, -236, -52},
-    {0xE45C10C42A2B3B06, -210, -44},   {0xAA242499697392D3, -183, -36},
-    {0xFD87B5F28300CA0E, -157, -28},   {0xBCE5086492111AEB, -130, -20},
-    {0x8CBCCC096F5088CC, -103, -12},   {0xD1B71758E219652C, -77, -4},
-    {0x9C40000000000000, -50, 4},      {0xE8D4A51000000000, -24, 12},
-    {0xAD78EBC5AC620000, 3, 20},       {0x813F3978F8940984, 30, 28},
-    {0xC097CE7BC90715B3, 56, 36},      {0x8F7E32CE7BEA5C70, 83, 44},
-    {0xD5D238A4ABE98068, 109, 52},     {0x9F4F2726179A2245, 136, 60},
-    {0xED63A231D4C4FB27, 162, 68},     {0xB0DE65388CC8ADA8, 189, 76},
-    {0x83C7088E1AAB65DB, 216, 84},     {0xC45D1DF942711D9A, 242, 92},
-    {0x924D692CA61BE758, 269, 100},    {0xDA01EE641A708DEA, 295, 108},
-    {0xA26DA3999AEF774A, 322, 116},    {0xF209787BB47D6B85, 348, 124},
-    {0xB454E4A179DD1877, 375, 132},    {0x865B86925B9BC5C2, 402, 140},
-    {0xC83553C5C8965D3D, 428, 148},    {0x952AB45CFA97A0B3, 455, 156},
-    {0xDE469FBD99A05FE3, 481, 164},    {0xA59BC234DB398C25, 508, 172},
-    {0xF6C69A72A3989F5C, 534, 180},    {0xB7DCBF5354E9BECE, 561, 188},
-    {0x88FCF317F22241E2, 588, 196},    {0xCC20CE9BD35C78A5, 614, 204},
-    {0x98165AF37B2153DF, 641, 212},    {0xE2A0B5DC971F303A, 667, 220},
-    {0xA8D9D1535CE3B396, 694, 228},    {0xFB9B7CD9A4A7443C, 720, 236},
-    {0xBB764C4CA7A44410, 747, 244},    {0x8BAB8EEFB6409C1A, 774, 252},
-    {0xD01FEF10A657842C, 800, 260},    {0x9B10A4E5E9913129, 827, 268},
-    {0xE7109BFBA19C0C9D, 853, 276},    {0xAC2820D9623BF429, 880, 284},
-    {0x80444B5E7AA7CF85, 907, 292},    {0xBF21E44003ACDD2D, 933, 300},
-    {0x8E679C2F5E44FF8F, 960, 308},    {0xD433179D9C8CB841, 986, 316},
-    {0x9E19DB92B4E31BA9, 1013, 324},
-};
-
-/// The largest cached power c = 10^-k with -60 <= e + c.e + 64 <= -32, so
-/// that the scaled value's integral part fits 32 bits.
-CachedPower CachedPowerFor(int e) {
-    constexpr int kAlpha = -60;
-    const int f = kAlpha - e - 1;
-    const int k = (f * 78913) / (1 << 18) + static_cast<int>(f > 0);
-    const int index = (300 + k + 7) / 8;
-    return kCachedPowers[index];
-}
-
-/// Moves the last digit down while that brings it nearer `dist` (the exact
-/// value) and keeps it inside the interval.
-void RoundWeed(char* digits, int length, std::uint64_t dist, std::uint64_t delta,
-               std::uint64_t rest, std::uint64_t tenK) {
-    while (rest < dist && delta - rest >= tenK &&
-           (rest + tenK < dist || dist - rest > rest + tenK - dist)) {
-        --digits[length - 1];
-        rest += tenK;
-    }
-}
-
-/// The decimal digits of a finite, positive `value` into `digits` (17 at
-/// most), and the power of ten of the last one.
-int ShortestDigits(double value, char* digits, int& exponent) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const int biased = static_cast<int>(bits >> 52);
-    const DiyFp v = biased == 0 ? DiyFp{fraction, 1 - 1075}
-                                : DiyFp{fraction + (std::uint64_t{1} << 52), biased - 1075};
-    // The interval that reads back as `value`: halfway to each neighbour
-    // (the one below is nearer at a power of two).
-    const bool lowerIsCloser = fraction == 0 && biased > 1;
-    const DiyFp plus = Normalized({2 * v.f + 1, v.e - 1});
-    DiyFp minus = lowerIsCloser ? DiyFp{4 * v.f - 1, v.e - 2} : DiyFp{2 * v.f - 1, v.e - 1};
-    minus = {minus.f << (minus.e - plus.e), plus.e};
-
-    const CachedPower cached = CachedPowerFor(plus.e);
-    const DiyFp c{cached.f, cached.e};
-    const DiyFp w = Times(Normalized(v), c);
-    const DiyFp low = Times(minus, c);
-    const DiyFp high = Times(plus, c);
-    // Narrowed by one unit each side, for the products' rounding.
-    const DiyFp mMinus{low.f + 1, low.e};
-    const DiyFp mPlus{high.f - 1, high.e};
-    exponent = -cached.k;
-
-    std::uint64_t delta = mPlus.f - mMinus.f;
-    std::uint64_t dist = mPlus.f - w.f;
-    const int shift = -mPlus.e;
-    const std::uint64_t one = std::uint64_t{1} << shift;
-    auto integral = static_cast<std::uint32_t>(mPlus.f >> shift);
-    std::uint64_t rest = mPlus.f & (one - 1);
-
-    int length = 0;
-    std::uint32_t pow10 = 1;
-    int n = 1;
-    while (n < 10 && integral >= pow10 * 10) pow10 *= 10, ++n;
-    while (n > 0) {
-        digits[length++] = static_cast<char>('0' + integral / pow10);
-        integral %= pow10;
-        --n;
-        const std::uint64_t left = (std::uint64_t{integral} << shift) + rest;
-        if (left <= delta) {
-            exponent += n;
-            RoundWeed(digits, length, dist, delta, left, std::uint64_t{pow10} << shift);
-            return length;
-        }
-        pow10 /= 10;
-    }
-    int m = 0;
-    for (;;) {
-        rest *= 10;
-        digits[length++] = static_cast<char>('0' + (rest >> shift));
-        rest &= one - 1;
-        ++m;
-        delta *= 10;
-        dist *= 10;
-        if (rest <= delta) break;
-    }
-    exponent -= m;
-    RoundWeed(digits, length, dist, delta, rest, one);
-    return length;
-}
-
 /// A finite double as the files have it: fixed with at least one decimal
 /// ("1.0", "0.001") from 1e-4 up to 15 integral digits, otherwise "1e+16",
 /// "1.5e-05".
@@ -405,11 +241,12 @@ std::string DoubleText(double value) {
         value = -value;
     }
     if (value == 0) return out + "0.0";
-    char digits[20];
+    std::string digits;
     int exponent = 0;
-    const int k = ShortestDigits(value, digits, exponent);
-    const std::string_view d(digits, static_cast<std::size_t>(k));
-    const int n = k + exponent;  // where the point goes
+    ShortestDigits(value, digits, exponent);
+    const std::string_view d(digits);
+    const int k = static_cast<int>(digits.size());
+    const int n = exponent + 1;  // where the point goes
     if (k <= n && n <= 15) {
         out.append(d).append(static_cast<std::size_t>(n - k), '0').append(".0");
     } else if (0 < n && n <= 15) {

@@ -1,13 +1,14 @@
 #include "engine/compat/std_compat.h"
 
 #include <fast_float/fast_float.h>
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "engine/base/number_text.h"
 
 namespace engine::compat {
 namespace {
@@ -18,27 +19,6 @@ std::to_chars_result Put(char* first, char* last, const std::string& text) {
     // to_chars writes the characters alone, never a terminator.
     std::copy(text.begin(), text.end(), first);
     return {first + text.size(), std::errc{}};
-}
-
-/// The shortest decimal digits that read back as `value` (finite, positive)
-/// and the power of ten of the first of them: value ~ 0.d1d2... * 10^(exp+1).
-/// {fmt} finds the digits (its shortest round-trip form); only their layout
-/// is ours, since its choice of fixed or scientific is not the standard's.
-void ShortestDigits(float value, std::string& digits, int& exponent) {
-    const std::string text = fmt::format("{}", value);
-    const std::size_t e = text.find('e');
-    const std::string mantissa = text.substr(0, e);
-    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-    digits.clear();
-    for (char c : mantissa)
-        if (c != '.') digits.push_back(c);
-    // The first digit stands at 10^(point-1); leading zeros (0.001) move it down.
-    exponent =
-        static_cast<int>(point) - 1 + (e == std::string::npos ? 0 : std::stoi(text.substr(e + 1)));
-    const std::size_t first = digits.find_first_not_of('0');
-    exponent -= static_cast<int>(first);
-    digits.erase(0, first);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 }
 
 std::string Fixed(double value, const std::string& digits, int exponent) {

@@ -144,10 +144,10 @@ TEST(JsonTest, WritingKeepsOrderOrSortsAndAlwaysReadsBack) {
     EXPECT_EQ(engine::json::Write(n), "[1,-2,1.0,0.1,18446744073709551615]");
 }
 
-// Doubles keep the digits and the form the files have always had: a float
-// widened to a double ends on the digit nearest its exact value (a tie
-// upward), and past 15 integral digits or below 1e-4 the exponent is
-// signed and at least two digits long.
+// Doubles are written in the shortest digits that read back, the closest of
+// them (a tie to the even digit: 555.68f is exactly ...8125), in the form
+// the files have always had: past 15 integral digits or below 1e-4 the
+// exponent is signed and at least two digits long.
 TEST(JsonTest, DoublesAreWrittenInTheFilesOwnDigits) {
     Document d;
     d.SetArray();
@@ -157,7 +157,7 @@ TEST(JsonTest, DoublesAreWrittenInTheFilesOwnDigits) {
           5e-324, 1.7976931348623157e308, -0.0, 1.0 / 3, -2.5e100})
         d.PushBack(x, a);
     EXPECT_EQ(engine::json::Write(d),
-              "[279.07000732421875,555.6799926757813,0.10000000149011612,1e+15,1.5e-05,0.0001,"
+              "[279.07000732421875,555.6799926757812,0.10000000149011612,1e+15,1.5e-05,0.0001,"
               "123456789012345.0,5e-324,1.7976931348623157e+308,-0.0,0.3333333333333333,"
               "-2.5e+100]");
     Document back;

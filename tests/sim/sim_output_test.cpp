@@ -153,7 +153,7 @@ TEST(SimOutputTest, MergeRefusesHostileShardsAndLeavesTheEarlierOutputAsItWas) {
          [](const TempFolder& f) {
              Replace(f, "h/run.json", "\"levels_max\": 3", "\"levels_max\": 1e308");
          },
-         {"levels_max: expected a whole number 1 to 100000, found 1e308"}},
+         {"levels_max: expected a whole number 1 to 100000, found 1e+308"}},
         {"players -1",
          [](const TempFolder& f) { Replace(f, "h/run.json", "\"players\": 8", "\"players\": -1"); },
          {"players: expected a whole number 1 to 1000000000, found -1"}},
