@@ -36,6 +36,20 @@ constexpr float kViewerDepth = 3.0f;
 constexpr float kBackdropDepth = 3.8f;
 /// Where the viewers stand on the layout screen: at the sides, half behind the deck.
 constexpr engine::Vector2 kViewerScreenPoints[] = {{95, 1120}, {985, 1120}, {150, 280}, {930, 280}};
+/// Where they stand on a landscape screen (1920 x 1080 laid out, or wider or
+/// taller): in the gaps its screens leave, which lie between parts anchored
+/// to the safe area's centre (the menu's words, the roulette, the wheel, the
+/// question, the scores) and to its edges (the opponent, the money). Left of
+/// the deck between the how-to and PLAY (above the bet), right of it above
+/// the wheel's pointer and left of the money, at the right edge between the
+/// scores and the opponent, and at the left edge under the question.
+constexpr ScreenPin::Point kViewerLandscapePoints[] = {
+    {{0.5f, 0.5f}, {-533, -209}},
+    {{0.5f, 0.5f}, {545, 373}},
+    {{1, 0.5f}, {-84, 113}},
+    {{0, 0.5f}, {84, -110}},
+};
+static_assert(std::size(kViewerLandscapePoints) == std::size(kViewerScreenPoints));
 /// The backdrop's size at kBackdropDepth: wider than the widest screen (3:4)
 /// and taller than the tallest (9:21) show there, with room for the
 /// camera's sway.
@@ -60,16 +74,10 @@ StageLayout ComputeStageLayout() {
     return s;
 }
 
-/// The world point seen at a point of the layout screen, `depth` along the
-/// view of the camera at rest: the same on a screen of any shape, since the
-/// view keeps its scale about the screen's centre.
-engine::Vector3 LayoutPointToWorld(const StageLayout& stage, engine::Vector2 point, float depth) {
-    const float halfWidth = static_cast<float>(kLayoutScreen.width) / 2;
-    const float halfHeight = static_cast<float>(kLayoutScreen.height) / 2;
-    const float tanHalf = std::tan(kFieldOfView * 0.5f * engine::kDegToRad);
-    const engine::Vector3 view{(point.x - halfWidth) / halfHeight * tanHalf,
-                               (point.y - halfHeight) / halfHeight * tanHalf, 1};
-    return stage.cameraPosition + stage.cameraRotation * (view * depth);
+/// The layout screen's centre, about which the 3D stage keeps its size.
+constexpr engine::Vector2 LayoutCentre() {
+    return {static_cast<float>(kLayoutScreen.width) / 2,
+            static_cast<float>(kLayoutScreen.height) / 2};
 }
 
 /// Tints the camera's background with the level's backdrop colour while the
@@ -173,9 +181,10 @@ void GameAssembly::BuildOpponents() {
     pin->camera = &camera;
     pin->viewPosition = stage.cameraPosition;
     pin->viewRotation = stage.cameraRotation;
-    pin->anchor = {1, 1};
-    pin->offset = kOpponentScreenPoint - engine::Vector2{static_cast<float>(kLayoutScreen.width),
-                                                         static_cast<float>(kLayoutScreen.height)};
+    pin->point.anchor = {1, 1};
+    pin->point.offset =
+        kOpponentScreenPoint - engine::Vector2{static_cast<float>(kLayoutScreen.width),
+                                               static_cast<float>(kLayoutScreen.height)};
     pin->depth = kOpponentDepth;
     characterParent.transform().SetPosition(pin->PlaceFor(scene.world().screen()));
     characterParent.transform().SetRotation(stage.cameraRotation);
@@ -200,27 +209,38 @@ void GameAssembly::RegisterLevelTemplates() const {
     const engine::Vector3 origin = stage.deckPosition;
     const engine::Vector3 forward = stage.cameraRotation * engine::Vector3::Forward();
     const engine::Vector3 backdropAt = stage.cameraPosition + forward * kBackdropDepth - origin;
-    std::vector<engine::Vector3> viewerPlaces;
-    for (const engine::Vector2& p : kViewerScreenPoints)
-        viewerPlaces.push_back(LayoutPointToWorld(stage, p, kViewerDepth) - origin);
-
     for (const content::Level& level : content.levels) {
         std::vector<engine::TextureRef> viewers;
         for (const std::string& viewer : level.viewers) viewers.push_back(ui::Emoji(viewer));
         const engine::Color backdrop = ToColor(level.backdrop);
         const engine::Quaternion facing = stage.cameraRotation;
         engine::Template levelTemplate{
-            "Level-" + level.name,
-            [facing, backdrop, backdropAt, viewerPlaces, viewers](engine::Object& root) {
+            "Level-" + level.name, [facing, backdrop, backdropAt, origin, viewers, stage = stage,
+                                    camera = out.camera](engine::Object& root) {
                 root.AddComponent<LevelSky>()->color = backdrop;
                 AddBillboard(root, "Backdrop", facing, backdropAt, kBackdropScale, backdrop,
                              nullptr);
-                for (std::size_t i = 0; i < viewers.size() && i < viewerPlaces.size(); ++i) {
+                for (std::size_t i = 0; i < viewers.size() && i < std::size(kViewerScreenPoints);
+                     ++i) {
                     engine::Object& viewer =
-                        AddBillboard(root, "Viewer", facing, viewerPlaces[i], {0.3f, 0.3f, 1},
+                        AddBillboard(root, "Viewer", facing, {}, {0.3f, 0.3f, 1},
                                      engine::Color::White(), viewers[i]);
                     viewer.AddComponent<engine::Animator>();
                     viewer.AddComponent<ViewerAnimatorController>();
+                    // Upright, at its place about the whole screen's centre,
+                    // beside the deck, which keeps to that centre; turned, in
+                    // a gap of the screens laid out in the safe area.
+                    auto* pin = viewer.AddComponent<ScreenPin>();
+                    pin->camera = camera;
+                    pin->viewPosition = stage.cameraPosition;
+                    pin->viewRotation = stage.cameraRotation;
+                    pin->point = {{0.5f, 0.5f}, kViewerScreenPoints[i] - LayoutCentre(), false};
+                    pin->landscape = kViewerLandscapePoints[i];
+                    pin->depth = kViewerDepth;
+                    // Already there for the frame it is made in (the level's
+                    // root stands at the origin, unturned).
+                    viewer.transform().SetLocalPosition(pin->PlaceFor(root.world().screen()) -
+                                                        origin);
                 }
             }};
         engine::Resources::Add<engine::Template>("Levels/Level-" + level.name,

@@ -2,8 +2,10 @@
 // pixel a drawable pixel: on the phones, the tablet and the landscape
 // shapes every button and switch is at least 44 x 44, no text is below 12,
 // the flying coins pass under the question, a landscape screen puts the
-// question and the scores beside the deck and dims the whole of it, and the
-// YES and NO stamps stand out from the card (3:1 at least).
+// question and the scores beside the deck and dims the whole of it, the
+// YES and NO stamps stand out from the card (3:1 at least), and the level's
+// viewers stand clear of the title, PLAY, the roulette, the wheel, the
+// question, the scores and (turned) the deck.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +16,15 @@
 #include "app/frontend/draw_list.h"
 #include "app/frontend/screen_viewport.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_raycast.h"
 #include "game/duel/enemy_bar_controller.h"
+#include "game/duel/enemy_selection_controller.h"
 #include "game/persistence/level_manager.h"
+#include "game/quiz/category_selector.h"
 #include "game/settings/player_settings_panel.h"
 #include "tests/scenes/scene_fixture.h"
 
@@ -75,6 +81,7 @@ bool Inside(const DrawList::Face& face, engine::Vector2 p) {
 
 struct Size {
     int width, height;
+    frontend::SafeInsets insets{};  ///< drawable pixels: a notch, a home bar
 };
 
 class RoomForThumbs : public scene_test::GameSceneTest, public testing::WithParamInterface<Size> {
@@ -82,7 +89,8 @@ class RoomForThumbs : public scene_test::GameSceneTest, public testing::WithPara
     void SetUp() override {
         options.buildType = LevelManager::BuildTypes::RELEASE;
         Start();
-        w.world.screen() = frontend::ScreenFor(GetParam().width, GetParam().height);
+        w.world.screen() =
+            frontend::ScreenFor(GetParam().width, GetParam().height, GetParam().insets);
         w.Frame();
     }
     bool Landscape() const { return GetParam().width > GetParam().height; }
@@ -301,6 +309,160 @@ TEST_P(RoomForThumbs, TheYesAndNoStampsStandOutFromTheCard) {
     }
 }
 
+// The level's viewers stand beside what the player reads, on every shape:
+// clear of the menu's title and PLAY, of the roulette and the wheel while
+// the opponent is drawn and the bet placed, and of the question, the scores
+// and the deck in play; and on the screen, where they can be seen. A level
+// of four viewers puts one at each place there is. Turning the screen moves
+// them to the other shape's places and back.
+class ViewersStandClear : public RoomForThumbs {
+  protected:
+    void SetUp() override {
+        content.levels[0].viewers = {"emoji:🐻", "emoji:🐰", "emoji:🐸", "emoji:🐱"};
+        RoomForThumbs::SetUp();
+    }
+
+    /// The rectangle of each viewer of the level as last drawn, in their order.
+    std::vector<Box> Viewers() {
+        std::vector<Box> boxes;
+        const engine::Object& environment = *game.levels->EnvironmentPosition;
+        EXPECT_EQ(environment.children().size(), 1u) << "one level at a time";
+        for (const auto& child : environment.children().front()->children()) {
+            if (child->name() != "Viewer") continue;
+            const engine::Texture* picture = child->GetComponent<engine::Renderer>()
+                                                 ->sharedMaterial()
+                                                 ->GetTexture(engine::Material::kBaseMap)
+                                                 .get();
+            int drawn = 0;
+            for (const DrawList::Face& face : list.faces()) {
+                if (face.texture != picture) continue;
+                ++drawn;
+                Box b{face.points[0].x, face.points[0].y, face.points[0].x, face.points[0].y};
+                for (const engine::Vector2& p : face.points) {
+                    b.left = std::min(b.left, p.x);
+                    b.right = std::max(b.right, p.x);
+                    b.top = std::min(b.top, p.y);
+                    b.bottom = std::max(b.bottom, p.y);
+                }
+                boxes.push_back(b);
+            }
+            EXPECT_EQ(drawn, 1) << "viewer " << boxes.size();
+        }
+        return boxes;
+    }
+
+    /// The rectangle round everything drawn of `o` and the objects below it.
+    Box Shown(const engine::Object& o) {
+        Box b{1e9f, 1e9f, -1e9f, -1e9f};
+        const auto add = [&b](const Box& part) {
+            b = {std::min(b.left, part.left), std::min(b.top, part.top),
+                 std::max(b.right, part.right), std::max(b.bottom, part.bottom)};
+        };
+        const auto below = [&o](const engine::Object& part) {
+            for (const engine::Object* p = &part; p; p = p->parent())
+                if (p == &o) return true;
+            return false;
+        };
+        for (const DrawList::Image& image : list.images())
+            if (image.source && below(image.source->object())) add(BoxOf(image));
+        for (const DrawList::Label& label : list.labels()) {
+            if (!below(label.transform->object())) continue;
+            const engine::Rect& r = label.inner;
+            for (const engine::Vector2 corner :
+                 {label.ToDrawable(r.x, r.y), label.ToDrawable(r.x + r.width, r.y + r.height)})
+                add({corner.x, corner.y, corner.x, corner.y});
+        }
+        return b;
+    }
+
+    /// Every viewer as last drawn inside the game's area, none over any of
+    /// `parts`. Upright only the first two: the third and fourth places
+    /// there are the bottom corners, beside PLAY and touching it (every
+    /// level has two viewers).
+    void ExpectClear(const std::string& step,
+                     const std::vector<std::pair<std::string, Box>>& parts) {
+        SCOPED_TRACE(step);
+        const std::vector<Box> viewers = Viewers();
+        ASSERT_EQ(viewers.size(), 4u);
+        const DrawList::Backdrop& area = list.backdrop();
+        for (std::size_t i = 0; i < (LandscapeNow() ? 4u : 2u); ++i) {
+            const Box& v = viewers[i];
+            EXPECT_TRUE(v.left >= area.x - 0.5f && v.top >= area.y - 0.5f &&
+                        v.right <= area.x + area.width + 0.5f &&
+                        v.bottom <= area.y + area.height + 0.5f)
+                << "viewer " << i << " leaves the screen";
+            for (const auto& [name, part] : parts) {
+                ASSERT_LT(part.left, part.right) << name << " is not drawn";
+                EXPECT_FALSE(v.Overlaps(part))
+                    << "viewer " << i << " (" << v.left << ", " << v.top << ") - (" << v.right
+                    << ", " << v.bottom << ") over " << name << " (" << part.left << ", "
+                    << part.top << ") - (" << part.right << ", " << part.bottom << ")";
+            }
+        }
+    }
+
+    bool LandscapeNow() { return w.world.screen().width > w.world.screen().height; }
+
+    void ExpectClearOfTheMenu(const std::string& step) {
+        const engine::Object& menu = *game.screens->MainMenuCanvas;
+        ExpectClear(step, {{"the title", Shown(*menu.FindChild("Title"))},
+                           {"the title's DUEL", Shown(*menu.FindChild("Subtitle"))},
+                           {"PLAY", Shown(game.playButton->object())}});
+    }
+    void ExpectClearOfTheBoard(const std::string& step) {
+        Draw();
+        const engine::Object& board = *game.duelBoard;
+        const EnemySelectionController& roulette = *game.roulette;
+        std::vector<std::pair<std::string, Box>> parts = {
+            {"the roulette's left head", Shown(roulette._headImageLeft->object())},
+            {"the roulette's drawn head", Shown(roulette._headImageMiddle->object())},
+            {"the roulette's right head", Shown(roulette._headImageRight->object())},
+            {"the wheel", Shown(game.wheel->object())},
+            {"the wheel's pointer", Shown(*board.FindChild("WheelPointer"))}};
+        // Shown once the roulette has drawn.
+        if (game.opponentCard->activeInHierarchy())
+            parts.emplace_back("the rival's banner", Shown(*game.opponentCard));
+        ExpectClear(step, parts);
+    }
+};
+
+TEST_P(ViewersStandClear, OfWhatThePlayerReadsOnEveryScreen) {
+    Draw();
+    ExpectClearOfTheMenu("main menu");
+    const std::vector<Box> places = Viewers();
+
+    // Turned the other way, as a phone rotated or a window resized, and back.
+    const Size& size = GetParam();
+    w.world.screen() = frontend::ScreenFor(size.height, size.width);
+    w.Frame();
+    list.Build(w.world, frontend::ScreenViewport::Fit(w.world.screen(), size.height, size.width));
+    ExpectClearOfTheMenu("main menu turned");
+    w.world.screen() = frontend::ScreenFor(size.width, size.height, size.insets);
+    w.Frame();
+    Draw();
+    const std::vector<Box> back = Viewers();
+    ASSERT_EQ(back.size(), places.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        EXPECT_NEAR(back[i].left, places[i].left, 0.01f) << "viewer " << i;
+        EXPECT_NEAR(back[i].top, places[i].top, 0.01f) << "viewer " << i;
+    }
+
+    Tap(game.playButton);
+    ExpectClearOfTheBoard("the roulette turning");
+    w.RunFor(2.6);
+    ExpectClearOfTheBoard("betting");
+
+    PlayToSettledDeck();
+    Draw();
+    std::vector<std::pair<std::string, Box>> parts = {
+        {"the question", Shown(*game.deck->_questionDescription)},
+        {"the scores", Shown(game.scoreBar->object())},
+        {"the money", Shown(*game.screens->_moneyUITransform->parent())}};
+    // Upright the viewers stand half behind the deck, at its sides.
+    if (Landscape()) parts.emplace_back("the deck", CardBox());
+    ExpectClear("playing", parts);
+}
+
 // The three sizes a phone player meets (portrait, landscape, a laptop's
 // window) and the five of scripts/screen_sizes.sh.
 INSTANTIATE_TEST_SUITE_P(Sizes, RoomForThumbs,
@@ -309,6 +471,17 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RoomForThumbs,
                          [](const testing::TestParamInfo<Size>& size) {
                              return std::to_string(size.param.width) + "x" +
                                     std::to_string(size.param.height);
+                         });
+
+// The same, and a turned phone with its notch and home bar.
+INSTANTIATE_TEST_SUITE_P(Sizes, ViewersStandClear,
+                         testing::Values(Size{390, 844}, Size{844, 390}, Size{1280, 720},
+                                         Size{360, 640}, Size{412, 915}, Size{768, 1024},
+                                         Size{844, 390, {47, 47, 0, 21}}),
+                         [](const testing::TestParamInfo<Size>& size) {
+                             const Size& s = size.param;
+                             return std::to_string(s.width) + "x" + std::to_string(s.height) +
+                                    (s.insets.bottom > 0 ? "Notched" : "");
                          });
 
 }  // namespace
