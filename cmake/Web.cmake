@@ -10,7 +10,7 @@ set(QUIZ_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 set(QUIZ_BUILD_WINDOW OFF CACHE BOOL "" FORCE)
 set(QUIZ_BUILD_FUZZ OFF CACHE BOOL "" FORCE)
 
-# The header-only libraries (RapidJSON, nlohmann-json, fast_float, {fmt}) come from
+# The header-only libraries (RapidJSON, fast_float, {fmt}) come from
 # Debian packages in the host's include folder, which must not be searched
 # for a WebAssembly build (its C library headers would shadow the
 # toolchain's). Stage just their headers, each described by a package config
@@ -34,7 +34,6 @@ function(quiz_stage_headers package target folder)
   set(${package}_DIR ${staged}/${package} CACHE PATH "" FORCE)
 endfunction()
 quiz_stage_headers(RapidJSON RapidJSON::RapidJSON rapidjson RAPIDJSON_HAS_STDSTRING=1)
-quiz_stage_headers(nlohmann_json nlohmann_json::nlohmann_json nlohmann)
 quiz_stage_headers(FastFloat FastFloat::fast_float fast_float)
 quiz_stage_headers(fmt fmt::fmt-header-only fmt FMT_HEADER_ONLY=1)
 

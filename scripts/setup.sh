@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev rapidjson-dev nlohmann-json3-dev libcli11-dev
+          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev rapidjson-dev libcli11-dev
           libcurl4-openssl-dev libcpp-httplib-dev libfast-float-dev libfmt-dev fonts-noto-color-emoji fonts-dejavu-core parallel)
 web=0
 pictures=0

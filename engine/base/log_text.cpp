@@ -65,12 +65,6 @@ std::string Quoted(std::string_view text, std::size_t limit) {
     return "\"" + LogSafe(text, limit) + "\"";
 }
 
-std::string JsonErrorReason(std::string_view what) {
-    if (const auto close = what.find("] "); what.starts_with("[") && close != what.npos)
-        what.remove_prefix(close + 2);
-    return std::string(what);
-}
-
 std::string HtmlEscaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());

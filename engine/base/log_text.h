@@ -28,11 +28,6 @@ std::string Quoted(std::string_view text, std::size_t limit = kLogQuoteLimit);
 /// way: & < > " and ' become their character references.
 std::string HtmlEscaped(std::string_view text);
 
-/// A JSON parser's error message without the "[json.exception.parse_error.101] "
-/// tag the library puts in front: the reason alone, for a message that names
-/// the file itself. A message without such a tag is returned as it is.
-std::string JsonErrorReason(std::string_view what);
-
 /// `value` as a standard stream writes a number by default, "%g" ("0.5",
 /// "23.5342", "1e+06"): for lines that scripts read and that must not change,
 /// without the cost of a string stream.
