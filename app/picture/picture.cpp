@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/platform/file_read.h"
@@ -283,29 +284,41 @@ std::string Percent(double share) {
     return text;
 }
 
+namespace {
+
+constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+/// The two digits of every 12 bits, so that a group of three bytes takes two
+/// look-ups instead of four (a page's font is a megabyte of them).
+constexpr std::array<std::array<char, 2>, 4096> kBase64Pairs = [] {
+    std::array<std::array<char, 2>, 4096> pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        pairs[i] = {kBase64Digits[i >> 6], kBase64Digits[i & 63]};
+    return pairs;
+}();
+
+}  // namespace
+
 void AppendBase64(std::string& out, std::string_view bytes) {
-    static constexpr char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     const std::size_t from = out.size();
     out.resize(from + (bytes.size() + 2) / 3 * 4);
     char* to = out.data() + from;
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
+    const std::size_t whole = bytes.size() / 3 * 3;
+    for (std::size_t i = 0; i < whole; i += 3, to += 4) {
         const unsigned v =
             static_cast<unsigned>(in[i]) << 16 | static_cast<unsigned>(in[i + 1]) << 8 | in[i + 2];
-        *to++ = kDigits[(v >> 18) & 63];
-        *to++ = kDigits[(v >> 12) & 63];
-        *to++ = kDigits[(v >> 6) & 63];
-        *to++ = kDigits[v & 63];
+        std::memcpy(to, kBase64Pairs[v >> 12].data(), 2);
+        std::memcpy(to + 2, kBase64Pairs[v & 0xFFF].data(), 2);
     }
-    if (i < bytes.size()) {
-        unsigned v = static_cast<unsigned>(in[i]) << 16;
-        if (i + 1 < bytes.size()) v |= static_cast<unsigned>(in[i + 1]) << 8;
-        *to++ = kDigits[(v >> 18) & 63];
-        *to++ = kDigits[(v >> 12) & 63];
-        *to++ = i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
-        *to++ = '=';
+    const std::size_t left = bytes.size() - whole;
+    if (left > 0) {
+        unsigned v = static_cast<unsigned>(in[whole]) << 16;
+        if (left > 1) v |= static_cast<unsigned>(in[whole + 1]) << 8;
+        to[0] = kBase64Digits[(v >> 18) & 63];
+        to[1] = kBase64Digits[(v >> 12) & 63];
+        to[2] = left > 1 ? kBase64Digits[(v >> 6) & 63] : '=';
+        to[3] = '=';
     }
 }
 

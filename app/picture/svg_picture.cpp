@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -37,26 +38,32 @@ constexpr float kFlatEnough = 0.5f;
 constexpr float kCellOverlap = 0.35f;
 
 /// Appends `v` with at most `decimals` (up to 4) decimals, without trailing
-/// zeros. (Integer arithmetic: a picture writes hundreds of numbers.)
+/// zeros. (Integer arithmetic into one buffer: a picture writes thousands of
+/// numbers.)
 void Number(std::string& out, float v, int decimals = 2) {
-    static constexpr long long kScales[] = {1, 10, 100, 1000, 10000};
-    const long long scale = kScales[std::clamp(decimals, 0, 4)];
+    static constexpr std::int64_t kScales[] = {1, 10, 100, 1000, 10000};
+    decimals = std::clamp(decimals, 0, 4);
+    const double scale = static_cast<double>(kScales[decimals]);
     const double clamped = std::isfinite(v) ? std::clamp(static_cast<double>(v), -1e9, 1e9) : 0;
-    long long n = std::llround(clamped * static_cast<double>(scale));
-    if (n < 0) {
-        out += '-';
-        n = -n;
-    }
-    char text[24];
-    const auto whole = std::to_chars(text, text + sizeof text, n / scale);
-    out.append(text, whole.ptr);
-    long long fraction = n % scale;
-    if (fraction == 0) return;
-    out += '.';
-    for (long long digit = scale / 10; digit > 0 && fraction > 0; digit /= 10) {
-        out += static_cast<char>('0' + fraction / digit);
-        fraction %= digit;
-    }
+    const double scaled = clamped * scale;
+    // Half away from zero, as llround, without the library call.
+    std::int64_t n = static_cast<std::int64_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    const bool negative = n < 0;
+    if (negative) n = -n;
+    // Digits from the last: the decimals (trailing zeros dropped), the point,
+    // the whole part, the sign.
+    char text[32];
+    char* at = text + sizeof text;
+    int places = decimals;
+    while (places > 0 && n % 10 == 0) n /= 10, --places;
+    for (int i = 0; i < places; ++i, n /= 10) *--at = static_cast<char>('0' + n % 10);
+    if (places > 0) *--at = '.';
+    do {
+        *--at = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    if (negative) *--at = '-';
+    out.append(at, text + sizeof text);
 }
 
 void Point(std::string& out, Vector2 p) {
