@@ -8,11 +8,9 @@
 #include "engine/base/log.h"
 #include "engine/loop/random.h"
 #include "engine/platform/data_folder.h"
-#include "engine/render/renderer.h"
 #include "game/persistence/global_variables.h"
 #include "game/persistence/level_manager.h"
 #include "game/quiz/card_answers.h"
-#include "game/quiz/swipe_manager.h"
 #include "game/quiz/swipeable.h"
 
 namespace sim {
@@ -20,8 +18,6 @@ namespace {
 
 // A level that has not ended in this much game time never will.
 constexpr double kStuckSeconds = 600;
-// The deck's card renderer holds the picture in this material slot.
-constexpr std::size_t kCardPictureSlot = 2;
 
 int LevelNumber() {
     const LevelManager* levels = LevelManager::Instance.Get();
@@ -34,15 +30,7 @@ std::int64_t Money() {
 
 // The question and picture of a card on the table, as CardAnswer names them.
 std::pair<std::string, std::string> CardOf(const Swipeable& card) {
-    std::pair<std::string, std::string> named;
-    if (const SwipeManager* deck = SwipeManager::GetInstance())
-        if (const SO_Question* question = deck->GetCurrentQuestion())
-            named.first = question->QuestionDescription;
-    if (const auto* renderer = card.object().GetComponentInChildren<engine::Renderer>())
-        if (const auto material = renderer->sharedMaterial(kCardPictureSlot))
-            if (const auto texture = material->GetTexture(engine::Material::kBaseMap))
-                named.second = CardPictureName(texture->name);
-    return named;
+    return {card.RecordedQuestion(), card.RecordedPicture()};
 }
 
 // What one player's game adds up to, frame by frame and state by state.

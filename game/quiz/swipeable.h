@@ -43,6 +43,10 @@ class Swipeable : public engine::Component, public engine::PointerHandler {
         _question = std::move(question);
         _picture = std::move(picture);
     }
+    /// The question's sentence and the picture of that record (empty for a
+    /// card the deck did not deal).
+    const std::string& RecordedQuestion() const { return _question; }
+    const std::string& RecordedPicture() const { return _picture; }
     /// The local position the card returns to.
     engine::Vector3 InitialPosition() const { return _initialPosition; }
     void SetInitialPosition(engine::Vector3 position) { _initialPosition = position; }
