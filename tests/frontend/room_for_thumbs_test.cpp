@@ -39,15 +39,21 @@ struct Box {
     }
 };
 
-Box BoxOf(const DrawList::Image& image) {
-    Box b{image.corners[0].x, image.corners[0].y, image.corners[0].x, image.corners[0].y};
-    for (const engine::Vector2& c : image.corners) {
-        b.left = std::min(b.left, c.x);
-        b.right = std::max(b.right, c.x);
-        b.top = std::min(b.top, c.y);
-        b.bottom = std::max(b.bottom, c.y);
+/// The smallest box around some points (at least one).
+template <class Points>
+Box BoxAround(const Points& points) {
+    Box b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const engine::Vector2& p : points) {
+        b.left = std::min(b.left, p.x);
+        b.right = std::max(b.right, p.x);
+        b.top = std::min(b.top, p.y);
+        b.bottom = std::max(b.bottom, p.y);
     }
     return b;
+}
+
+Box BoxOf(const DrawList::Image& image) {
+    return BoxAround(image.corners);
 }
 
 /// WCAG's relative luminance and contrast ratio.
@@ -337,14 +343,7 @@ class ViewersStandClear : public RoomForThumbs {
             for (const DrawList::Face& face : list.faces()) {
                 if (face.texture != picture) continue;
                 ++drawn;
-                Box b{face.points[0].x, face.points[0].y, face.points[0].x, face.points[0].y};
-                for (const engine::Vector2& p : face.points) {
-                    b.left = std::min(b.left, p.x);
-                    b.right = std::max(b.right, p.x);
-                    b.top = std::min(b.top, p.y);
-                    b.bottom = std::max(b.bottom, p.y);
-                }
-                boxes.push_back(b);
+                boxes.push_back(BoxAround(face.points));
             }
             EXPECT_EQ(drawn, 1) << "viewer " << boxes.size();
         }
