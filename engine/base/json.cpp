@@ -19,6 +19,13 @@
 namespace engine::json {
 namespace {
 
+/// What every read checks and how it reads numbers: the text must be UTF-8,
+/// and a number is read to the double nearest to it (RapidJSON's quicker
+/// default can be a unit in the last place off, so a double written with
+/// all its digits would not always read back as itself).
+constexpr unsigned kReadFlags =
+    rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+
 /// The document's own tree builder, counting how deep it is: past the
 /// bound the read stops, so a text nested a million deep never becomes a
 /// tree (nor a deep recursion).
@@ -125,7 +132,7 @@ std::string Read(std::string_view text, Stream& stream, Document& into, int maxD
                    text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())) +
                ": a NUL byte";
     BoundedBuilder builder(into, maxDepth);
-    Feed<Flags | rapidjson::kParseValidateEncodingFlag, Stream> feed{stream, builder, {}};
+    Feed<Flags | kReadFlags, Stream> feed{stream, builder, {}};
     into.Populate(feed);
     if (builder.tooDeep()) return "nested deeper than " + std::to_string(maxDepth);
     if (feed.result.IsError())
@@ -344,8 +351,7 @@ std::string Walk(std::string_view text, Handler& handler, int maxDepth) {
     TextStream stream(bytes);
     HandlerFeed feed(handler, maxDepth, text, stream);
     rapidjson::Reader reader;
-    const rapidjson::ParseResult result =
-        reader.Parse<rapidjson::kParseValidateEncodingFlag>(stream, feed);
+    const rapidjson::ParseResult result = reader.Parse<kReadFlags>(stream, feed);
     if (feed.tooDeep()) return "nested deeper than " + std::to_string(maxDepth);
     if (result.IsError())
         return "parse error " + AtLineAndColumn(text, result.Offset()) + ": " +

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -142,6 +143,27 @@ TEST(JsonTest, WritingKeepsOrderOrSortsAndAlwaysReadsBack) {
     Document n;
     ASSERT_EQ(engine::json::Parse("[1, -2, 1.0, 0.1, 18446744073709551615]", n), "");
     EXPECT_EQ(engine::json::Write(n), "[1,-2,1.0,0.1,18446744073709551615]");
+}
+
+// A double written with all its digits reads back as the very same double
+// (a quick reader can be one unit in the last place off).
+TEST(JsonTest, EveryDoubleReadsBackAsItself) {
+    std::uint64_t bits = 0x9E3779B97F4A7C15u;
+    int wrong = 0;
+    for (int i = 0; i < 20000; ++i) {
+        bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
+        double x = 0;
+        std::memcpy(&x, &bits, sizeof x);
+        if (!std::isfinite(x)) continue;
+        Document d;
+        d.SetArray().PushBack(x, d.GetAllocator());
+        const std::string text = engine::json::Write(d);
+        Document back;
+        ASSERT_EQ(engine::json::Parse(text, back), "") << text;
+        const double y = back[0].GetDouble();
+        if (std::memcmp(&x, &y, sizeof x) != 0 && ++wrong <= 3) ADD_FAILURE() << text;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 // Doubles are written in the shortest digits that read back, the closest of
