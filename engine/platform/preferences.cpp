@@ -42,6 +42,14 @@ std::optional<double> NumberOf(const json::Value& value) {
 
 /// The value an entry {"type": "int"|"float"|"string", "value": ...} holds,
 /// or nothing and why not.
+/// A value made in its optional's place. (Moving a variant that holds a
+/// string into an optional makes GCC 12 warn, wrongly, that the string may
+/// be read uninitialised.)
+template <class T>
+std::optional<Value> Made(T value) {
+    return std::optional<Value>(std::in_place, std::move(value));
+}
+
 std::optional<Value> EntryValue(const json::Value& entry, std::string& why) {
     const json::Value* type = json::Find(entry, "type");
     const json::Value* value = json::Find(entry, "value");
@@ -52,7 +60,7 @@ std::optional<Value> EntryValue(const json::Value& entry, std::string& why) {
     } else if (!value) {
         why = "no \"value\"";
     } else if (json::Text(*type) == "int") {
-        if (value->IsInt()) return Value(value->GetInt());
+        if (value->IsInt()) return Made(value->GetInt());
         const std::optional<double> number = NumberOf(*value);
         if (!number)
             why = "its \"value\" is not a number";
@@ -60,7 +68,7 @@ std::optional<Value> EntryValue(const json::Value& entry, std::string& why) {
                  std::trunc(*number) > std::numeric_limits<int>::max())
             why = "its \"value\" is past the range of an int";
         else
-            return Value(static_cast<int>(*number));
+            return Made(static_cast<int>(*number));
     } else if (json::Text(*type) == "float") {
         const std::optional<double> number = NumberOf(*value);
         if (!number)
@@ -68,9 +76,9 @@ std::optional<Value> EntryValue(const json::Value& entry, std::string& why) {
         else if (std::fabs(*number) > std::numeric_limits<float>::max())
             why = "its \"value\" is past the range of a float";
         else
-            return Value(static_cast<float>(*number));
+            return Made(static_cast<float>(*number));
     } else if (json::Text(*type) == "string") {
-        if (value->IsString()) return Value(std::string(json::Text(*value)));
+        if (value->IsString()) return Made(std::string(json::Text(*value)));
         why = "its \"value\" is not a text";
     } else {
         why = "unknown type " + Quoted(json::Text(*type));
