@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,10 +26,16 @@ namespace json = engine::json;
 std::vector<std::string> LinesWithoutTime(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
-    const std::regex time(R"(,?"time":[0-9.]+)");
     for (std::string line; std::getline(in, line);) {
-        EXPECT_TRUE(std::regex_search(line, time)) << line;
-        lines.push_back(std::regex_replace(line, time, ""));
+        std::size_t at = line.find("\"time\":");
+        EXPECT_NE(at, std::string::npos) << line;
+        if (at == std::string::npos) continue;
+        std::size_t end = at + 7;
+        while (end < line.size() &&
+               (std::isdigit(static_cast<unsigned char>(line[end])) || line[end] == '.'))
+            ++end;
+        if (at > 0 && line[at - 1] == ',') --at;
+        lines.push_back(line.erase(at, end - at));
     }
     return lines;
 }
