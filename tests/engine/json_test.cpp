@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -152,8 +152,7 @@ TEST(JsonTest, EveryDoubleReadsBackAsItself) {
     int wrong = 0;
     for (int i = 0; i < 20000; ++i) {
         bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
-        double x = 0;
-        std::memcpy(&x, &bits, sizeof x);
+        const double x = std::bit_cast<double>(bits);
         if (!std::isfinite(x)) continue;
         Document d;
         d.SetArray().PushBack(x, d.GetAllocator());
@@ -161,7 +160,7 @@ TEST(JsonTest, EveryDoubleReadsBackAsItself) {
         Document back;
         ASSERT_EQ(engine::json::Parse(text, back), "") << text;
         const double y = back[0].GetDouble();
-        if (std::memcmp(&x, &y, sizeof x) != 0 && ++wrong <= 3) ADD_FAILURE() << text;
+        if (std::bit_cast<std::uint64_t>(y) != bits && ++wrong <= 3) ADD_FAILURE() << text;
     }
     EXPECT_EQ(wrong, 0);
 }
