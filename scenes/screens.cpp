@@ -449,40 +449,45 @@ EndScreenParts BuildEndScreen(Object& screen, const char* title, Color resultCol
     AddVeil(screen);
     Object& content = ui::Fill(screen, "Content").object();
     parts.content = &content;
-    ui::Label(content, "Title", title, 72, kTop, {0, -230}, {900, 110}, ui::kWhite);
+    engine::Text& titleLabel =
+        ui::Label(content, "Title", title, 72, kTop, {0, -230}, {900, 110}, ui::kWhite);
     engine::Text& result =
         ui::Label(content, "Result", "", 130, kCentre, {0, 520}, {1040, 190}, resultColor);
     auto* handler = result.object().AddComponent<LevelEndTextHandler>();
     handler->_levelEndText = &result;
     parts.result = handler;
-    ui::Label(content, "YouCaption", "YOU", 56, kCentre, {-250, 330}, {300, 70}, ui::kPlayer);
-    ui::Label(content, "RivalCaption", "RIVAL", 56, kCentre, {250, 330}, {300, 70}, ui::kRival);
-    ui::Label(content, "Versus", "VS", 64, kCentre, {0, 170}, {160, 90}, ui::kWhite);
-    parts.playerScore =
-        &ui::Label(content, "PlayerScore", "0", 200, kCentre, {-250, 170}, {300, 230}, ui::kWhite);
-    parts.rivalScore =
-        &ui::Label(content, "RivalScore", "0", 200, kCentre, {250, 170}, {300, 230}, ui::kWhite);
-    ui::Picture(content, "EarnedIcon", kCentre, {-260, -200}, {150, 150}, ui::kWhite, "emoji:🪙");
-    parts.earned = &ui::Label(content, "Earned", LevelResultReveal::Format(0), 90, kCentre,
-                              {90, -200}, {540, 130}, ui::kGold);
+    engine::Text& you =
+        ui::Label(content, "YouCaption", "YOU", 56, kCentre, {-250, 330}, {300, 70}, ui::kPlayer);
+    engine::Text& rival =
+        ui::Label(content, "RivalCaption", "RIVAL", 56, kCentre, {250, 330}, {300, 70}, ui::kRival);
+    engine::Text& versus =
+        ui::Label(content, "Versus", "VS", 64, kCentre, {0, 170}, {160, 90}, ui::kWhite);
+    engine::Text& playerScore =
+        ui::Label(content, "PlayerScore", "0", 200, kCentre, {-250, 170}, {300, 230}, ui::kWhite);
+    engine::Text& rivalScore =
+        ui::Label(content, "RivalScore", "0", 200, kCentre, {250, 170}, {300, 230}, ui::kWhite);
+    parts.playerScore = &playerScore;
+    parts.rivalScore = &rivalScore;
+    engine::Image& earnedIcon = ui::Picture(content, "EarnedIcon", kCentre, {-260, -200},
+                                            {150, 150}, ui::kWhite, "emoji:🪙");
+    engine::Text& earned = ui::Label(content, "Earned", LevelResultReveal::Format(0), 90, kCentre,
+                                     {90, -200}, {540, 130}, ui::kGold);
+    parts.earned = &earned;
     parts.button =
         &ui::MakeButton(content, "Button", buttonCaption, 80, kBottom, {0, 330}, {620, 190});
 
     // On a landscape screen (1080 high) the same column, closer together:
     // the title and the button keep to their edges, the rest moves down.
-    ui::Landscape(*content.FindChild("Title")->GetComponent<engine::RectTransform>(), kTop,
-                  {0, -80});
+    ui::Landscape(titleLabel, kTop, {0, -80});
     ui::Landscape(*parts.button, kBottom, {0, 110});
-    struct Row {
-        const char* name;
-        float landscapeY;
-    };
-    for (const Row& row : {Row{"Result", 300}, Row{"YouCaption", 150}, Row{"RivalCaption", 150},
-                           Row{"Versus", 0}, Row{"PlayerScore", 0}, Row{"RivalScore", 0},
-                           Row{"EarnedIcon", -190}, Row{"Earned", -190}}) {
-        const auto& rect = *content.FindChild(row.name)->GetComponent<engine::RectTransform>();
-        ui::Landscape(rect, kCentre, {rect.anchoredPosition().x, row.landscapeY});
-    }
+    ui::Landscape(result, kCentre, {0, 300});
+    ui::Landscape(you, kCentre, {-250, 150});
+    ui::Landscape(rival, kCentre, {250, 150});
+    ui::Landscape(versus, kCentre, {0, 0});
+    ui::Landscape(playerScore, kCentre, {-250, 0});
+    ui::Landscape(rivalScore, kCentre, {250, 0});
+    ui::Landscape(earnedIcon, kCentre, {-260, -190});
+    ui::Landscape(earned, kCentre, {90, -190});
     return parts;
 }
 
