@@ -280,7 +280,7 @@ int Check(const std::filesystem::path& folder, bool json, const CheckOptions& op
         try {
             engine::json::TextTree tree;
             const std::string why = engine::json::Parse(content::ReadContentFile(file), tree);
-            if (why.rfind("parse error", 0) == 0) findings.push_back({file, "", "not valid JSON"});
+            if (engine::json::IsSyntaxError(why)) findings.push_back({file, "", "not valid JSON"});
         } catch (const content::ContentError& e) {
             findings.push_back({"", "", e.what()});
         }

@@ -23,6 +23,9 @@ namespace {
 /// and a number is read to the double nearest to it (RapidJSON's quicker
 /// default can be a unit in the last place off, so a double written with
 /// all its digits would not always read back as itself).
+/// How every reason for a text that is no JSON at all begins.
+const std::string kSyntaxPrefix = "parse error ";
+
 constexpr unsigned kReadFlags =
     rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
 
@@ -127,7 +130,7 @@ const Value* TwiceHeldKey(const Value& value) {
 template <unsigned Flags, class Stream>
 std::string Read(std::string_view text, Stream& stream, Document& into, int maxDepth) {
     if (const void* nul = std::memchr(text.data(), '\0', text.size()))
-        return "parse error " +
+        return kSyntaxPrefix +
                AtLineAndColumn(
                    text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())) +
                ": a NUL byte";
@@ -136,7 +139,7 @@ std::string Read(std::string_view text, Stream& stream, Document& into, int maxD
     into.Populate(feed);
     if (builder.tooDeep()) return "nested deeper than " + std::to_string(maxDepth);
     if (feed.result.IsError())
-        return "parse error " + AtLineAndColumn(text, feed.result.Offset()) + ": " +
+        return kSyntaxPrefix + AtLineAndColumn(text, feed.result.Offset()) + ": " +
                rapidjson::GetParseError_En(feed.result.Code());
     if (const Value* twice = TwiceHeldKey(into))
         return "key " + Quoted(Text(*twice)) + " appears twice in one object";
@@ -343,7 +346,7 @@ std::string Parse(std::string_view text, TextTree& into, int maxDepth) {
 
 std::string Walk(std::string_view text, Handler& handler, int maxDepth) {
     if (const void* nul = std::memchr(text.data(), '\0', text.size()))
-        return "parse error " +
+        return kSyntaxPrefix +
                AtLineAndColumn(
                    text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())) +
                ": a NUL byte";
@@ -354,9 +357,13 @@ std::string Walk(std::string_view text, Handler& handler, int maxDepth) {
     const rapidjson::ParseResult result = reader.Parse<kReadFlags>(stream, feed);
     if (feed.tooDeep()) return "nested deeper than " + std::to_string(maxDepth);
     if (result.IsError())
-        return "parse error " + AtLineAndColumn(text, result.Offset()) + ": " +
+        return kSyntaxPrefix + AtLineAndColumn(text, result.Offset()) + ": " +
                rapidjson::GetParseError_En(result.Code());
     return {};
+}
+
+bool IsSyntaxError(std::string_view reason) {
+    return reason.starts_with(kSyntaxPrefix);
 }
 
 const Value* Find(const Value& object, std::string_view key) {

@@ -74,6 +74,11 @@ class Handler {
 /// was read; when the handler stopped it, a reason that says so.
 std::string Walk(std::string_view text, Handler& handler, int maxDepth = kMaxDepth);
 
+/// True when `reason` (from Parse or Walk) says the text is no JSON at all
+/// (its syntax, its encoding, a NUL byte, a number past a double), as
+/// against JSON that the reader refuses (too deep, a key twice).
+bool IsSyntaxError(std::string_view reason);
+
 /// A string value's text (valid while the tree is); empty for any other
 /// value.
 inline std::string_view Text(const Value& value) {

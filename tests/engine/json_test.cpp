@@ -49,6 +49,12 @@ TEST(JsonTest, BothReadersRefuseWhatIsNotOneWholeJsonValue) {
     EXPECT_EQ(engine::json::Parse(many, document), "key \"k7\" appears twice in one object");
     Document deep;
     EXPECT_EQ(engine::json::Parse(std::string(64, '[') + std::string(64, ']'), deep), "");
+    // Only what is no JSON at all counts as a syntax error.
+    EXPECT_TRUE(engine::json::IsSyntaxError(engine::json::Parse("[1,]", deep)));
+    EXPECT_TRUE(engine::json::IsSyntaxError(engine::json::Parse("[\"\xFF\"]", deep)));
+    EXPECT_FALSE(engine::json::IsSyntaxError(engine::json::Parse("{\"a\":1,\"a\":2}", deep)));
+    EXPECT_FALSE(engine::json::IsSyntaxError(engine::json::Parse(std::string(65, '['), deep)));
+    EXPECT_FALSE(engine::json::IsSyntaxError(""));
 }
 
 /// Writes down what a walk hands it, and stops at the key "stop".
