@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/cli/sheet_options.h"
 #include "app/content_tool/content_tool.h"
 #ifdef QUIZ_CONTENT_HAS_TEXT_FIT
 #include "app/content_tool/text_fit.h"
@@ -46,14 +47,9 @@ int main(int argc, char** argv) {
         "(Common, Unique or Meme), question, picture (an emoji), answer (yes or no), a "
         "question's rows one after another, an optional header row. Writes DIR/questions.json "
         "and leaves the other content files alone. A bad row exits with 1, naming the cell as "
-        "the sheet does (D7), and nothing is written. The access key is read from the file "
-        "named by --key-file, else from the environment variable " +
-            std::string(SheetServiceSettings::kKeyVariable) + "; it is never printed.");
-    fetch->add_option("--sheet-id", fetchOptions.sheetId, "spreadsheet document id")->required();
-    fetch->add_option("--sheet-name", fetchOptions.sheetName, "sheet name or range")->required();
-    fetch->add_option("--host", fetchOptions.service.host, "service address, https://host[:port]")
-        ->capture_default_str();
-    fetch->add_option("--key-file", fetchOptions.service.keyFile, "file holding the access key");
+        "the sheet does (D7), and nothing is written. " +
+            cli::SheetKeySentence());
+    cli::AddSheetOptions(*fetch, fetchOptions);
     fetch
         ->add_option("--out", fetchOptions.outFolder, "content folder to write questions.json into")
         ->required();

@@ -3,6 +3,7 @@
 #include <string>
 
 #ifdef QUIZ_TILES_HAS_PICTURE
+#include "app/cli/sheet_options.h"
 #include "app/tiles/tile_picture.h"
 #endif
 #include "app/tiles/tiles_tool.h"
@@ -43,14 +44,9 @@ int main(int argc, char** argv) {
         "Read a sheet of the spreadsheet service, one tile code name per cell, and write it as "
         "the level file OUT. The sheet must be a clean rectangle of at most 1000 x 1000 known "
         "code names, checked as check does; otherwise exits with 1, naming the first bad cell "
-        "as the sheet does (C2), and OUT is not created or changed. The access key "
-        "is read from the file named by --key-file, else from the environment variable " +
-            std::string(SheetServiceSettings::kKeyVariable) + "; it is never printed.");
-    fetch->add_option("--sheet-id", fetchOptions.sheetId, "spreadsheet document id")->required();
-    fetch->add_option("--sheet-name", fetchOptions.sheetName, "sheet name or range")->required();
-    fetch->add_option("--host", fetchOptions.service.host, "service address, https://host[:port]")
-        ->capture_default_str();
-    fetch->add_option("--key-file", fetchOptions.service.keyFile, "file holding the access key");
+        "as the sheet does (C2), and OUT is not created or changed. " +
+            cli::SheetKeySentence());
+    cli::AddSheetOptions(*fetch, fetchOptions);
     fetch->add_option("--out", fetchOptions.out, "level file to write")->required();
 
 #ifdef QUIZ_TILES_HAS_PICTURE
